@@ -1,0 +1,12 @@
+#include "platform/engine/audio.h"
+
+#include "platform/engine/engine.h"
+
+namespace netcord {
+
+void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
+  if (clip.empty()) return;
+  engine().audio().PlayOneShot(*this, clip, volume * volumeScale, pitch);
+}
+
+}  // namespace netcord

@@ -1,0 +1,57 @@
+#include "platform/engine/camera.h"
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+
+namespace netcord {
+
+float Camera::aspect() const {
+  const Screen& s = engine().screen();
+  return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
+}
+
+glm::mat4 Camera::viewMatrix() const {
+  glm::mat4 world = glm::mat4_cast(transform().rotation());
+  world[3] = glm::vec4(transform().position(), 1.0f);
+  return glm::inverse(world);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+  // Camera space is left-handed (+z into the screen); clip space wants -z in front, so the
+  // usual perspective matrix is applied to (x, y, -z).
+  float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
+  float n = nearClip, fa = farClip;
+  glm::mat4 p(0.0f);
+  p[0][0] = f / aspect();
+  p[1][1] = f;
+  p[2][2] = (fa + n) / (fa - n);
+  p[2][3] = 1.0f;
+  p[3][2] = -2.0f * fa * n / (fa - n);
+  return p;
+}
+
+Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
+  const Screen& s = engine().screen();
+  float w = static_cast<float>(s.width > 0 ? s.width : 1);
+  float h = static_cast<float>(s.height > 0 ? s.height : 1);
+  float ndcX = screenPoint.x / w * 2.0f - 1.0f;
+  float ndcY = 1.0f - screenPoint.y / h * 2.0f;
+  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  glm::vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
+  glm::vec3 dir = glm::normalize(transform().rotation() * local);
+  return {transform().position() + dir * nearClip, dir};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+  glm::vec3 local = glm::vec3(viewMatrix() * glm::vec4(world, 1.0f));
+  const Screen& s = engine().screen();
+  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  if (local.z <= 1e-6f) return {0.0f, 0.0f, local.z};
+  float ndcX = local.x / (local.z * tanHalf * aspect());
+  float ndcY = local.y / (local.z * tanHalf);
+  return {(ndcX + 1.0f) * 0.5f * static_cast<float>(s.width), (1.0f - ndcY) * 0.5f * static_cast<float>(s.height),
+          local.z};
+}
+
+}  // namespace netcord

@@ -1,0 +1,33 @@
+#pragma once
+// A perspective camera looking along its object's forward axis.
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/component.h"
+
+namespace netcord {
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+
+  float aspect() const;
+  // World to camera space: camera at the origin looking along +z, x to the right, y up.
+  glm::mat4 viewMatrix() const;
+  // Camera space to clip space (OpenGL's clip cube), for the screen's aspect.
+  glm::mat4 projectionMatrix() const;
+  // The ray from the camera through a screen point (screen pixels, origin top-left).
+  Ray ScreenPointToRay(glm::vec2 screenPoint) const;
+  // Screen pixels (origin top-left) of a world point; z is the depth along the view axis.
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
+}  // namespace netcord

@@ -1,0 +1,61 @@
+#pragma once
+// Behaviour attached to a scene object. The engine calls, in this order over a component's life:
+//   Awake        when the component is added (for scene builders: while the scene is created)
+//   Start        once, before the first frame or fixed step after it was added
+//   FixedUpdate  every fixed step of game time, then the physics of that step
+//   Update       every frame; LateUpdate after every Update and the routines of the frame
+//   OnDestroy    at the end of the frame in which its object was destroyed
+// and, as they happen: OnApplicationPause(paused), OnApplicationQuit, OnCollisionEnter,
+// OnTriggerEnter. Disabled components (enabled = false) get no Update, FixedUpdate or LateUpdate.
+
+#include <string>
+
+#include "platform/engine/collision.h"
+#include "platform/engine/routine.h"
+
+namespace netcord {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Engine& engine() const;
+  const std::string& name() const;
+
+  bool enabled = true;
+  // Enabled, and its object active.
+  bool isActiveAndEnabled() const;
+
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision& collision) {}
+  virtual void OnTriggerEnter(GameObject& other) {}
+
+  // Runs the routine at once up to its first wait; it ends with this component.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool started_ = false;
+};
+
+}  // namespace netcord

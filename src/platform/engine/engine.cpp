@@ -1,0 +1,197 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+
+namespace netcord {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+  // Objects go first so that OnDestroy still sees the scheduler and the systems.
+  for (auto& object : objects_) MarkDestroyed(*object);
+  FreeDestroyed();
+}
+
+GameObject& Engine::CreateObject(std::string name) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  return *objects_.back();
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (const auto& object : objects_) {
+    if (object->name() == name && !object->isDestroyed() && object->activeInHierarchy()) return object.get();
+  }
+  return nullptr;
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  MarkDestroyed(object);
+  if (!inFrame_) FreeDestroyed();
+}
+
+void Engine::MarkDestroyed(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  pendingDestroys_ = true;
+  for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  object.persistent_ = true;
+  for (Transform* child : object.transform().children()) DontDestroyOnLoad(child->gameObject());
+}
+
+void Engine::OnComponentAttached(Component& component) {
+  pendingStarts_ = true;
+  component.Awake();
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { scenes_[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+bool Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error("Scene \"{}\" is not part of this build; staying in \"{}\"", name, sceneName_);
+    if (onUnknownScene) onUnknownScene(std::string(name));
+    return false;
+  }
+  if (!inFrame_) return LoadSceneNow(name);
+  pendingScene_ = std::string(name);
+  hasPendingScene_ = true;
+  return true;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  if (!HasScene(name)) return LoadScene(name);
+  DoLoadScene(std::string(name));
+  return true;
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+  for (auto& object : objects_) {
+    if (!object->persistent_) MarkDestroyed(*object);
+  }
+  FreeDestroyed();
+  sceneName_ = name;
+  Log::Info("Loading scene {}", name);
+  // Copy: a builder may register scenes.
+  SceneBuilder builder = scenes_.find(name)->second;
+  builder(*this);
+}
+
+void Engine::Quit() { quitRequested_ = true; }
+
+void Engine::ApplicationPause(bool paused) {
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    GameObject& object = *objects_[i];
+    if (object.destroyed_) continue;
+    for (size_t c = 0; c < object.components_.size(); ++c) object.components_[c]->OnApplicationPause(paused);
+  }
+}
+
+void Engine::SetAudioOutput(AudioOutput* output) { audio_ = output ? output : &silence_; }
+
+void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+template <typename F>
+void Engine::ForEachEnabled(F&& f) {
+  // Index loops: callbacks may create objects and components; those join from the next pass.
+  const size_t count = objects_.size();
+  for (size_t i = 0; i < count; ++i) {
+    GameObject& object = *objects_[i];
+    if (object.destroyed_ || !object.activeInHierarchy()) continue;
+    const size_t components = object.components_.size();
+    for (size_t c = 0; c < components; ++c) {
+      Component& component = *object.components_[c];
+      if (component.enabled && component.started_ && !object.destroyed_) f(component);
+    }
+  }
+}
+
+void Engine::StartPending() {
+  // Start may add further components; keep going until every one has started.
+  while (pendingStarts_) {
+    pendingStarts_ = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject& object = *objects_[i];
+      if (object.destroyed_ || !object.activeInHierarchy()) continue;
+      for (size_t c = 0; c < object.components_.size(); ++c) {
+        Component& component = *object.components_[c];
+        if (component.started_ || !component.enabled) continue;
+        component.started_ = true;
+        component.Start();
+      }
+    }
+  }
+}
+
+void Engine::Frame(float realSeconds) {
+  inFrame_ = true;
+  StartPending();
+  const int steps = clock_.BeginFrame(realSeconds);
+  for (int s = 0; s < steps; ++s) {
+    clock_.BeginFixedStep();
+    StartPending();
+    ForEachEnabled([](Component& c) { c.FixedUpdate(); });
+    const float dt = clock_.fixedDeltaTime();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
+    routines_.ResumeFixedStepWaiters();
+  }
+  clock_.EndFixedSteps();
+  StartPending();
+  ForEachEnabled([](Component& c) { c.Update(); });
+  routines_.ResumeFrameWaiters();
+  ForEachEnabled([](Component& c) { c.LateUpdate(); });
+  EndOfFrame();
+  inFrame_ = false;
+}
+
+void Engine::EndOfFrame() {
+  if (pendingDestroys_) FreeDestroyed();
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    DoLoadScene(pendingScene_);
+  }
+  if (quitRequested_ && !quitDelivered_) {
+    quitDelivered_ = true;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      for (auto& c : objects_[i]->components_) c->OnApplicationQuit();
+    }
+  }
+  routines_.Sweep();
+}
+
+void Engine::FreeDestroyed() {
+  if (freeing_) return;
+  freeing_ = true;
+  // OnDestroy may destroy further objects: repeat until nothing new is marked.
+  while (pendingDestroys_) {
+    pendingDestroys_ = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject& object = *objects_[i];
+      if (!object.destroyed_ || object.destroyNotified_) continue;
+      object.destroyNotified_ = true;
+      for (size_t c = 0; c < object.components_.size(); ++c) {
+        routines_.StopOwner(object.components_[c].get());
+        object.components_[c]->OnDestroy();
+      }
+    }
+    if (pendingDestroys_) continue;
+    routines_.Sweep();
+    for (auto& object : objects_) {
+      if (!object->destroyed_) continue;
+      for (EngineSystem* system : systems_) system->ObjectDestroyed(*object);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  }
+  freeing_ = false;
+}
+
+}  // namespace netcord

@@ -1,0 +1,138 @@
+#pragma once
+// The engine: the objects of the running scene, the scene registry, the game clock, the routines,
+// and the frame loop that calls the components. A backend (headless or windowed) owns one Engine,
+// feeds it input and real time, and draws and plays what its components describe.
+//
+// One frame (Frame):
+//   1. Start on components added since the last frame
+//   2. the fixed steps the clock owes: FixedUpdate, then each system's step (physics),
+//      then routines waiting for a fixed step
+//   3. Update, then routines waiting for a frame or for game time, then LateUpdate
+//   4. end of frame: destroyed objects go, a requested scene is loaded, quit is honoured
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/game_clock.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/routine.h"
+
+namespace netcord {
+
+class Engine;
+
+// Something stepped with the fixed steps after the components' FixedUpdate (the physics world).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void FixedStep(float dt) = 0;
+  // An object is about to be freed; drop every reference to it.
+  virtual void ObjectDestroyed(GameObject& object) {}
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+struct Screen {
+  int width = 1280;   // screen pixels
+  int height = 720;
+  float dpi = 96.0f;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- objects
+  GameObject& CreateObject(std::string name);
+  // The first active, not destroyed object with this name, or nullptr.
+  GameObject* Find(std::string_view name) const;
+  // Marks the object and its children; they go at the end of the frame.
+  void Destroy(GameObject& object);
+  // The object (and its children) survive scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // --- scenes
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Loads at the end of this frame: every object not kept across loads is destroyed, then the
+  // builder creates the new scene. Returns false (and logs) for a scene that is not registered.
+  bool LoadScene(std::string_view name);
+  // Loads at once, outside a frame (start-up and tests).
+  bool LoadSceneNow(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  // Called after every unknown scene request, with its name (the match falls back on it).
+  std::function<void(const std::string&)> onUnknownScene;
+
+  // --- application
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void ApplicationPause(bool paused);
+
+  // --- time
+  GameClock& clock() { return clock_; }
+  const GameClock& clock() const { return clock_; }
+  float timeScale() const { return clock_.timeScale; }
+  void SetTimeScale(float scale) { clock_.timeScale = scale; }
+  float deltaTime() const { return clock_.deltaTime(); }
+  double time() const { return clock_.time(); }
+
+  // --- routines
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- devices
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  AudioOutput& audio() { return *audio_; }
+  void SetAudioOutput(AudioOutput* output);
+
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  // --- the loop
+  void Frame(float realSeconds);
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  friend class GameObject;
+  void StartPending();
+  template <typename F>
+  void ForEachEnabled(F&& f);
+  void EndOfFrame();
+  void FreeDestroyed();
+  void DoLoadScene(const std::string& name);
+  void MarkDestroyed(GameObject& object);
+  void OnComponentAttached(Component& component);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::map<std::string, SceneBuilder, std::less<>> scenes_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  bool quitRequested_ = false;
+  bool quitDelivered_ = false;
+  bool inFrame_ = false;
+  bool pendingStarts_ = false;
+  bool pendingDestroys_ = false;
+  bool freeing_ = false;
+  GameClock clock_;
+  RoutineScheduler routines_{clock_};
+  Input input_;
+  Screen screen_;
+  SilentAudio silence_;
+  AudioOutput* audio_ = &silence_;
+  std::vector<EngineSystem*> systems_;
+};
+
+}  // namespace netcord

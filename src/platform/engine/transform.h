@@ -1,0 +1,72 @@
+#pragma once
+// Position, rotation and scale of a scene object, optionally relative to a parent.
+// Axes: x to the right, y up, z forward (a left-handed frame, as the match scene is laid out).
+// Euler angles are in degrees and apply z first, then x, then y.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <vector>
+
+namespace netcord {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  ~Transform();
+
+  GameObject& gameObject() const { return owner_; }
+
+  // World space.
+  glm::vec3 position() const;
+  void SetPosition(const glm::vec3& position);
+  glm::quat rotation() const;
+  void SetRotation(const glm::quat& rotation);
+  glm::vec3 eulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+  glm::vec3 lossyScale() const;
+
+  // Relative to the parent (or the world without one).
+  const glm::vec3& localPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  const glm::vec3& localEulerAngles() const { return localEuler_; }
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  const glm::quat& localRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q);
+  const glm::vec3& localScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+
+  glm::vec3 forward() const;
+  glm::vec3 right() const;
+  glm::vec3 up() const;
+
+  // Turns the object so that its forward axis points at `target`; its up axis leans towards `worldUp`.
+  void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+  Transform* parent() const { return parent_; }
+  // With keepWorld the object stays where it is in the world; otherwise its local values are kept.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+
+  glm::mat4 localToWorld() const;
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+  static glm::quat EulerToQuat(const glm::vec3& degrees);
+  static glm::vec3 QuatToEuler(const glm::quat& q);
+
+ private:
+  GameObject& owner_;
+  glm::vec3 localPosition_{0.0f};
+  glm::vec3 localEuler_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace netcord

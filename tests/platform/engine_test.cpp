@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/event.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/renderer.h"
+
+namespace netcord {
+namespace {
+
+// Writes every callback it receives into a shared journal.
+class Journal : public Component {
+ public:
+  explicit Journal(std::vector<std::string>& out) : out_(out) {}
+  void Awake() override { Note("Awake"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+  void OnApplicationQuit() override { Note("Quit"); }
+
+ private:
+  void Note(const char* what) { out_.push_back(name() + "." + what); }
+  std::vector<std::string>& out_;
+};
+
+TEST(GameClock, FixedStepsPerFrameFollowGameTime) {
+  struct Case {
+    float frameSeconds;
+    float timeScale;
+    int frames;
+    long expectedSteps;
+  };
+  const Case cases[] = {
+      {0.01f, 1.0f, 100, 50},    // two frames a step
+      {0.01f, 2.0f, 100, 100},   // the match's clock: one step a frame
+      {0.1f, 2.0f, 10, 100},     // long frames: ten steps each
+      {1.0f, 1.0f, 2, 25},       // a stall is cut to a quarter of a second
+      {0.001f, 1.0f, 1000, 50},  // many tiny frames
+      {0.02f, 0.0f, 50, 0},      // stopped clock: no step at all
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.SetTimeScale(c.timeScale);
+    HeadlessBackend backend(engine, c.frameSeconds);
+    backend.RunFrames(c.frames);
+    EXPECT_EQ(engine.clock().fixedStepCount(), c.expectedSteps)
+        << "frame " << c.frameSeconds << " scale " << c.timeScale;
+  }
+}
+
+TEST(GameClock, DeltaTimeIsScaledAndFixedStepsSeeTheirOwnTime) {
+  Engine engine;
+  engine.SetTimeScale(2.0f);
+  HeadlessBackend backend(engine, 0.05f);
+  backend.RunFrame();
+  EXPECT_FLOAT_EQ(engine.deltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(engine.clock().unscaledDeltaTime(), 0.05f);
+  EXPECT_NEAR(engine.time(), 0.1, 1e-6);
+  EXPECT_EQ(engine.clock().fixedStepCount(), 5);
+}
+
+TEST(Engine, CallbacksRunInOrderAndStartOnce) {
+  std::vector<std::string> log;
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);
+  engine.CreateObject("a").AddComponent<Journal>(log);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
+  backend.RunFrames(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                           "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  log.clear();
+  engine.ApplicationPause(true);
+  engine.ApplicationPause(false);
+  engine.Quit();
+  backend.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Pause", "a.Resume", "a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                           "a.Quit"}));
+}
+
+TEST(Engine, DestroyedObjectsLeaveAtTheEndOfTheFrame) {
+  std::vector<std::string> log;
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);
+  GameObject& parent = engine.CreateObject("parent");
+  GameObject& child = engine.CreateObject("child");
+  child.transform().SetParent(&parent.transform());
+  child.AddComponent<Journal>(log);
+
+  struct Killer : Component {
+    void Update() override {
+      engine().Destroy(*engine().Find("parent"));
+      // Still there for the rest of the frame, but no longer found.
+      stillAlive = engine().Find("parent") == nullptr && !engine().objects().empty();
+    }
+    bool stillAlive = false;
+  };
+  auto& killer = engine.CreateObject("killer").AddComponent<Killer>();
+  backend.RunFrame();
+  EXPECT_TRUE(killer.stillAlive);
+  EXPECT_EQ(engine.Find("child"), nullptr);
+  EXPECT_EQ(log.back(), "child.OnDestroy");
+  EXPECT_EQ(engine.objects().size(), 1u);
+}
+
+TEST(Engine, ScenesLoadByNameAndKeepPersistentObjects) {
+  Engine engine;
+  HeadlessBackend backend(engine);
+  int builtB = 0;
+  engine.RegisterScene("A", [](Engine& e) { e.CreateObject("fromA"); });
+  engine.RegisterScene("B", [&](Engine& e) {
+    ++builtB;
+    e.CreateObject("fromB");
+  });
+  ASSERT_TRUE(engine.LoadSceneNow("A"));
+  engine.DontDestroyOnLoad(engine.CreateObject("keeper"));
+  EXPECT_NE(engine.Find("fromA"), nullptr);
+
+  struct Loader : Component {
+    void Update() override { engine().LoadScene("B"); }
+  };
+  engine.Find("fromA")->AddComponent<Loader>();
+  backend.RunFrame();
+  EXPECT_EQ(builtB, 1);
+  EXPECT_EQ(engine.sceneName(), "B");
+  EXPECT_EQ(engine.Find("fromA"), nullptr);
+  EXPECT_NE(engine.Find("fromB"), nullptr);
+  EXPECT_NE(engine.Find("keeper"), nullptr);
+
+  LogCapture capture;
+  std::string unknown;
+  engine.onUnknownScene = [&](const std::string& name) { unknown = name; };
+  EXPECT_FALSE(engine.LoadScene("Nowhere"));
+  EXPECT_EQ(unknown, "Nowhere");
+  EXPECT_EQ(capture.Count("Nowhere"), 1);
+  EXPECT_EQ(engine.sceneName(), "B");
+}
+
+TEST(Engine, InactiveObjectsAreNotFoundAndGetNoCallbacks) {
+  std::vector<std::string> log;
+  Engine engine;
+  HeadlessBackend backend(engine);
+  GameObject& a = engine.CreateObject("a");
+  a.AddComponent<Journal>(log);
+  a.SetActive(false);
+  backend.RunFrames(3);
+  EXPECT_EQ(engine.Find("a"), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
+}
+
+TEST(Event, SubscribersAreCalledUntilTheyUnsubscribe) {
+  Event<int> event;
+  event.Raise(1);  // nobody listens: nothing happens
+  std::vector<int> seen;
+  Subscription first = event.Subscribe([&](int v) { seen.push_back(v); });
+  Subscription self = 0;
+  self = event.Subscribe([&](int v) {
+    seen.push_back(v * 10);
+    event.Unsubscribe(self);  // once only
+  });
+  event.Raise(2);
+  event.Raise(3);
+  event.Unsubscribe(first);
+  event.Raise(4);
+  EXPECT_EQ(seen, (std::vector<int>{2, 20, 3}));
+  EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(Random, RangesAreClosedForFloatsAndHalfOpenForInts) {
+  Random::Seed(7);
+  bool sawMin = false;
+  for (int i = 0; i < 20000; ++i) {
+    int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    float f = Random::Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+    sawMin = sawMin || v == 0;
+  }
+  EXPECT_TRUE(sawMin);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_FLOAT_EQ(Random::Range(2.0f, 2.0f), 2.0f);
+
+  Random::Seed(99);
+  std::vector<uint32_t> first;
+  for (int i = 0; i < 5; ++i) first.push_back(Random::NextU32());
+  Random::Seed(99);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::NextU32(), first[i]);
+}
+
+TEST(Transform, EulerAnglesForwardAndLookAt) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  Transform& t = o.transform();
+  t.SetEulerAngles({0, 90, 0});
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(t.forward(), glm::vec3(1, 0, 0), 1e-5f)));
+  t.SetEulerAngles({90, 0, 0});  // pitch down
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(t.forward(), glm::vec3(0, -1, 0), 1e-5f)));
+
+  t.SetPosition({0, 10, -10});
+  t.LookAt({0, 0, 0});
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(t.forward(), glm::normalize(glm::vec3(0, -1, 1)), 1e-5f)));
+  EXPECT_NEAR(t.eulerAngles().x, 45.0f, 1e-3f);
+  // Angles read back from a rotation rebuild the same rotation.
+  glm::vec3 e = Transform::QuatToEuler(Transform::EulerToQuat({30, 200, 10}));
+  glm::quat a = Transform::EulerToQuat({30, 200, 10}), b = Transform::EulerToQuat(e);
+  EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+}
+
+TEST(Transform, ChildrenFollowTheirParent) {
+  Engine engine;
+  Transform& parent = engine.CreateObject("p").transform();
+  Transform& child = engine.CreateObject("c").transform();
+  parent.SetPosition({1, 0, 0});
+  child.SetPosition({1, 0, 1});
+  child.SetParent(&parent);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child.localPosition(), glm::vec3(0, 0, 1), 1e-5f)));
+  parent.SetEulerAngles({0, 90, 0});
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(child.position(), glm::vec3(2, 0, 0), 1e-5f)));
+}
+
+TEST(Renderer, BoundsFollowTheTransform) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("table");
+  auto& r = o.AddComponent<Renderer>();
+  r.localBounds = {{0, 0, 0}, {1, 2, 3}};
+  o.transform().SetPosition({5, 0, 0});
+  o.transform().SetLocalScale({2, 1, 1});
+  Bounds b = r.bounds();
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(b.center, glm::vec3(5, 0, 0), 1e-5f)));
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(b.extents, glm::vec3(2, 2, 3), 1e-5f)));
+}
+
+TEST(Camera, ScreenPointRayAndProjectionAgree) {
+  Engine engine;
+  engine.screen() = {800, 600, 96};
+  GameObject& o = engine.CreateObject("Main Camera");
+  auto& cam = o.AddComponent<Camera>();
+  o.transform().SetPosition({0, 10, -20});
+  o.transform().LookAt({0, 4, 0});
+  // The screen centre looks straight ahead.
+  Ray centre = cam.ScreenPointToRay({400, 300});
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(centre.direction, o.transform().forward(), 1e-5f)));
+  // A world point projects to the pixel whose ray passes through it.
+  glm::vec3 p(3, 4, 5);
+  glm::vec3 s = cam.WorldToScreenPoint(p);
+  Ray r = cam.ScreenPointToRay({s.x, s.y});
+  glm::vec3 toP = glm::normalize(p - r.origin);
+  EXPECT_NEAR(glm::dot(toP, r.direction), 1.0f, 1e-5f);
+  // Right of the screen is +x, the top of the screen is +y.
+  EXPECT_GT(s.x, 400);
+  glm::vec4 clip = cam.projectionMatrix() * cam.viewMatrix() * glm::vec4(p, 1);
+  EXPECT_NEAR(clip.x / clip.w, s.x / 400.0f - 1.0f, 1e-4f);
+}
+
+TEST(RecordingAudio, RecordsOneShotsWithVolumeAndPitch) {
+  Engine engine;
+  HeadlessBackend backend(engine);
+  auto& source = engine.CreateObject("Ball").AddComponent<AudioSource>();
+  source.volume = 0.5f;
+  source.pitch = 1.2f;
+  source.PlayOneShot(AudioClip{"bounce"});
+  source.PlayOneShot(AudioClip{});  // missing clip: nothing
+  ASSERT_EQ(backend.audio.played.size(), 1u);
+  EXPECT_EQ(backend.audio.played[0].source, "Ball");
+  EXPECT_FLOAT_EQ(backend.audio.played[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(backend.audio.played[0].pitch, 1.2f);
+}
+
+}  // namespace
+}  // namespace netcord
