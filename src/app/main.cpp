@@ -1,12 +1,15 @@
 #include <CLI/CLI.hpp>
 
-#include <iostream>
-
-#include "platform/engine/log.h"
+#include "app/commands.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Netcord: table tennis"};
+  CLI::App app{"Netcord: table tennis on a phone, and on this desktop"};
+  app.require_subcommand(0, 1);
+  netcord::app::CommandRun game = netcord::app::AddGameCommand(app);
+  netcord::app::CommandRun sim = netcord::app::AddSimCommand(app);
+  netcord::app::CommandRun saves = netcord::app::AddSavesCommand(app);
   CLI11_PARSE(app, argc, argv);
-  netcord::Log::Info("Netcord starting");
-  return 0;
+  if (app.got_subcommand("sim")) return sim();
+  if (app.got_subcommand("saves")) return saves();
+  return game();
 }
