@@ -12,6 +12,7 @@ Engine::~Engine() {
   // Objects go first so that OnDestroy still sees the scheduler and the systems.
   for (auto& object : objects_) MarkDestroyed(*object);
   FreeDestroyed();
+  systems_.clear();
 }
 
 GameObject& Engine::CreateObject(std::string name) {
@@ -95,10 +96,6 @@ void Engine::ApplicationPause(bool paused) {
 }
 
 void Engine::SetAudioOutput(AudioOutput* output) { audio_ = output ? output : &silence_; }
-
-void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
-
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
 template <typename F>
 void Engine::ForEachEnabled(F&& f) {
@@ -187,7 +184,7 @@ void Engine::FreeDestroyed() {
     routines_.Sweep();
     for (auto& object : objects_) {
       if (!object->destroyed_) continue;
-      for (EngineSystem* system : systems_) system->ObjectDestroyed(*object);
+      for (auto& system : systems_) system->ObjectDestroyed(*object);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   }

@@ -28,6 +28,7 @@ namespace netcord {
 class Engine;
 
 // Something stepped with the fixed steps after the components' FixedUpdate (the physics world).
+// Systems are constructed with the engine they belong to: T(Engine&).
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
@@ -97,8 +98,25 @@ class Engine {
   AudioOutput& audio() { return *audio_; }
   void SetAudioOutput(AudioOutput* output);
 
-  void AddSystem(EngineSystem* system);
-  void RemoveSystem(EngineSystem* system);
+  // The engine's system of type T (the physics world, say), created on first use and kept
+  // until the engine ends. Systems are stepped in creation order.
+  template <typename T>
+  T& System() {
+    for (auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    }
+    auto system = std::make_unique<T>(*this);
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <typename T>
+  T* FindSystem() const {
+    for (auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
 
   // --- the loop
   void Frame(float realSeconds);
@@ -132,7 +150,7 @@ class Engine {
   Screen screen_;
   SilentAudio silence_;
   AudioOutput* audio_ = &silence_;
-  std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
 };
 
 }  // namespace netcord

@@ -1,0 +1,46 @@
+#pragma once
+// The 2D overlay as the renderer receives it each frame: textured quads in screen pixels
+// (origin top-left), already sorted back to front and grouped into batches by texture.
+// The toolkit builds it; the backend's renderer draws each batch with one draw call,
+// over the 3D scene, with straight (not premultiplied) alpha blending.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace netcord {
+
+// Pixels of one texture, RGBA8, rows top to bottom. The address stays valid while the
+// atlas that owns it lives; `version` changes whenever the pixels do.
+struct UiImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  uint64_t version = 1;
+};
+
+struct UiVertex {
+  glm::vec2 position;  // screen pixels
+  glm::vec2 uv;        // [0, 1], v = 0 at the image's top row
+  glm::u8vec4 color;   // multiplies the texel
+};
+
+struct UiBatch {
+  const UiImage* texture = nullptr;
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+struct UiDrawList {
+  std::vector<UiVertex> vertices;
+  std::vector<uint32_t> indices;  // triangles
+  std::vector<UiBatch> batches;   // in drawing order
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    batches.clear();
+  }
+};
+
+}  // namespace netcord
