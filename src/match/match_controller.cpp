@@ -1,0 +1,276 @@
+#include "match/match_controller.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "match/headless_match_display.h"
+#include "physics/ball_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/renderer.h"
+#include "players/player_base.h"
+
+namespace netcord {
+
+namespace {
+
+std::optional<MatchController::MatchParameters>& ParameterSlot() {
+  static std::optional<MatchController::MatchParameters> slot;
+  return slot;
+}
+
+float SideOf(float z) { return z >= 0.0f ? 1.0f : -1.0f; }
+
+}  // namespace
+
+const char* PointReasonName(PointReason reason) {
+  switch (reason) {
+    case PointReason::BallOut: return "out";
+    case PointReason::MissedReturn: return "missed";
+    case PointReason::DoubleBounce: return "double bounce";
+    case PointReason::HitBeforeBounce: return "hit before bounce";
+  }
+  return "";
+}
+
+const char* PlayerInventory::ItemName(Item item) {
+  switch (item) {
+    case EasyModeItem: return "EasyModeItem";
+    case MediumModeItem: return "MediumModeItem";
+    case HardModeItem: return "HardModeItem";
+  }
+  return "EasyModeItem";
+}
+
+bool MatchController::Score::isGameWon() const {
+  return std::max(player1Score, player2Score) >= 11 && std::abs(player1Score - player2Score) >= 2;
+}
+
+MatchController::MatchParameters MatchController::InitParameters() {
+  return ParameterSlot().value_or(MatchParameters::CreateDefault());
+}
+
+void MatchController::SetInitParameters(const MatchParameters& parameters) { ParameterSlot() = parameters; }
+
+void MatchController::ClearInitParameters() { ParameterSlot().reset(); }
+
+MatchController::TableHolder MatchController::TableHolder::Create(Engine& engine) {
+  TableHolder holder;
+  holder.table = engine.Find("Table");
+  const Renderer* renderer = holder.table ? holder.table->GetComponent<Renderer>() : nullptr;
+  if (!renderer) {
+    Log::Error("The scene has no \"Table\" with a renderer; the table measures zero");
+    return holder;
+  }
+  Bounds b = renderer->bounds();
+  holder.length = b.extents.z * 2.0f;
+  holder.width = b.extents.x * 2.0f;
+  holder.height = b.extents.y * 2.0f;
+  holder.topY = holder.height * 0.5f;
+  return holder;
+}
+
+MatchController::BallHolder MatchController::BallHolder::Create(Engine& engine) {
+  BallHolder holder;
+  holder.ball = engine.Find("Ball");
+  holder.script = holder.ball ? holder.ball->GetComponent<BallController>() : nullptr;
+  if (!holder.script) Log::Error("The scene has no \"Ball\" with a ball controller");
+  return holder;
+}
+
+MatchController* MatchController::Find(Engine& engine) {
+  GameObject* match = engine.Find("Match");
+  return match ? match->GetComponent<MatchController>() : nullptr;
+}
+
+MatchController::Player MatchController::MakePlayer(GameObject* paddle) {
+  Player player;
+  player.paddle = paddle;
+  if (!paddle) return player;
+  player.script = paddle->GetComponent<PlayerBase>();
+  player.sideSign = SideOf(paddle->transform().position().z);
+  return player;
+}
+
+const MatchController::Player* MatchController::playerThatLastTouchedBall() const {
+  if (activePlayer_ == &player1_) return &player2_;
+  if (activePlayer_ == &player2_) return &player1_;
+  return nullptr;
+}
+
+MatchController::Player& MatchController::OtherPlayer(const Player& player) {
+  return &player == &player1_ ? player2_ : player1_;
+}
+
+void MatchController::Awake() {
+  // The whole match runs on a game clock at twice real time.
+  engine().SetTimeScale(2.0f);
+  score_.Reset();
+  player1_ = MakePlayer(engine().Find("Paddle"));
+  player2_ = MakePlayer(engine().Find("AIPaddle"));
+  if (!player1_.script || !player2_.script) Log::Error("The match scene lacks \"Paddle\" or \"AIPaddle\" players");
+  ball_ = BallHolder::Create(engine());
+  table_ = TableHolder::Create(engine());
+  myAudio_ = gameObject().GetComponent<AudioSource>();
+
+  // A windowed scene puts its own display on the Match object first; otherwise the headless one.
+  for (const auto& c : gameObject().components()) {
+    if (auto* display = dynamic_cast<MatchDisplay*>(c.get())) {
+      ui_ = display;
+      break;
+    }
+  }
+  if (!ui_) ui_ = &gameObject().AddComponent<HeadlessMatchDisplay>();
+  ui_->onPause.Subscribe([this] {
+    paused_ = true;
+    engine().SetTimeScale(0.0f);
+  });
+  ui_->onResume.Subscribe([this] {
+    paused_ = false;
+    engine().SetTimeScale(2.0f);
+  });
+}
+
+void MatchController::Start() {
+  const MatchParameters parameters = InitParameters();
+  ui_->Init(parameters.player1Flag, parameters.player2Flag);
+  ui_->showMessage(MatchMessage::GameStart, [this] { StartServe(); });
+}
+
+void MatchController::FixedUpdate() {
+  if (ballInGame_ && ball_.ball && ball_.ball->transform().position().y <= 0.0f) OnBallOut();
+}
+
+void MatchController::StartServe() {
+  const int n = servesLeftTillChangeServer_;
+  servesLeftTillChangeServer_ = n - 1;
+  if (!playerThatServesInCurrentPoint_) {
+    playerThatServesInCurrentPoint_ = &player1_;
+    servesLeftTillChangeServer_ = 2;
+  } else if (n - 1 <= 0) {
+    playerThatServesInCurrentPoint_ = &OtherPlayer(*playerThatServesInCurrentPoint_);
+    servesLeftTillChangeServer_ = (score_.player1Score >= 10 && score_.player2Score >= 10) ? 1 : 2;
+  }
+  Player& server = *playerThatServesInCurrentPoint_;
+  Player& receiver = OtherPlayer(server);
+  if (receiver.script) receiver.script->ReceiveServe();
+  ballInGame_ = false;
+  activePlayer_ = &server;
+  StartRoutine(DoStartServeWithPlayer(&server, 1.0f));
+}
+
+Routine MatchController::DoStartServeWithPlayer(Player* player, float waitForSeconds) {
+  co_await NextFrame{};
+  co_await WaitSeconds{waitForSeconds};
+  ballInGame_ = true;
+  ballHitOpponentSide_ = false;
+  isServe_ = true;
+  numShotsInPoint_ = 0;
+  numBallContactsWithTableInShot_ = 0;
+  if (ball_.script) ball_.script->MakeKinematic(true);
+  if (ball_.ball && player->paddle) {
+    const float y = player->paddle->transform().position().y;
+    ball_.ball->transform().SetPosition({0.0f, y, table_.length * 0.5f * player->sideSign});
+  }
+  if (player->script) player->script->StartServe();
+}
+
+void MatchController::OnPlayerHitBall(GameObject& paddle) {
+  if (!ballInGame_) return;
+  if (!isServe_ && (!activePlayer_ || &paddle != activePlayer_->paddle)) return;
+  if (canShowTutorial_) ui_->hideTutorial();
+  canShowTutorial_ = false;
+  ++numShotsInPoint_;
+  numBallContactsWithTableInShot_ = 0;
+  if (!ballHitOpponentSide_ && !isServe_) {
+    OnHitBallBeforeFallToTable();
+    return;
+  }
+  activePlayer_ = &paddle == player1_.paddle ? &player2_ : &player1_;
+  ballHitOpponentSide_ = false;
+  isServe_ = false;
+  if (activePlayer_->script) activePlayer_->script->OnBecomeActivePlayer();
+}
+
+void MatchController::OnBallHitTable() {
+  if (!ballInGame_ || !activePlayer_) return;
+  const float z = ball_.ball ? ball_.ball->transform().position().z : 0.0f;
+  if (z == 0.0f || SideOf(z) == activePlayer_->sideSign) {
+    if (ballHitOpponentSide_) {
+      OnBallDoubleHit();
+    } else {
+      ballHitOpponentSide_ = true;
+    }
+  } else if (numShotsInPoint_ > 1 || numBallContactsWithTableInShot_ != 0) {
+    OnBallOut();
+  }
+  ++numBallContactsWithTableInShot_;
+}
+
+void MatchController::OnBallOut() {
+  if (!ballInGame_ || !activePlayer_) return;
+  if (ballHitOpponentSide_) {
+    AwardPointToPlayer(OtherPlayer(*activePlayer_), PointReason::MissedReturn);
+  } else {
+    AwardPointToPlayer(*activePlayer_, PointReason::BallOut);
+  }
+}
+
+void MatchController::OnBallDoubleHit() {
+  Log::Info("OnBallDoubleHit");
+  AwardPointToPlayer(OtherPlayer(*activePlayer_), PointReason::DoubleBounce);
+}
+
+void MatchController::OnHitBallBeforeFallToTable() {
+  Log::Info("OnHitBallBeforeFallToTable");
+  AwardPointToPlayer(OtherPlayer(*activePlayer_), PointReason::HitBeforeBounce);
+}
+
+void MatchController::PlaySound(const AudioClip& clip, float volume) {
+  if (clip.empty() || !myAudio_) return;
+  myAudio_->volume = volume;
+  myAudio_->PlayOneShot(clip);
+}
+
+void MatchController::AwardPointToPlayer(Player& player, PointReason reason) {
+  const bool human = &player == &player1_;
+  if (human) {
+    PlaySound(clapping, 1.0f);
+    PlaySound(cheeringMedium, 1.0f);
+    ++score_.player1Score;
+  } else {
+    ++score_.player2Score;
+    PlaySound(clapping, 0.5f);
+  }
+  ui_->showScore(score_.player1Score, score_.player2Score);
+  ballInGame_ = false;
+
+  PointAwarded point;
+  point.humanWon = human;
+  point.reason = reason;
+  point.humanServed = playerThatServesInCurrentPoint_ == &player1_;
+  point.strokes = numShotsInPoint_;
+  point.score = score_;
+  onPointAwarded.Raise(point);
+
+  if (!score_.isGameWon()) {
+    if (servesLeftTillChangeServer_ > 1) {
+      StartServe();
+    } else {
+      ui_->showMessage(MatchMessage::ChangeService, [this] { StartServe(); });
+    }
+    return;
+  }
+  const bool humanWon = score_.player1Score > score_.player2Score;
+  ui_->showMessage(humanWon ? MatchMessage::YouWin : MatchMessage::YouLose, [this] { OnGameWon(); });
+  PlaySound(clapping, 1.0f);
+  if (humanWon) PlaySound(cheeringHard, 1.0f);
+}
+
+void MatchController::OnGameWon() {
+  Log::Info("OnGameWon");
+  gameComplete_ = true;
+  onGameWon.Raise();
+}
+
+}  // namespace netcord

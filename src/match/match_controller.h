@@ -1,0 +1,162 @@
+#pragma once
+// The referee of a match and the life of the match scene around it. It keeps the score of the
+// one game to 11 (won by two) that makes up a match, rotates the serve, follows each rally
+// through the events the players, the table and the ball report, judges faults and awards
+// points. It moves nothing itself: it talks to the players, the ball and the display through
+// their narrow interfaces.
+
+#include <functional>
+#include <string>
+
+#include "match/match_display.h"
+#include "match/player_inventory.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+
+namespace netcord {
+
+class BallController;
+class GameObject;
+class PlayerBase;
+
+// Why a point was decided.
+enum class PointReason {
+  BallOut,          // landed on the striker's own side, or reached the floor unreturned without a bounce in
+  MissedReturn,     // bounced on the receiver's side, then reached the floor
+  DoubleBounce,     // bounced twice on the receiver's side
+  HitBeforeBounce,  // the receiver struck it before it bounced on the receiver's side
+};
+
+const char* PointReasonName(PointReason reason);  // "out", "missed", "double bounce", "hit before bounce"
+
+class MatchController : public Component {
+ public:
+  enum GameMode { GameModeArcade = 0, GameModeLeague = 1, GameModeTournament = 2 };
+
+  struct TableHolder {
+    GameObject* table = nullptr;
+    float length = 0.0f;  // along z
+    float width = 0.0f;   // along x
+    float height = 0.0f;  // along y
+    float topY = 0.0f;    // world height of the playing surface: half the rendered height
+    // The record of the object named "Table", its sizes read once from its rendered bounds.
+    static TableHolder Create(Engine& engine);
+  };
+
+  struct BallHolder {
+    GameObject* ball = nullptr;
+    BallController* script = nullptr;
+    static BallHolder Create(Engine& engine);
+  };
+
+  struct MatchParameters {
+    int player1Flag = 0;
+    int player2Flag = 0;
+    PlayerInventory::Item difficulty = PlayerInventory::EasyModeItem;
+    GameMode gameMode = GameModeArcade;
+    static MatchParameters CreateDefault() { return {}; }
+  };
+
+  struct Player {
+    GameObject* paddle = nullptr;
+    PlayerBase* script = nullptr;
+    float sideSign = 1.0f;  // +1 when the paddle stood at z >= 0 at set-up
+  };
+
+  struct Score {
+    int player1Score = 0;  // the human
+    int player2Score = 0;  // the computer
+    bool isGameWon() const;
+    void Reset() { player1Score = player2Score = 0; }
+  };
+
+  struct PointAwarded {
+    bool humanWon = false;
+    PointReason reason = PointReason::BallOut;
+    bool humanServed = false;
+    int strokes = 0;  // strokes in the point, the serve included
+    Score score;      // after the point
+  };
+
+  // The one slot for the next match's parameters; it survives scene loads. Reading it without a
+  // stored record gives a default record without storing it.
+  static MatchParameters InitParameters();
+  static void SetInitParameters(const MatchParameters& parameters);
+  static void ClearInitParameters();
+
+  // The controller on the scene object named "Match", or nullptr.
+  static MatchController* Find(Engine& engine);
+
+  // --- rally events
+  void OnPlayerHitBall(GameObject& paddle);
+  void OnBallHitTable();
+  void OnBallOut();
+
+  // --- state, read-only
+  const Player& player1() const { return player1_; }
+  const Player& player2() const { return player2_; }
+  const Player* activePlayer() const { return activePlayer_; }
+  const Player* shootingPlayer() const { return activePlayer_; }
+  const Player* playerThatLastTouchedBall() const;
+  const Player* playerThatServesInCurrentPoint() const { return playerThatServesInCurrentPoint_; }
+  int servesLeftTillChangeServer() const { return servesLeftTillChangeServer_; }
+  bool isBallInGame() const { return ballInGame_; }
+  bool isServe() const { return isServe_; }
+  bool ballHitOpponentSide() const { return ballHitOpponentSide_; }
+  int numShotsInPoint() const { return numShotsInPoint_; }
+  int numBallContactsWithTableInShot() const { return numBallContactsWithTableInShot_; }
+  const Score& score() const { return score_; }
+  bool IsPaused() const { return paused_; }
+  bool gameComplete() const { return gameComplete_; }
+  const TableHolder& table() const { return table_; }
+  const BallHolder& ball() const { return ball_; }
+  MatchDisplay* ui() const { return ui_; }
+
+  // Crowd clips, played on the Match object's audio source.
+  AudioClip clapping{"clapping"};
+  AudioClip cheeringMedium{"cheeringMedium"};
+  AudioClip cheeringHard{"cheeringHard"};
+
+  // Raised for every point awarded (simulations and statistics read it).
+  Event<const PointAwarded&> onPointAwarded;
+  // Raised when the game is over and its closing message has run.
+  Event<> onGameWon;
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  // Starts the next serve (the first one too).
+  void StartServe();
+
+ private:
+  void AwardPointToPlayer(Player& player, PointReason reason);
+  void OnBallDoubleHit();
+  void OnHitBallBeforeFallToTable();
+  Player& OtherPlayer(const Player& player);
+  void PlaySound(const AudioClip& clip, float volume);
+  Routine DoStartServeWithPlayer(Player* player, float waitForSeconds);
+  void OnGameWon();
+  static Player MakePlayer(GameObject* paddle);
+
+  Player player1_, player2_;
+  Player* activePlayer_ = nullptr;
+  Player* playerThatServesInCurrentPoint_ = nullptr;
+  int servesLeftTillChangeServer_ = 0;
+  bool ballInGame_ = false;
+  bool isServe_ = false;
+  bool ballHitOpponentSide_ = false;
+  int numShotsInPoint_ = 0;
+  int numBallContactsWithTableInShot_ = 0;
+  Score score_;
+  bool paused_ = false;
+  bool gameComplete_ = false;
+  bool canShowTutorial_ = false;
+  TableHolder table_;
+  BallHolder ball_;
+  MatchDisplay* ui_ = nullptr;
+  AudioSource* myAudio_ = nullptr;
+};
+
+}  // namespace netcord
