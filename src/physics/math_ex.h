@@ -1,0 +1,27 @@
+#pragma once
+// Small numeric helpers shared by the launch solvers, the paddles and the cameras.
+//   Hermite(t)            the smooth-step easing t·t·(3 − 2t): 0 at 0, 0.5 at 0.5, 1 at 1
+//   SignZeroPositive(v)   +1 for v >= 0 (zero counts as positive), else −1
+//   UnitVector(v)         v scaled to length 1; a vector of length at most kUnitEpsilon has the
+//                         zero vector as its unit vector, everywhere in the game
+//   Slerp(a, b, t)        positions taken as vectors from the world origin: the direction turns
+//                         from a's towards b's by the fraction t (clamped to [0, 1]) of the angle
+//                         between them, the length is the linear blend of |a| and |b|. Paddles
+//                         and cameras therefore move along an arc about the origin (on the floor
+//                         below the middle of the net), not along a straight line.
+
+#include <glm/glm.hpp>
+
+namespace netcord {
+
+class MathEx {
+ public:
+  static constexpr float kUnitEpsilon = 0.00001f;
+
+  static float Hermite(float t) { return t * t * (3.0f - (t + t)); }
+  static float SignZeroPositive(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+  static glm::vec3 UnitVector(const glm::vec3& v);
+  static glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t);
+};
+
+}  // namespace netcord

@@ -1,0 +1,584 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/transform.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/box_sweep.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace netcord {
+
+namespace {
+
+// A solid within this distance of the ball counts as touching it (units): a resting ball stays
+// in contact, and a contact just resolved is not found again.
+constexpr float kTouchDistance = 0.0001f;
+// A contact ends once the ball is farther than this from the box at the end of a step (units).
+constexpr float kContactSkin = 0.001f;
+// A box that jumps farther than this within one step was placed, not swung (units).
+constexpr float kTeleportDistance = 10.0f;
+
+template <typename T, size_t N>
+bool Contains(const std::array<T, N>& items, int count, T item) {
+  for (int i = 0; i < count; ++i) {
+    if (items[i] == item) return true;
+  }
+  return false;
+}
+
+template <typename T, size_t N>
+void Insert(std::array<T, N>& items, int& count, T item) {
+  if (Contains(items, count, item)) return;
+  if (count < static_cast<int>(N)) items[count++] = item;
+}
+
+template <typename T, size_t N>
+void Erase(std::array<T, N>& items, int& count, T item) {
+  for (int i = 0; i < count; ++i) {
+    if (items[i] == item) {
+      for (int j = i + 1; j < count; ++j) items[j - 1] = items[j];
+      --count;
+      return;
+    }
+  }
+}
+
+bool Usable(const Component* c) {
+  return c && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy();
+}
+
+glm::vec3 Arc(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float t) {
+  return p + v * t + a * (0.5f * t * t);
+}
+
+// The box around an arc over [0, duration], grown by `radius`.
+void ArcBounds(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float duration, float radius,
+               glm::vec3& lo, glm::vec3& hi) {
+  const glm::vec3 end = Arc(p, v, a, duration);
+  lo = glm::min(p, end);
+  hi = glm::max(p, end);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (a[axis] == 0.0f) continue;
+    const float t = -v[axis] / a[axis];
+    if (t > 0.0f && t < duration) {
+      const float turn = p[axis] + v[axis] * t + 0.5f * a[axis] * t * t;
+      lo[axis] = std::min(lo[axis], turn);
+      hi[axis] = std::max(hi[axis], turn);
+    }
+  }
+  lo -= glm::vec3(radius);
+  hi += glm::vec3(radius);
+}
+
+}  // namespace
+
+struct PhysicsWorld::ColliderEntry {
+  Collider* collider = nullptr;
+  const BoxCollider* box = nullptr;  // null for spheres, which are never obstacles
+  bool active = false;
+  bool hasPrevious = false;
+  glm::vec3 previousCenter{0.0f};  // where the last step left the box
+  // This step: the box moves from previousCenter at velocity, turned by rotation.
+  glm::vec3 center{0.0f};
+  glm::vec3 velocity{0.0f};
+  glm::mat3 rotation{1.0f};
+  glm::vec3 halfExtents{0.0f};
+  glm::vec3 boundsMin{0.0f};
+  glm::vec3 boundsMax{0.0f};
+};
+
+struct PhysicsWorld::BodyEntry {
+  Rigidbody* body = nullptr;
+  SphereCollider* sphere = nullptr;
+  bool initialised = false;
+  std::array<const Collider*, kMaxTracked> touching{};  // solids in contact at the last step's end
+  int touchingCount = 0;
+  std::array<const Collider*, kMaxTracked> inside{};  // triggers overlapped at the last step's end
+  int insideCount = 0;
+  // Scratch of the step being taken.
+  std::array<const Collider*, kMaxTracked> contacted{};
+  int contactedCount = 0;
+  std::array<const Collider*, kMaxTracked> entered{};
+  int enteredCount = 0;
+};
+
+struct PhysicsWorld::Event {
+  Collider* other = nullptr;
+  bool trigger = false;
+  Collision collision;  // as the body sees it
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+  colliders_.reserve(32);
+  bodies_.reserve(4);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Add(Rigidbody& body) {
+  if (stepping_) {
+    pendingBodies_.push_back(&body);
+    return;
+  }
+  for (const BodyEntry& entry : bodies_) {
+    if (entry.body == &body) return;
+  }
+  BodyEntry entry;
+  entry.body = &body;
+  bodies_.push_back(entry);
+}
+
+void PhysicsWorld::Remove(Rigidbody& body) {
+  std::erase(pendingBodies_, &body);
+  for (BodyEntry& entry : bodies_) {
+    if (entry.body == &body) {
+      entry.body = nullptr;
+      removedDuringStep_ = true;
+    }
+  }
+  if (!stepping_) MergePending();
+}
+
+void PhysicsWorld::Add(Collider& collider) {
+  if (stepping_) {
+    pendingColliders_.push_back(&collider);
+    return;
+  }
+  for (const ColliderEntry& entry : colliders_) {
+    if (entry.collider == &collider) return;
+  }
+  ColliderEntry entry;
+  entry.collider = &collider;
+  entry.box = collider.shape() == Collider::Shape::Box ? static_cast<const BoxCollider*>(&collider) : nullptr;
+  colliders_.push_back(entry);
+}
+
+void PhysicsWorld::Remove(Collider& collider) {
+  std::erase(pendingColliders_, &collider);
+  for (ColliderEntry& entry : colliders_) {
+    if (entry.collider == &collider) {
+      entry.collider = nullptr;
+      entry.box = nullptr;
+      entry.active = false;
+      removedDuringStep_ = true;
+    }
+  }
+  for (BodyEntry& body : bodies_) {
+    if (body.sphere == &collider) body.sphere = nullptr;
+    Erase(body.touching, body.touchingCount, static_cast<const Collider*>(&collider));
+    Erase(body.inside, body.insideCount, static_cast<const Collider*>(&collider));
+    Erase(body.contacted, body.contactedCount, static_cast<const Collider*>(&collider));
+    Erase(body.entered, body.enteredCount, static_cast<const Collider*>(&collider));
+  }
+  if (!stepping_) MergePending();
+}
+
+void PhysicsWorld::ObjectDestroyed(GameObject& object) {
+  for (const auto& component : object.components()) {
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) Remove(*collider);
+    if (auto* body = dynamic_cast<Rigidbody*>(component.get())) Remove(*body);
+  }
+}
+
+void PhysicsWorld::MergePending() {
+  if (removedDuringStep_) {
+    std::erase_if(colliders_, [](const ColliderEntry& e) { return e.collider == nullptr; });
+    std::erase_if(bodies_, [](const BodyEntry& e) { return e.body == nullptr; });
+    removedDuringStep_ = false;
+  }
+  if (!pendingColliders_.empty() || !pendingBodies_.empty()) {
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    colliders.swap(pendingColliders_);
+    bodies.swap(pendingBodies_);
+    for (Collider* c : colliders) Add(*c);
+    for (Rigidbody* b : bodies) Add(*b);
+  }
+}
+
+SphereCollider* PhysicsWorld::FindSphere(const GameObject& object) const {
+  for (const ColliderEntry& entry : colliders_) {
+    if (entry.collider && !entry.box && &entry.collider->gameObject() == &object) {
+      return static_cast<SphereCollider*>(entry.collider);
+    }
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::UpdateColliderPoses(float dt) {
+  for (ColliderEntry& entry : colliders_) {
+    entry.active = entry.box && Usable(entry.collider);
+    if (!entry.active) {
+      entry.hasPrevious = false;
+      continue;
+    }
+    const Transform& t = entry.collider->transform();
+    const glm::quat q = t.rotation();
+    const glm::vec3 scale = t.lossyScale();
+    entry.rotation = glm::mat3_cast(q);
+    entry.center = t.position() + entry.rotation * (scale * entry.box->center);
+    entry.halfExtents = glm::abs(scale * entry.box->size) * 0.5f;
+    if (!entry.hasPrevious || glm::length(entry.center - entry.previousCenter) > kTeleportDistance) {
+      entry.previousCenter = entry.center;
+    }
+    entry.hasPrevious = true;
+    entry.velocity = (entry.center - entry.previousCenter) / dt;
+    // World box around the oriented box over its whole move.
+    const glm::mat3& m = entry.rotation;
+    const glm::vec3 e = entry.halfExtents;
+    const glm::vec3 reach(std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
+                          std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
+                          std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z);
+    entry.boundsMin = glm::min(entry.previousCenter, entry.center) - reach;
+    entry.boundsMax = glm::max(entry.previousCenter, entry.center) + reach;
+  }
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+  if (!(dt > 0.0f)) return;
+  MergePending();
+  stepping_ = true;
+  ++stepCount_;
+  UpdateColliderPoses(dt);
+  // Index loop: callbacks may add bodies, which join after the step.
+  const size_t count = bodies_.size();
+  for (size_t i = 0; i < count; ++i) {
+    BodyEntry& entry = bodies_[i];
+    if (!Usable(entry.body)) {
+      entry.initialised = false;
+      entry.touchingCount = entry.insideCount = 0;
+      continue;
+    }
+    if (!entry.sphere || !Usable(entry.sphere)) entry.sphere = FindSphere(entry.body->gameObject());
+    entry.contactedCount = entry.enteredCount = 0;
+    if (entry.body->isKinematic) {
+      StepKinematicBody(entry, dt);
+    } else {
+      StepBody(entry, dt);
+    }
+    if (entry.body) EndContacts(entry);
+  }
+  for (ColliderEntry& entry : colliders_) {
+    if (entry.active) entry.previousCenter = entry.center;
+  }
+  stepping_ = false;
+  MergePending();
+}
+
+void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
+  Rigidbody& body = *entry.body;
+  Transform& transform = body.transform();
+  glm::vec3 position = transform.position();
+  const glm::quat startRotation = transform.rotation();
+  // Moved by code since the last step (placed, or first seen): start afresh from there.
+  if (!entry.initialised || position != body.currentPosition_) {
+    body.currentPosition_ = position;
+    body.currentRotation_ = startRotation;
+    entry.initialised = true;
+  }
+  body.previousPosition_ = position;
+  body.previousRotation_ = startRotation;
+
+  const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
+  const float radius = sphere ? sphere->worldRadius() : 0.0f;
+  const glm::vec3 offset = sphere ? sphere->worldCenter() - position : glm::vec3(0.0f);
+  glm::vec3 p = position + offset;  // the sphere's centre
+  glm::vec3 v = body.velocity;
+  glm::vec3 restNormal(0.0f);
+  bool resting = false;
+  auto acceleration = [&]() {
+    glm::vec3 a = body.acceleration + (body.useGravity ? gravity : glm::vec3(0.0f));
+    if (resting) {
+      const float into = glm::dot(a, restNormal);
+      if (into < 0.0f) a -= into * restNormal;
+    }
+    return a;
+  };
+  glm::vec3 a = acceleration();
+
+  float t = 0.0f;
+  // Solids the ball starts the sub-step touching and leaves: not met again until the next contact.
+  std::array<const Collider*, kMaxTracked> separating{};
+  int separatingCount = 0;
+  for (int contact = 0; sphere && t < dt; ++contact) {
+    // Wedged between boxes: hold still for the rest of the step rather than pass through.
+    if (contact > kMaxContactsPerStep) break;
+    const float duration = dt - t;
+    glm::vec3 arcMin, arcMax;
+    ArcBounds(p, v, a, duration, radius, arcMin, arcMax);
+
+    int best = -1;
+    BoxSweep::Result bestResult;
+    bestResult.time = duration;
+    int nextSeparating = 0;
+    std::array<const Collider*, kMaxTracked> nowSeparating{};
+    for (size_t k = 0; k < colliders_.size(); ++k) {
+      const ColliderEntry& box = colliders_[k];
+      if (!box.active || box.collider->gameObject().isDestroyed()) continue;
+      if (&box.collider->gameObject() == &body.gameObject()) continue;
+      if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+      const bool trigger = box.collider->isTrigger;
+      if (trigger && (Contains(entry.inside, entry.insideCount, static_cast<const Collider*>(box.collider)) ||
+                      Contains(entry.entered, entry.enteredCount, static_cast<const Collider*>(box.collider)))) {
+        continue;
+      }
+      if (!trigger && Contains(separating, separatingCount, static_cast<const Collider*>(box.collider))) continue;
+      // The arc as seen from the box: its own frame, its own motion taken out.
+      const glm::mat3 toBox = glm::transpose(box.rotation);
+      const glm::vec3 boxCenter = box.previousCenter + box.velocity * t;
+      const glm::vec3 q0 = toBox * (p - boxCenter);
+      const glm::vec3 qv = toBox * (v - box.velocity);
+      const glm::vec3 qa = toBox * a;
+      BoxSweep::Result r = BoxSweep::Sweep(q0, qv, qa, box.halfExtents, radius, duration,
+                                           trigger ? 0.0f : kTouchDistance);
+      if (r.kind == BoxSweep::Kind::None) continue;
+      if (r.kind == BoxSweep::Kind::StartsTouching) {
+        if (trigger) {
+          if (r.startDistance > 0.0f) continue;
+        } else {
+          const glm::vec3 n = box.rotation * r.normal;
+          const float vn = glm::dot(v - box.velocity, n);
+          const float an = glm::dot(a, n);
+          // Moving away and not pulled back within the step: let it go.
+          if (vn >= 0.0f && !(an < 0.0f && vn + an * duration < 0.0f)) {
+            if (nextSeparating < kMaxTracked) nowSeparating[nextSeparating++] = box.collider;
+            continue;
+          }
+        }
+        r.time = 0.0f;
+      }
+      if (best < 0 || r.time < bestResult.time) {
+        best = static_cast<int>(k);
+        bestResult = r;
+      }
+    }
+    for (int s = 0; s < nextSeparating; ++s) Insert(separating, separatingCount, nowSeparating[s]);
+
+    if (best < 0) {
+      p = Arc(p, v, a, duration);
+      v += a * duration;
+      t = dt;
+      break;
+    }
+
+    // Fly to the contact.
+    const float tc = bestResult.time;
+    p = Arc(p, v, a, tc);
+    v += a * tc;
+    t += tc;
+    const ColliderEntry& box = colliders_[best];
+    Collider* other = box.collider;
+    const glm::vec3 n = box.rotation * bestResult.normal;
+    const glm::vec3 boxVelocity = box.velocity;
+
+    Event event;
+    event.other = other;
+    event.trigger = other->isTrigger;
+    event.collision.other = &other->gameObject();
+    event.collision.normal = n;
+    event.collision.relativeVelocity = v - boxVelocity;
+    event.collision.point = p - n * radius;
+    bool report = false;
+    if (event.trigger) {
+      Insert(entry.entered, entry.enteredCount, static_cast<const Collider*>(other));
+      report = true;
+    } else {
+      if (bestResult.kind == BoxSweep::Kind::StartsTouching && bestResult.startDistance < 0.0f) {
+        p += n * (-bestResult.startDistance);  // pushed back out to the surface
+      }
+      // Reverse the speed along the normal times the bounciness; keep the speed along the
+      // surface. Too slow to bounce: it comes to rest against the box and slides along it.
+      const glm::vec3 relative = v - boxVelocity;
+      const float vn = glm::dot(relative, n);
+      const float e = PhysicMaterial::CombinedBounciness(sphere->material, other->material);
+      if (vn < 0.0f && -vn >= bounceThreshold && e > 0.0f) {
+        v = relative - (1.0f + e) * vn * n + boxVelocity;
+        resting = false;
+      } else {
+        v = relative - vn * n + boxVelocity;
+        resting = true;
+        restNormal = n;
+      }
+      const Collider* c = other;
+      report = !Contains(entry.touching, entry.touchingCount, c) && !Contains(entry.contacted, entry.contactedCount, c);
+      Insert(entry.contacted, entry.contactedCount, c);
+      separatingCount = 0;
+    }
+    a = acceleration();
+
+    const glm::vec3 written = p - offset;
+    transform.SetPosition(written);
+    body.velocity = v;
+    if (!report) continue;
+    Dispatch(entry, event);
+    // Callbacks may have changed anything about the body.
+    if (!entry.body || !Usable(entry.body)) return;
+    if (body.isKinematic) break;
+    const glm::vec3 now = transform.position();
+    if (now != written) {
+      p = now + offset;
+      resting = false;
+      separatingCount = 0;
+    }
+    v = body.velocity;
+    a = acceleration();
+  }
+  if (!sphere) {
+    p = Arc(p, v, a, dt);
+    v += a * dt;
+  }
+  // A callback that made the body kinematic holds it where it is.
+  if (!body.isKinematic) {
+    transform.SetPosition(p - offset);
+    body.velocity = v;
+  }
+
+  // The visible turn.
+  float spinRate = glm::length(body.angularVelocity);
+  if (spinRate > body.maxAngularVelocity && spinRate > 0.0f) {
+    body.angularVelocity *= body.maxAngularVelocity / spinRate;
+    spinRate = body.maxAngularVelocity;
+  }
+  if (spinRate > 1e-6f) {
+    const glm::quat turn = glm::angleAxis(spinRate * dt, body.angularVelocity / spinRate);
+    transform.SetRotation(turn * transform.rotation());
+  }
+  body.currentPosition_ = transform.position();
+  body.currentRotation_ = transform.rotation();
+}
+
+void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
+  Rigidbody& body = *entry.body;
+  Transform& transform = body.transform();
+  const glm::vec3 end = transform.position();
+  if (!entry.initialised) {
+    body.currentPosition_ = end;
+    body.currentRotation_ = transform.rotation();
+    entry.initialised = true;
+  }
+  glm::vec3 start = body.currentPosition_;
+  if (glm::length(end - start) > kTeleportDistance) start = end;
+  body.previousPosition_ = body.currentPosition_;
+  body.previousRotation_ = body.currentRotation_;
+  body.currentPosition_ = end;
+  body.currentRotation_ = transform.rotation();
+
+  const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
+  if (!sphere) return;
+  const float radius = sphere->worldRadius();
+  const glm::vec3 offset = sphere->worldCenter() - end;
+  const glm::vec3 p0 = start + offset;
+  const glm::vec3 v = (end - start) / dt;
+  const glm::vec3 a(0.0f);
+  glm::vec3 arcMin, arcMax;
+  ArcBounds(p0, v, a, dt, radius, arcMin, arcMax);
+
+  // Every trigger the held ball enters during the step, in the order it meets them.
+  for (int round = 0; round < kMaxContactsPerStep; ++round) {
+    int best = -1;
+    float bestTime = dt;
+    for (size_t k = 0; k < colliders_.size(); ++k) {
+      const ColliderEntry& box = colliders_[k];
+      if (!box.active || box.collider->gameObject().isDestroyed() || !box.collider->isTrigger) continue;
+      if (&box.collider->gameObject() == &body.gameObject()) continue;
+      if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+      const Collider* c = box.collider;
+      if (Contains(entry.inside, entry.insideCount, c) || Contains(entry.entered, entry.enteredCount, c)) continue;
+      const glm::mat3 toBox = glm::transpose(box.rotation);
+      const glm::vec3 q0 = toBox * (p0 - box.previousCenter);
+      const glm::vec3 qv = toBox * (v - box.velocity);
+      BoxSweep::Result r = BoxSweep::Sweep(q0, qv, glm::vec3(0.0f), box.halfExtents, radius, dt, 0.0f);
+      if (r.kind == BoxSweep::Kind::None) continue;
+      if (r.kind == BoxSweep::Kind::StartsTouching) {
+        if (r.startDistance > 0.0f) continue;
+        r.time = 0.0f;
+      }
+      if (best < 0 || r.time < bestTime) {
+        best = static_cast<int>(k);
+        bestTime = r.time;
+      }
+    }
+    if (best < 0) return;
+    Collider* other = colliders_[best].collider;
+    Insert(entry.entered, entry.enteredCount, static_cast<const Collider*>(other));
+    Event event;
+    event.other = other;
+    event.trigger = true;
+    event.collision.other = &other->gameObject();
+    Dispatch(entry, event);
+    if (!entry.body || !Usable(entry.body)) return;
+  }
+}
+
+void PhysicsWorld::EndContacts(BodyEntry& entry) {
+  const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
+  if (!sphere) {
+    entry.touchingCount = entry.insideCount = 0;
+    return;
+  }
+  const glm::vec3 c = sphere->worldCenter();
+  const float radius = sphere->worldRadius();
+  auto distance = [&](const Collider* collider) {
+    for (const ColliderEntry& box : colliders_) {
+      if (box.collider != collider) continue;
+      if (!box.active || !Usable(box.collider)) return 1e30f;
+      const glm::vec3 q = glm::transpose(box.rotation) * (c - box.center);
+      return BoxSweep::SignedDistance(q, box.halfExtents) - radius;
+    }
+    return 1e30f;
+  };
+  // Solids: still within the skin of the box.
+  std::array<const Collider*, kMaxTracked> kept{};
+  int keptCount = 0;
+  for (int i = 0; i < entry.touchingCount; ++i) {
+    if (distance(entry.touching[i]) <= kContactSkin) Insert(kept, keptCount, entry.touching[i]);
+  }
+  for (int i = 0; i < entry.contactedCount; ++i) {
+    if (distance(entry.contacted[i]) <= kContactSkin) Insert(kept, keptCount, entry.contacted[i]);
+  }
+  entry.touching = kept;
+  entry.touchingCount = keptCount;
+  // Triggers: still overlapping.
+  keptCount = 0;
+  for (int i = 0; i < entry.insideCount; ++i) {
+    if (distance(entry.inside[i]) <= 0.0f) Insert(kept, keptCount, entry.inside[i]);
+  }
+  for (int i = 0; i < entry.enteredCount; ++i) {
+    if (distance(entry.entered[i]) <= 0.0f) Insert(kept, keptCount, entry.entered[i]);
+  }
+  entry.inside = kept;
+  entry.insideCount = keptCount;
+  entry.contactedCount = entry.enteredCount = 0;
+}
+
+void PhysicsWorld::Dispatch(BodyEntry& entry, const Event& event) {
+  GameObject& self = entry.body->gameObject();
+  GameObject& other = event.other->gameObject();
+  Collision mirrored = event.collision;
+  mirrored.other = &self;
+  mirrored.relativeVelocity = -event.collision.relativeVelocity;
+  mirrored.normal = -event.collision.normal;
+  // Index loops: a callback may add components; those hear from the next contact on.
+  auto tell = [&](GameObject& object, GameObject& otherObject, const Collision& collision) {
+    const size_t count = object.components().size();
+    for (size_t i = 0; i < count && !object.isDestroyed(); ++i) {
+      Component& component = *object.components()[i];
+      if (event.trigger) {
+        component.OnTriggerEnter(otherObject);
+      } else {
+        component.OnCollisionEnter(collision);
+      }
+    }
+  };
+  tell(self, other, event.collision);
+  // The body's callbacks may have destroyed the other object or removed its collider.
+  if (!other.isDestroyed()) tell(other, self, mirrored);
+}
+
+}  // namespace netcord

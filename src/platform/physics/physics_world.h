@@ -1,0 +1,85 @@
+#pragma once
+// The rigid-body world the ball flies in: the engine's system of type PhysicsWorld
+// (engine.System<PhysicsWorld>()), stepped after the components' FixedUpdate of every fixed step.
+//
+// What one step does, for each active Rigidbody with a SphereCollider:
+//   - flies the ball exactly for constant acceleration (gravity + the body's `acceleration`);
+//   - finds the first contact inside the step against every box, sweeping the ball along its
+//     arc and against the box's own motion since the last step (a kinematic paddle moved by code
+//     is treated as moving in a straight line during the step), so no ball the game can launch
+//     passes through the net, a paddle's trigger or the table;
+//   - at a solid contact, reverses the speed along the normal times the combined bounciness
+//     (below bounceThreshold it stops along the normal instead of bouncing) and keeps the rest;
+//   - moves the ball to the contact, then calls OnCollisionEnter / OnTriggerEnter on the
+//     components of both objects at once, inside the step, so they read the ball where it
+//     touched; what they change (velocity, acceleration, kinematic, position) counts for the rest
+//     of the step. Enter is reported when a contact begins: a body resting on or sliding along a
+//     box, or staying inside a trigger, reports it once.
+// Kinematic bodies only enter triggers. Spheres are only bodies' shapes, never obstacles; bodies
+// never collide with each other. The world is deterministic: the same scene and inputs give the
+// same steps bit for bit. A step allocates nothing; colliders added during a step join after it.
+//
+// What is guaranteed: a contact is found at its exact time for faces; at box edges and corners
+// it is found to within 0.00001 units. A ball that grazes an edge in a way that needs more than
+// a few dozen refinements in one step may be caught one step late, pushed back out.
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/engine.h"
+
+namespace netcord {
+
+class Collider;
+class Rigidbody;
+class SphereCollider;
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+
+  glm::vec3 gravity{0.0f, -9.81f, 0.0f};  // units per second²
+  float bounceThreshold = 1.0f;          // units per second along the normal
+
+  void FixedStep(float dt) override;
+  void ObjectDestroyed(GameObject& object) override;
+
+  bool isStepping() const { return stepping_; }
+  long stepCount() const { return stepCount_; }
+
+  // Called by the components themselves when added and destroyed.
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+
+  static constexpr int kMaxContactsPerStep = 8;
+  static constexpr int kMaxTracked = 16;  // contacts and triggers a body can be in at once
+
+ private:
+  struct ColliderEntry;
+  struct BodyEntry;
+  struct Event;
+
+  void UpdateColliderPoses(float dt);
+  void StepBody(BodyEntry& body, float dt);
+  void StepKinematicBody(BodyEntry& body, float dt);
+  void EndContacts(BodyEntry& body);
+  void Dispatch(BodyEntry& body, const Event& event);
+  SphereCollider* FindSphere(const GameObject& object) const;
+  void MergePending();
+
+  Engine& engine_;
+  std::vector<ColliderEntry> colliders_;
+  std::vector<BodyEntry> bodies_;
+  std::vector<Collider*> pendingColliders_;
+  std::vector<Rigidbody*> pendingBodies_;
+  bool stepping_ = false;
+  bool removedDuringStep_ = false;
+  long stepCount_ = 0;
+};
+
+}  // namespace netcord
