@@ -279,3 +279,28 @@ TEST(RecordingAudio, RecordsOneShotsWithVolumeAndPitch) {
 
 }  // namespace
 }  // namespace netcord
+
+namespace netcord {
+namespace {
+
+TEST(Input, FixedStepsSeeThePointerBlendedAcrossTheFrame) {
+  Engine engine;
+  engine.SetTimeScale(2.0f);
+  HeadlessBackend backend(engine, 0.02f);  // two fixed steps a frame
+  struct Sampler : Component {
+    std::vector<glm::vec2> seen;
+    void FixedUpdate() override { seen.push_back(engine().input().pointerPositionAtFixedStep()); }
+  };
+  auto& sampler = engine.CreateObject("s").AddComponent<Sampler>();
+  backend.script = [](Engine&, Input& input) { input.SetPointer({0, 0}, true); };
+  backend.RunFrame();
+  backend.script = [](Engine&, Input& input) { input.SetPointer({100, 40}, true); };
+  backend.RunFrame();
+  ASSERT_EQ(sampler.seen.size(), 4u);
+  EXPECT_EQ(sampler.seen[2], glm::vec2(50, 20));  // half way through the frame
+  EXPECT_EQ(sampler.seen[3], glm::vec2(100, 40));
+  EXPECT_EQ(engine.input().pointerPositionAtFixedStep(), glm::vec2(100, 40));  // outside the steps
+}
+
+}  // namespace
+}  // namespace netcord

@@ -78,6 +78,7 @@ void Engine::DoLoadScene(const std::string& name) {
   }
   FreeDestroyed();
   sceneName_ = name;
+  ++sceneLoads_;
   Log::Info("Loading scene {}", name);
   // Copy: a builder may register scenes.
   SceneBuilder builder = scenes_.find(name)->second;
@@ -135,6 +136,7 @@ void Engine::Frame(float realSeconds) {
   const int steps = clock_.BeginFrame(realSeconds);
   for (int s = 0; s < steps; ++s) {
     clock_.BeginFixedStep();
+    input_.SetFixedStepFraction(static_cast<float>(s + 1) / static_cast<float>(steps));
     StartPending();
     ForEachEnabled([](Component& c) { c.FixedUpdate(); });
     const float dt = clock_.fixedDeltaTime();
@@ -142,6 +144,7 @@ void Engine::Frame(float realSeconds) {
     routines_.ResumeFixedStepWaiters();
   }
   clock_.EndFixedSteps();
+  input_.SetFixedStepFraction(1.0f);
   StartPending();
   ForEachEnabled([](Component& c) { c.Update(); });
   routines_.ResumeFrameWaiters();

@@ -71,6 +71,8 @@ class Engine {
   // Loads at once, outside a frame (start-up and tests).
   bool LoadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
+  // Counts scene loads: pointers into a scene are stale once it changes.
+  long sceneLoadCount() const { return sceneLoads_; }
   // Called after every unknown scene request, with its name (the match falls back on it).
   std::function<void(const std::string&)> onUnknownScene;
 
@@ -137,6 +139,7 @@ class Engine {
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;
   std::string pendingScene_;
+  long sceneLoads_ = 0;
   bool hasPendingScene_ = false;
   bool quitRequested_ = false;
   bool quitDelivered_ = false;

@@ -10,8 +10,13 @@ bool Input::GetKeyDown(Key key) const {
 
 void Input::PressKey(Key key) { keysDown_.push_back(key); }
 
+glm::vec2 Input::pointerPositionAtFixedStep() const {
+  return framePointerStart_ + (pointerPosition - framePointerStart_) * fixedStepFraction_;
+}
+
 void Input::BeginFrame() {
   keysDown_.clear();
+  framePointerStart_ = pointerPosition;
   pointerPressed = false;
   pointerReleased = false;
 }

@@ -28,6 +28,13 @@ class Input {
   bool pointerReleased = false;    // went up this frame
   std::vector<Touch> touches;
 
+  // Where the pointer stood at the current fixed step. A frame's fixed steps are spread over
+  // the real time since the last frame, so the pointer is blended from the last frame's position
+  // to this frame's: a swing moves the paddle at every step, not only at the first of a frame.
+  glm::vec2 pointerPositionAtFixedStep() const;
+  // Set by the engine around its fixed steps: the share of the frame's time this step ends at.
+  void SetFixedStepFraction(float fraction) { fixedStepFraction_ = fraction; }
+
   bool GetKeyDown(Key key) const;  // pressed this frame
   void PressKey(Key key);
 
@@ -39,6 +46,8 @@ class Input {
  private:
   std::vector<Key> keysDown_;
   bool lastDown_ = false;
+  glm::vec2 framePointerStart_{0.0f};
+  float fixedStepFraction_ = 1.0f;
 };
 
 }  // namespace netcord
