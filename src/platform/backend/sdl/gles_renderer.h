@@ -1,0 +1,74 @@
+#pragma once
+// Draws a SceneDrawList and the UI's draw list with OpenGL ES 3.0: the same code on a phone
+// and on desktop Mesa. Needs a current GL ES 3 context for its whole life.
+//
+// Order within a frame: opaque meshes, the ball's shadow, trails, then blended meshes (the net's
+// gauze, a half-transparent ball) back to front, and last the 2D overlay in screen pixels.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/sdl/mesh_library.h"
+#include "platform/backend/sdl/scene_draw_list.h"
+#include "platform/toolkit/ui_draw_list.h"
+
+namespace netcord {
+
+class GlesRenderer {
+ public:
+  struct MeshRange {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+  };
+
+  explicit GlesRenderer(const MeshLibrary& meshes);
+  ~GlesRenderer();
+  GlesRenderer(const GlesRenderer&) = delete;
+  GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+  // Compiles the shaders and uploads the meshes. False (logged) when the driver refuses.
+  bool Init();
+
+  // Clears and draws the 3D scene into a `width` x `height` pixel framebuffer.
+  void DrawScene(const SceneDrawList& list, int width, int height);
+  // Draws the 2D overlay over whatever is drawn; one draw call per batch.
+  void DrawUi(const UiDrawList& list, int width, int height);
+
+  // The framebuffer as RGBA8, rows top to bottom.
+  void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+
+  // Draw calls since the last DrawScene began.
+  int drawCalls() const { return drawCalls_; }
+  // UI textures uploaded so far (a new image, or new pixels of a known one).
+  int textureUploads() const { return textureUploads_; }
+
+ private:
+  struct UiTexture {
+    const UiImage* image = nullptr;
+    uint64_t version = 0;
+    unsigned texture = 0;
+    long lastUsed = 0;
+  };
+  unsigned TextureFor(const UiImage* image);
+  void DrawItem3D(const DrawItem& item);
+
+  const MeshLibrary& meshes_;
+  std::vector<MeshRange> ranges_;
+  unsigned sceneProgram_ = 0, uiProgram_ = 0;
+  unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+  unsigned trailVao_ = 0, trailVbo_ = 0;
+  unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  unsigned whiteTexture_ = 0;
+  size_t trailCapacity_ = 0, uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;
+  // Uniform locations of the scene program.
+  int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uPaint_ = -1, uMode_ = -1, uEye_ = -1,
+      uLight_ = -1, uNetTape_ = -1;
+  int uScreen_ = -1, uTexture_ = -1;
+  std::vector<UiTexture> uiTextures_;
+  long frame_ = 0;
+  int drawCalls_ = 0;
+  int textureUploads_ = 0;
+  bool ready_ = false;
+};
+
+}  // namespace netcord

@@ -1,0 +1,118 @@
+#include "platform/backend/sdl/openal_audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/backend/sdl/wav_file.h"
+#include "platform/engine/log.h"
+
+namespace netcord {
+
+OpenAlAudio::OpenAlAudio(std::string clipDirectory) : directory_(std::move(clipDirectory)) {
+  device_ = alcOpenDevice(nullptr);
+  if (!device_) {
+    Log::Warning("No sound device: the game plays without sound");
+    return;
+  }
+  context_ = alcCreateContext(device_, nullptr);
+  if (!context_ || !alcMakeContextCurrent(context_)) {
+    Log::Warning("The sound device refused a context: the game plays without sound");
+    if (context_) alcDestroyContext(context_);
+    context_ = nullptr;
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return;
+  }
+  alGenSources(kVoices, voices_.data());
+  for (unsigned voice : voices_) {
+    // One-shots sound as recorded wherever their source stands: no distance fall-off.
+    alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(voice, AL_ROLLOFF_FACTOR, 0.0f);
+  }
+  LoadClips();
+}
+
+OpenAlAudio::~OpenAlAudio() {
+  if (!context_) return;
+  alSourceStopv(kVoices, voices_.data());
+  alDeleteSources(kVoices, voices_.data());
+  for (const Clip& clip : clips_) alDeleteBuffers(1, &clip.buffer);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(context_);
+  alcCloseDevice(device_);
+}
+
+void OpenAlAudio::LoadClips() {
+  std::error_code ec;
+  std::filesystem::directory_iterator it(directory_, ec);
+  if (ec) {
+    Log::Warning("No sound clips in \"{}\": {}", directory_, ec.message());
+    return;
+  }
+  for (const auto& entry : it) {
+    if (entry.path().extension() != ".wav") continue;
+    WavClip wav;
+    std::string why;
+    if (!WavFile::Read(entry.path().string(), wav, &why)) {
+      Log::Warning("Sound clip {} is not played: {}", entry.path().string(), why);
+      continue;
+    }
+    Clip clip{entry.path().stem().string(), 0};
+    alGenBuffers(1, &clip.buffer);
+    alBufferData(clip.buffer, wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wav.samples.data(),
+                 static_cast<ALsizei>(wav.samples.size() * sizeof(int16_t)), wav.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      Log::Warning("Sound clip {} is not played: the device refused it", entry.path().string());
+      alDeleteBuffers(1, &clip.buffer);
+      continue;
+    }
+    clips_.push_back(std::move(clip));
+  }
+}
+
+bool OpenAlAudio::HasClip(const std::string& name) const {
+  return std::any_of(clips_.begin(), clips_.end(), [&](const Clip& c) { return c.name == name; });
+}
+
+void OpenAlAudio::PlayOneShot(const AudioSource&, const AudioClip& clip, float volume, float pitch) {
+  if (!context_ || clip.empty()) return;
+  const Clip* found = nullptr;
+  for (const Clip& c : clips_) {
+    if (c.name == clip.name) found = &c;
+  }
+  if (!found) {
+    if (std::find(missingReported_.begin(), missingReported_.end(), clip.name) == missingReported_.end()) {
+      missingReported_.push_back(clip.name);
+      Log::Warning("Sound clip \"{}\" is missing from \"{}\": it plays nothing", clip.name, directory_);
+    }
+    return;
+  }
+  // A free voice, or else the one that started longest ago.
+  int chosen = 0;
+  for (int i = 0; i < kVoices; ++i) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voices_[static_cast<size_t>(i)], AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) {
+      chosen = i;
+      break;
+    }
+    if (startedAt_[static_cast<size_t>(i)] < startedAt_[static_cast<size_t>(chosen)]) chosen = i;
+  }
+  const unsigned voice = voices_[static_cast<size_t>(chosen)];
+  const float gain = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  const float rate = std::isfinite(pitch) ? std::clamp(pitch, 0.25f, 4.0f) : 1.0f;
+  alSourceStop(voice);
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(found->buffer));
+  alSourcef(voice, AL_GAIN, gain);
+  alSourcef(voice, AL_PITCH, rate);
+  alSourcePlay(voice);
+  startedAt_[static_cast<size_t>(chosen)] = ++played_;
+}
+
+}  // namespace netcord

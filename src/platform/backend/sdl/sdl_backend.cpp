@@ -1,0 +1,330 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "platform/backend/sdl/motion_history.h"
+#include "platform/backend/sdl/png_file.h"
+#include "platform/engine/log.h"
+
+namespace netcord {
+
+namespace {
+
+// Taken while the program's statics are set up, before main(): the start of the process as
+// near as the game can see it.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+bool MapKey(SDL_Keycode code, Key& key) {
+  switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      key = Key::Escape;
+      return true;
+    case SDLK_SPACE:
+      key = Key::Space;
+      return true;
+    case SDLK_RETURN:
+      key = Key::Return;
+      return true;
+    case SDLK_p:
+      key = Key::P;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend(Engine& engine) : engine_(engine) {
+  fingers_.reserve(10);
+  captured_.reserve(0);
+}
+
+SdlBackend::~SdlBackend() {
+  renderer_.reset();
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (ownsSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::Open(const WindowOptions& options) {
+  // Touches are read as touches, and the mouse as the mouse: neither pretends to be the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Warning("No display to open a window on ({})", SDL_GetError());
+    return false;
+  }
+  ownsSdl_ = true;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  for (int samples : {options.samples, 0}) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(options.width, 64), std::max(options.height, 64), flags);
+    if (window_) glContext_ = SDL_GL_CreateContext(window_);
+    if (glContext_) break;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (samples == 0) break;
+  }
+  if (!window_ || !glContext_) {
+    Log::Warning("No OpenGL ES 3.0 window could be opened ({})", SDL_GetError());
+    return false;
+  }
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
+    framePeriod_ = 1.0 / mode.refresh_rate;
+  }
+  float ddpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
+    engine_.screen().dpi = ddpi;
+  }
+  meshes_ = std::make_unique<MeshLibrary>();
+  drawList_ = std::make_unique<SceneDrawList>(*meshes_);
+  renderer_ = std::make_unique<GlesRenderer>(*meshes_);
+  if (!renderer_->Init()) {
+    Log::Warning("The GL ES driver refused the game's shaders");
+    return false;
+  }
+  motion_ = &engine_.System<MotionHistory>();
+  UpdateSizes();
+  Log::Info("Window {}x{} ({}x{} pixels), {}", windowWidth_, windowHeight_, drawableWidth_, drawableHeight_,
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlBackend::UpdateSizes() {
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  // Screen pixels are the drawable's pixels; the camera's aspect follows them.
+  engine_.screen().width = std::max(drawableWidth_, 1);
+  engine_.screen().height = std::max(drawableHeight_, 1);
+}
+
+void SdlBackend::SetPaused(bool minimised, bool focused) {
+  minimised_ = minimised;
+  focused_ = focused;
+  const bool paused = minimised_ || !focused_;
+  if (paused == paused_) return;
+  paused_ = paused;
+  engine_.ApplicationPause(paused);
+  // The time away is not game time: the next frame starts from now.
+  lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::HandleEvent(const SDL_Event& event) {
+  const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+  const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      engine_.Quit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true, focused_);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false, focused_);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          UpdateSizes();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          SetPaused(true, focused_);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          SetPaused(false, focused_);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          SetPaused(minimised_, false);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          SetPaused(minimised_, true);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouse_ = {static_cast<float>(event.motion.x) * sx, static_cast<float>(event.motion.y) * sy};
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      mouse_ = {static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy};
+      if (event.type == SDL_MOUSEBUTTONDOWN) {
+        mouseDown_ = true;
+        releaseNextFrame_ = false;
+      } else if (engine_.input().pointerDown || !mouseDown_) {
+        mouseDown_ = false;
+      } else {
+        // Pressed and released within one frame: the game still sees the press.
+        releaseNextFrame_ = true;
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int id = static_cast<int>(event.tfinger.fingerId);
+      const glm::vec2 at(event.tfinger.x * static_cast<float>(drawableWidth_),
+                         event.tfinger.y * static_cast<float>(drawableHeight_));
+      auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Touch& t) { return t.fingerId == id; });
+      if (event.type == SDL_FINGERDOWN) {
+        if (it == fingers_.end() && fingers_.size() < fingers_.capacity()) fingers_.push_back({id, at, {0, 0}, TouchPhase::Began});
+      } else if (it != fingers_.end()) {
+        it->deltaPosition += at - it->position;
+        it->position = at;
+        if (event.type == SDL_FINGERUP) {
+          it->phase = TouchPhase::Ended;
+        } else if (it->phase != TouchPhase::Began) {
+          it->phase = TouchPhase::Moved;
+        }
+      }
+      break;
+    }
+    case SDL_KEYDOWN: {
+      Key key;
+      if (!event.key.repeat && MapKey(event.key.keysym.sym, key)) engine_.input().PressKey(key);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::PumpEvents() {
+  Input& input = engine_.input();
+  input.BeginFrame();
+  // Fingers lifted last frame are gone; the others stand still until they move.
+  std::erase_if(fingers_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& t : fingers_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {0, 0};
+  }
+  bool release = releaseNextFrame_;
+  releaseNextFrame_ = false;
+  if (release) mouseDown_ = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+
+  input.touches.assign(fingers_.begin(), fingers_.end());
+  if (!fingers_.empty()) {
+    // The pointer is the first finger on a touch screen.
+    const Touch& first = fingers_.front();
+    input.SetPointer(first.position, first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled);
+  } else {
+    input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
+  }
+  if (script) script(engine_, input);
+}
+
+void SdlBackend::RunFrame(bool capture) {
+  if (!window_) return;
+  PumpEvents();
+  if (minimised_) {
+    // Nothing is drawn while minimised; wait for the window to come back.
+    SDL_WaitEventTimeout(nullptr, 100);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    return;
+  }
+  const uint64_t now = SDL_GetPerformanceCounter();
+  float real = static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastCounter_ = now;
+  if (fixedFrameSeconds > 0.0f) real = fixedFrameSeconds;
+
+  auto t0 = std::chrono::steady_clock::now();
+  try {
+    engine_.Frame(real);
+  } catch (const std::exception& e) {
+    Log::Error("A frame of the game failed: {}", e.what());
+  }
+  auto t1 = std::chrono::steady_clock::now();
+  drawList_->Build(engine_, motion_, trails_);
+  auto t2 = std::chrono::steady_clock::now();
+  renderer_->DrawScene(*drawList_, drawableWidth_, drawableHeight_);
+  if (uiDrawList) {
+    if (const UiDrawList* ui = uiDrawList()) renderer_->DrawUi(*ui, drawableWidth_, drawableHeight_);
+  }
+  if (capture) {
+    glFinish();
+    renderer_->ReadPixels(drawableWidth_, drawableHeight_, captured_);
+    capturedWidth_ = drawableWidth_;
+    capturedHeight_ = drawableHeight_;
+  }
+  auto t3 = std::chrono::steady_clock::now();
+  SDL_GL_SwapWindow(window_);
+  auto t4 = std::chrono::steady_clock::now();
+  if (firstFrameMs_ == 0.0) {
+    firstFrameMs_ = MillisecondsSince(kProcessStart);
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    Log::Info("First frame presented {:.1f} ms after start (monotonic {} ns)", firstFrameMs_,
+              static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+  }
+  using Ms = std::chrono::duration<double, std::milli>;
+  stats_.gameMs = Ms(t1 - t0).count();
+  stats_.drawListMs = Ms(t2 - t1).count();
+  stats_.submitMs = Ms(t3 - t2).count();
+  stats_.presentMs = Ms(t4 - t3).count();
+  stats_.drawCalls = renderer_->drawCalls();
+  ++stats_.frames;
+}
+
+int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) {
+  if (!window_) return 1;
+  const auto start = std::chrono::steady_clock::now();
+  while (!quit_ && !engine_.quitRequested()) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    const bool last = exitAfterSeconds >= 0.0 && MillisecondsSince(start) >= exitAfterSeconds * 1000.0;
+    RunFrame(last && !screenshotPath.empty());
+    if (last) break;
+    // Where vsync does not hold the loop (a virtual display), keep to the display's rate.
+    const double spent = MillisecondsSince(frameStart) / 1000.0;
+    if (spent < framePeriod_ * 0.9 && fixedFrameSeconds <= 0.0f) {
+      SDL_Delay(static_cast<Uint32>((framePeriod_ - spent) * 1000.0));
+    }
+  }
+  if (!screenshotPath.empty()) {
+    if (captured_.empty()) RunFrame(true);
+    if (!SaveScreenshot(screenshotPath)) return 1;
+    Log::Info("Screenshot written to {}", screenshotPath);
+  }
+  return 0;
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) const {
+  std::string why;
+  if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &why)) {
+    Log::Error("The screenshot could not be written to {}: {}", path, why);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace netcord

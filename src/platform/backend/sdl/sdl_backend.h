@@ -1,0 +1,123 @@
+#pragma once
+// The windowed backend: an SDL2 window with an OpenGL ES 3.0 context, input from the mouse,
+// touches and keys, and the real-time loop that drives the engine.
+//
+// One frame (RunFrame):
+//   1. events: pointer and fingers into the engine's Input, Escape (the device's back key),
+//      focus and minimising as the application's pause and resume
+//   2. the engine's frame with the real seconds since the last one; the game clock scales
+//      them, cuts fixed steps from its accumulator and caps the backlog after a stall
+//   3. the draw list read from the scene, interpolated between the last two fixed steps
+//   4. GL drawing (scene, then the UI's overlay) and presenting, at the display's rate
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl/gles_renderer.h"
+#include "platform/backend/sdl/mesh_library.h"
+#include "platform/backend/sdl/scene_draw_list.h"
+#include "platform/backend/sdl/trail_tracker.h"
+#include "platform/engine/engine.h"
+#include "platform/toolkit/ui_draw_list.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace netcord {
+
+class MotionHistory;
+
+struct WindowOptions {
+  int width = 1280;  // window size; a high-DPI screen gives more pixels
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  int samples = 4;  // multisampling; falls back to none when the driver refuses
+  std::string title = "Netcord";
+};
+
+// Milliseconds of CPU per part of the last frame.
+struct FrameStats {
+  double gameMs = 0.0;      // the engine's frame: components, fixed steps, routines
+  double drawListMs = 0.0;  // reading the scene into the draw list
+  double submitMs = 0.0;    // GL calls of the scene and the overlay
+  double presentMs = 0.0;   // swapping buffers (waiting for the display or the driver)
+  int drawCalls = 0;
+  long frames = 0;
+};
+
+class SdlBackend {
+ public:
+  explicit SdlBackend(Engine& engine);
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Opens the window. False, with one log line, when there is no display or no GL ES 3.0.
+  bool Open(const WindowOptions& options);
+  bool isOpen() const { return window_ != nullptr; }
+
+  // One frame as described above. With `capture` the drawn frame is kept for SaveScreenshot.
+  void RunFrame(bool capture = false);
+  // Frames until the game quits, the window is closed or `exitAfterSeconds` of real time
+  // have passed (negative: no limit). The last frame is kept as a screenshot when a path is
+  // given. Returns the process exit code.
+  int Run(double exitAfterSeconds = -1.0, const std::string& screenshotPath = "");
+
+  // The frame kept by the last RunFrame(true), RGBA8 rows top to bottom.
+  const std::vector<uint8_t>& capturedFrame() const { return captured_; }
+  int capturedWidth() const { return capturedWidth_; }
+  int capturedHeight() const { return capturedHeight_; }
+  bool SaveScreenshot(const std::string& path) const;
+
+  // Called every frame after the device's input is read, to script the pointer (tests, demos).
+  std::function<void(Engine&, Input&)> script;
+  // The UI's draw list for this frame, or nullptr for none.
+  std::function<const UiDrawList*()> uiDrawList;
+  // When > 0 every frame advances the game by this many real seconds, whatever the wall
+  // clock says (repeatable tests and benchmarks).
+  float fixedFrameSeconds = 0.0f;
+
+  const FrameStats& stats() const { return stats_; }
+  int drawableWidth() const { return drawableWidth_; }
+  int drawableHeight() const { return drawableHeight_; }
+  const SceneDrawList& drawList() const { return *drawList_; }
+  // Milliseconds from process start to the first presented frame (0 before it).
+  double firstFrameMs() const { return firstFrameMs_; }
+
+ private:
+  void PumpEvents();
+  void HandleEvent(const SDL_Event& event);
+  void SetPaused(bool minimised, bool focused);
+  void UpdateSizes();
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;
+  bool ownsSdl_ = false;
+  std::unique_ptr<MeshLibrary> meshes_;
+  std::unique_ptr<SceneDrawList> drawList_;
+  std::unique_ptr<GlesRenderer> renderer_;
+  TrailTracker trails_;
+  MotionHistory* motion_ = nullptr;
+  int windowWidth_ = 0, windowHeight_ = 0;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+  double framePeriod_ = 1.0 / 60.0;  // real seconds between presents the display wants
+  uint64_t lastCounter_ = 0;
+  bool quit_ = false;
+  // Input gathered from events, applied once per frame.
+  glm::vec2 mouse_{0.0f};
+  bool mouseDown_ = false;
+  bool releaseNextFrame_ = false;
+  std::vector<Touch> fingers_;
+  bool minimised_ = false, focused_ = true, paused_ = false;
+  std::vector<uint8_t> captured_;
+  int capturedWidth_ = 0, capturedHeight_ = 0;
+  FrameStats stats_;
+  double firstFrameMs_ = 0.0;
+};
+
+}  // namespace netcord
