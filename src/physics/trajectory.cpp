@@ -128,9 +128,13 @@ Trajectory::Launch Trajectory::KickBallNetHeight(const Setup& s, const glm::vec3
   const double h0 = static_cast<double>(s.position.y) - s.tableTopY;
   const double T2 = 2.0 * (hn - h0 + r * h0) / ((r - 1.0) * r * a);
   if (!std::isfinite(T2)) {
-    Log::Warning("KickBallNetHeight: the ball at z = {:.3f} is as far from the net as from its target; "
-                 "using the apex kick",
-                 s.position.z);
+    if (r < 0.5) {
+      Log::Warning("KickBallNetHeight: the ball is right over the net; using the apex kick");
+    } else {
+      Log::Warning("KickBallNetHeight: the ball at z = {:.3f} is as far from the net as from its target; "
+                   "using the apex kick",
+                   s.position.z);
+    }
     return apexKick();
   }
   if (!(T2 > 0.0)) {

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace netcord {
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr float kRadius = 0.12f;
+
+// Writes down every contact its object is told about, with where the ball was at that moment.
+class ContactRecorder : public Component {
+ public:
+  struct Entry {
+    bool trigger;
+    std::string other;
+    glm::vec3 relativeVelocity;
+    glm::vec3 normal;
+    glm::vec3 point;
+    glm::vec3 ballPosition;
+    glm::vec3 ballVelocity;
+  };
+  std::vector<Entry> entries;
+  std::function<void(GameObject& other)> onEnter;  // runs inside the callback
+
+  void OnCollisionEnter(const Collision& c) override {
+    entries.push_back({false, c.other->name(), c.relativeVelocity, c.normal, c.point, BallPosition(), BallVelocity()});
+    if (onEnter) onEnter(*c.other);
+  }
+  void OnTriggerEnter(GameObject& other) override {
+    entries.push_back({true, other.name(), {}, {}, {}, BallPosition(), BallVelocity()});
+    if (onEnter) onEnter(other);
+  }
+
+ private:
+  glm::vec3 BallPosition() const {
+    GameObject* ball = engine().Find("Ball");
+    return ball ? ball->transform().position() : glm::vec3(0.0f);
+  }
+  glm::vec3 BallVelocity() const {
+    GameObject* ball = engine().Find("Ball");
+    return ball ? ball->GetComponent<Rigidbody>()->velocity : glm::vec3(0.0f);
+  }
+};
+
+// Moves its object by a fixed amount every fixed step, as a paddle's code does.
+class Mover : public Component {
+ public:
+  glm::vec3 perStep{0.0f};
+  void FixedUpdate() override { transform().SetPosition(transform().position() + perStep); }
+};
+
+class PhysicsWorldTest : public ::testing::Test {
+ protected:
+  PhysicsWorldTest() : backend(engine, kDt) {}
+
+  GameObject& Box(const std::string& name, glm::vec3 center, glm::vec3 halfSize, bool trigger = false) {
+    GameObject& object = engine.CreateObject(name);
+    object.transform().SetPosition(center);
+    auto& box = object.AddComponent<BoxCollider>();
+    box.size = halfSize * 2.0f;
+    box.isTrigger = trigger;
+    object.AddComponent<ContactRecorder>();
+    return object;
+  }
+
+  Rigidbody& Ball(glm::vec3 position, glm::vec3 velocity, bool gravity = true) {
+    GameObject& object = engine.CreateObject("Ball");
+    object.transform().SetPosition(position);
+    auto& body = object.AddComponent<Rigidbody>();
+    body.velocity = velocity;
+    body.useGravity = gravity;
+    auto& sphere = object.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    sphere.material.bounciness = 0.87f;
+    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+    object.AddComponent<ContactRecorder>();
+    return body;
+  }
+
+  GameObject& Table() { return Box("Table", {0.0f, 2.0f, 0.0f}, {4.0f, 2.0f, 7.2f}); }
+
+  static ContactRecorder& Recorder(GameObject& object) { return *object.GetComponent<ContactRecorder>(); }
+  ContactRecorder& Recorder(const char* name) { return *engine.Find(name)->GetComponent<ContactRecorder>(); }
+
+  Engine engine;
+  HeadlessBackend backend;
+};
+
+TEST_F(PhysicsWorldTest, FliesTheExactArcForConstantAcceleration) {
+  const glm::vec3 p0(0.0f, 5.0f, -7.0f), v0(1.5f, 6.0f, 14.0f), spin(-3.0f, -6.0f, 0.0f);
+  Rigidbody& ball = Ball(p0, v0);
+  ball.acceleration = spin;
+  const glm::vec3 a = engine.System<PhysicsWorld>().gravity + spin;
+  for (int step = 1; step <= 60; ++step) {
+    backend.RunFrame();
+    const float t = step * kDt;
+    const glm::vec3 exact = p0 + v0 * t + a * (0.5f * t * t);
+    ASSERT_NEAR(glm::distance(ball.transform().position(), exact), 0.0f, 1e-4f) << "step " << step;
+    ASSERT_NEAR(glm::distance(ball.velocity, v0 + a * t), 0.0f, 1e-4f);
+  }
+}
+
+TEST_F(PhysicsWorldTest, TableBounceKeepsTheHorizontalVelocityAndScalesTheVerticalByTheBounciness) {
+  GameObject& table = Table();
+  const glm::vec3 p0(0.5f, 6.0f, -3.0f), v0(3.0f, -5.0f, 8.0f);
+  Ball(p0, v0);
+  backend.RunFrames(30);
+
+  const auto& seen = Recorder("Ball").entries;
+  ASSERT_GE(seen.size(), 1u);
+  const ContactRecorder::Entry& hit = seen[0];
+  EXPECT_FALSE(hit.trigger);
+  EXPECT_EQ(hit.other, "Table");
+  // Where the arc meets the table top plus the radius.
+  const float g = -9.81f, drop = p0.y - (4.0f + kRadius);
+  const float t = (-v0.y - std::sqrt(v0.y * v0.y + 2.0f * -g * drop)) / g;
+  const glm::vec3 impact = p0 + v0 * t + glm::vec3(0.0f, 0.5f * g * t * t, 0.0f);
+  const glm::vec3 impactVelocity = v0 + glm::vec3(0.0f, g * t, 0.0f);
+  EXPECT_NEAR(glm::distance(hit.ballPosition, impact), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::distance(hit.relativeVelocity, impactVelocity), 0.0f, 1e-4f);
+  EXPECT_NEAR(hit.ballVelocity.x, impactVelocity.x, 1e-5f);
+  EXPECT_NEAR(hit.ballVelocity.z, impactVelocity.z, 1e-5f);
+  EXPECT_NEAR(hit.ballVelocity.y, -0.87f * impactVelocity.y, 1e-4f);
+  EXPECT_NEAR(glm::distance(hit.point, glm::vec3(impact.x, 4.0f, impact.z)), 0.0f, 1e-4f);
+  EXPECT_EQ(hit.normal, glm::vec3(0.0f, 1.0f, 0.0f));
+
+  // The table hears of it too, from its own side.
+  const auto& told = Recorder(table).entries;
+  ASSERT_GE(told.size(), 1u);
+  EXPECT_EQ(told[0].other, "Ball");
+  EXPECT_EQ(told[0].relativeVelocity, -hit.relativeVelocity);
+  EXPECT_EQ(told[0].normal, -hit.normal);
+}
+
+TEST_F(PhysicsWorldTest, EachBounceIsOneContactAndARestingBallReportsNoMore) {
+  Table();
+  Rigidbody& ball = Ball({0.0f, 6.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+  auto& seen = Recorder("Ball").entries;
+  int bounces = 0;
+  float lastVy = 0.0f;
+  for (int step = 0; step < 500; ++step) {
+    backend.RunFrame();
+    // A bounce turns the vertical speed from falling to rising.
+    if (lastVy < 0.0f && ball.velocity.y >= 0.0f) ++bounces;
+    lastVy = ball.velocity.y;
+    ASSERT_GE(ball.transform().position().y, 4.0f + kRadius - 1e-3f) << "sank into the table at step " << step;
+  }
+  EXPECT_GT(bounces, 5);
+  EXPECT_EQ(static_cast<int>(seen.size()), bounces);
+  const size_t afterSettling = seen.size();
+  EXPECT_NEAR(ball.velocity.y, 0.0f, 1e-3f);
+  backend.RunFrames(200);
+  EXPECT_EQ(seen.size(), afterSettling) << "a ball resting on the table reports no further contacts";
+  EXPECT_NEAR(ball.transform().position().y, 4.0f + kRadius, 1e-3f);
+}
+
+TEST_F(PhysicsWorldTest, FastBallDoesNotPassThroughAThinTrigger) {
+  struct Case {
+    float speed;          // units per second
+    float halfThickness;  // of the trigger
+  };
+  const Case cases[] = {{100.0f, 0.01f}, {300.0f, 0.0005f}, {30.0f, 0.5f}, {100.0f, 0.0f}};
+  for (const Case& c : cases) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& gate = local.CreateObject("Gate");
+    gate.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.size = {2.0f, 2.0f, c.halfThickness * 2.0f};
+    box.isTrigger = true;
+    auto& gateSeen = gate.AddComponent<ContactRecorder>().entries;
+    GameObject& ballObject = local.CreateObject("Ball");
+    ballObject.transform().SetPosition({0.3f, 5.0f, -4.0f});
+    auto& body = ballObject.AddComponent<Rigidbody>();
+    body.velocity = {0.0f, 0.0f, c.speed};
+    body.useGravity = false;
+    ballObject.AddComponent<SphereCollider>().radius = kRadius;
+    auto& ballSeen = ballObject.AddComponent<ContactRecorder>().entries;
+
+    run.RunFrames(20);
+    ASSERT_EQ(ballSeen.size(), 1u) << c.speed;
+    ASSERT_EQ(gateSeen.size(), 1u);
+    EXPECT_TRUE(ballSeen[0].trigger);
+    EXPECT_EQ(ballSeen[0].other, "Gate");
+    EXPECT_EQ(gateSeen[0].other, "Ball");
+    // Told at the moment it touched the gate's face, and flying on unchanged.
+    EXPECT_NEAR(ballSeen[0].ballPosition.z, -c.halfThickness - kRadius, 1e-4f) << c.speed;
+    EXPECT_EQ(body.velocity, glm::vec3(0.0f, 0.0f, c.speed));
+  }
+}
+
+TEST_F(PhysicsWorldTest, PaddlesMovedByCodeStillMeetTheBall) {
+  // A held ball and a trigger swung right through it within one step.
+  {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    ball.AddComponent<Rigidbody>().isKinematic = true;
+    ball.AddComponent<SphereCollider>().radius = kRadius;
+    GameObject& paddle = local.CreateObject("AIPaddle");
+    // The world first sees it at z = −0.9, then at 0.3: it passed the ball between two steps.
+    paddle.transform().SetPosition({0.0f, 5.0f, -2.1f});
+    auto& box = paddle.AddComponent<BoxCollider>();
+    box.size = {1.0f, 1.0f, 0.1f};
+    box.isTrigger = true;
+    paddle.AddComponent<Mover>().perStep = {0.0f, 0.0f, 1.2f};  // 60 units per second
+    auto& seen = paddle.AddComponent<ContactRecorder>().entries;
+    run.RunFrames(5);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].other, "Ball");
+    EXPECT_EQ(ball.transform().position(), glm::vec3(0.0f, 5.0f, 0.0f)) << "a kinematic ball is not pushed";
+  }
+  // A solid paddle swung at a ball hanging in the air sends it off ahead of itself.
+  {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    sphere.material.bounciness = 0.5f;
+    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+    GameObject& paddle = local.CreateObject("Paddle");
+    paddle.transform().SetPosition({0.0f, 5.0f, -0.9f});
+    paddle.AddComponent<BoxCollider>().size = {1.0f, 1.0f, 0.1f};
+    paddle.AddComponent<Mover>().perStep = {0.0f, 0.0f, 0.6f};  // 30 units per second
+    run.RunFrames(6);
+    EXPECT_NEAR(body.velocity.z, 30.0f * 1.5f, 1e-3f);
+    EXPECT_GT(ball.transform().position().z, paddle.transform().position().z + 0.05f + kRadius - 1e-4f);
+  }
+}
+
+TEST_F(PhysicsWorldTest, ThinNetSendsAFastBallBack) {
+  GameObject& net = Box("Net", {0.0f, 4.4f, 0.0f}, {4.5f, 0.4f, 0.03f});
+  Rigidbody& ball = Ball({0.0f, 4.4f, -5.0f}, {0.0f, 0.0f, 100.0f}, false);
+  float farthest = -1e9f;
+  for (int i = 0; i < 20; ++i) {
+    backend.RunFrame();
+    farthest = std::max(farthest, ball.transform().position().z);
+  }
+  ASSERT_EQ(Recorder(net).entries.size(), 1u);
+  EXPECT_LT(ball.velocity.z, 0.0f);
+  EXPECT_LE(farthest, -0.03f - kRadius + 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, WhatACallbackChangesCountsForTheRestOfTheStep) {
+  GameObject& reach = Box("AIPaddle", {0.0f, 5.0f, 6.0f}, {1.0f, 1.0f, 0.5f}, true);
+  Rigidbody& ball = Ball({0.0f, 5.0f, 0.0f}, {0.0f, 0.0f, 100.0f}, false);
+  glm::vec3 kickedAt(0.0f);
+  Recorder(reach).onEnter = [&](GameObject& other) {
+    kickedAt = other.transform().position();
+    other.GetComponent<Rigidbody>()->velocity = {0.0f, 0.0f, -20.0f};
+  };
+  // 100 units per second: the face at z = 5.5 − r is met 0.05388 s in, in the third step.
+  backend.RunFrames(3);
+  const float tEnter = (5.5f - kRadius) / 100.0f;
+  EXPECT_NEAR(kickedAt.z, 5.5f - kRadius, 1e-4f);
+  EXPECT_NEAR(ball.transform().position().z, kickedAt.z - 20.0f * (3 * kDt - tEnter), 1e-4f);
+}
+
+TEST_F(PhysicsWorldTest, RayCastAgainstOneCollider) {
+  GameObject& paddle = Box("Paddle", {1.0f, 5.0f, 0.0f}, {1.0f, 1.0f, 0.1f});
+  paddle.transform().SetEulerAngles({0.0f, 0.0f, 45.0f});
+  const auto& box = *paddle.GetComponent<BoxCollider>();
+  RaycastHit hit;
+  // Straight along z at the box's centre: the face at z = −0.1.
+  ASSERT_TRUE(box.Raycast({{1.0f, 5.0f, -3.0f}, {0.0f, 0.0f, 1.0f}}, hit, 10.0f));
+  EXPECT_NEAR(hit.distance, 2.9f, 1e-5f);
+  EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0.0f, 0.0f, -1.0f)), 0.0f, 1e-5f);
+  EXPECT_EQ(hit.collider, &box);
+  // Too short to reach it.
+  EXPECT_FALSE(box.Raycast({{1.0f, 5.0f, -3.0f}, {0.0f, 0.0f, 1.0f}}, hit, 2.0f));
+  // Along x through the turned box: its corner at x = 1 − √2 is met first.
+  ASSERT_TRUE(box.Raycast({{-3.0f, 5.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, hit, 10.0f));
+  EXPECT_NEAR(hit.point.x, 1.0f - std::sqrt(2.0f), 1e-4f);
+  // Pointing away, or passing by.
+  EXPECT_FALSE(box.Raycast({{1.0f, 5.0f, -3.0f}, {0.0f, 0.0f, -1.0f}}, hit, 10.0f));
+  EXPECT_FALSE(box.Raycast({{1.0f, 8.0f, -3.0f}, {0.0f, 0.0f, 1.0f}}, hit, 10.0f));
+  // From inside: a hit at once.
+  ASSERT_TRUE(box.Raycast({{1.0f, 5.0f, 0.0f}, {0.0f, 1.0f, 0.0f}}, hit, 10.0f));
+  EXPECT_EQ(hit.distance, 0.0f);
+
+  Rigidbody& ball = Ball({0.0f, 2.0f, 0.0f}, {}, false);
+  const auto& sphere = *ball.gameObject().GetComponent<SphereCollider>();
+  ASSERT_TRUE(sphere.Raycast({{0.0f, 2.0f, -5.0f}, {0.0f, 0.0f, 1.0f}}, hit, 10.0f));
+  EXPECT_NEAR(hit.distance, 5.0f - kRadius, 1e-5f);
+  EXPECT_FALSE(sphere.Raycast({{0.0f, 2.5f, -5.0f}, {0.0f, 0.0f, 1.0f}}, hit, 10.0f));
+}
+
+TEST_F(PhysicsWorldTest, RendererGetsTheLastTwoStepsAndObjectsPlacedByCodeWhereTheyStand) {
+  Rigidbody& ball = Ball({0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, false);
+  backend.RunFrames(2);
+  EXPECT_NEAR(ball.previousPosition().z, 0.2f, 1e-5f);
+  EXPECT_NEAR(ball.currentPosition().z, 0.4f, 1e-5f);
+  EXPECT_NEAR(ball.InterpolatedPosition(0.5f).z, 0.3f, 1e-5f);
+  ball.transform().SetPosition({1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(ball.InterpolatedPosition(0.5f), glm::vec3(1.0f, 2.0f, 3.0f));
+  backend.RunFrame();
+  // Placed by code: it starts afresh from there, no streak across the table.
+  EXPECT_EQ(ball.previousPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(PhysicsWorldTest, CollidersComeAndGoBetweenSteps) {
+  Rigidbody& ball = Ball({0.0f, 6.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+  GameObject& table = Table();
+  // A box added from inside a contact joins after that step, and the world keeps going.
+  Recorder(table).onEnter = [&](GameObject&) {
+    if (!engine.Find("Wall")) Box("Wall", {0.0f, 5.0f, 2.0f}, {4.0f, 1.0f, 0.05f});
+  };
+  backend.RunFrames(100);
+  ASSERT_NE(engine.Find("Wall"), nullptr);
+  // Without the table the ball falls through where it stood.
+  engine.Destroy(table);
+  backend.RunFrames(150);
+  EXPECT_LT(ball.transform().position().y, 0.0f);
+}
+
+uint64_t RunScene(int seed) {
+  Engine engine;
+  HeadlessBackend backend(engine, kDt);
+  auto box = [&](const char* name, glm::vec3 c, glm::vec3 h, bool trigger) -> GameObject& {
+    GameObject& o = engine.CreateObject(name);
+    o.transform().SetPosition(c);
+    auto& b = o.AddComponent<BoxCollider>();
+    b.size = h * 2.0f;
+    b.isTrigger = trigger;
+    return o;
+  };
+  box("Table", {0.0f, 2.0f, 0.0f}, {4.0f, 2.0f, 7.2f}, false);
+  box("Net", {0.0f, 4.4f, 0.0f}, {4.5f, 0.4f, 0.03f}, false);
+  box("Floor", {0.0f, -1.15f, 0.0f}, {40.0f, 1.0f, 40.0f}, false);
+  GameObject& paddle = box("AIPaddle", {0.0f, 5.67f, 8.0f}, {1.1f, 1.5f, 0.6f}, true);
+  paddle.AddComponent<Mover>().perStep = {0.013f * seed, 0.0f, -0.01f};
+  paddle.transform().SetEulerAngles({0.0f, 0.0f, 20.0f});
+  GameObject& ballObject = engine.CreateObject("Ball");
+  ballObject.transform().SetPosition({0.3f, 5.67f, -7.0f});
+  auto& body = ballObject.AddComponent<Rigidbody>();
+  body.velocity = {1.0f + 0.1f * seed, 4.0f, 13.0f};
+  body.acceleration = {-2.0f, -5.0f, 0.0f};
+  body.angularVelocity = {10.0f, 0.0f, 3.0f};
+  auto& sphere = ballObject.AddComponent<SphereCollider>();
+  sphere.radius = kRadius;
+  sphere.material.bounciness = 0.87f;
+  sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&](float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  };
+  for (int i = 0; i < 600; ++i) {
+    backend.RunFrame();
+    const glm::vec3 p = ballObject.transform().position();
+    mix(p.x), mix(p.y), mix(p.z), mix(body.velocity.y);
+  }
+  return hash;
+}
+
+TEST(PhysicsWorldDeterminism, TheSameSceneGivesTheSameStepsBitForBit) {
+  EXPECT_EQ(RunScene(3), RunScene(3));
+  EXPECT_NE(RunScene(3), RunScene(4));
+}
+
+}  // namespace
+}  // namespace netcord
