@@ -1,0 +1,75 @@
+#pragma once
+// One record per file in the data directory (TqSupportMenu::GetInternalPath).
+//
+//   std::optional<PlayerModel> loaded = ProtoIO::LoadFromFile<PlayerModel>("player.bytes");
+//   ProtoIO::SaveToFile("player.bytes", model);
+//
+// A save goes to a temporary file beside the record file, is flushed and renamed over it, so
+// the file always holds a complete record, old or new. A file that exists but cannot be read
+// is kept aside as "<name>.unreadable" (then ".unreadable.2", ...) before the load reports
+// failure, so the default record the owner saves next never destroys what the player had.
+//
+// Serializer is ProtoSerializer for the career records; another serializer (the ad records')
+// plugs in with the same two static operations:
+//   bool Serialize(const T&, std::string& out, std::string* error);
+//   bool Deserialize(std::string_view bytes, T& record, std::string* error);
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "persistence/proto_serializer.h"
+
+namespace netcord {
+
+class ProtoIO {
+ public:
+  // None when the file is missing (no log line) or cannot be read or decoded (kept aside,
+  // one warning). An empty file is the default record.
+  template <typename T, typename Serializer = ProtoSerializer>
+  static std::optional<T> LoadFromFile(std::string_view fileName) {
+    const std::string path = FullPath(fileName);
+    std::string bytes;
+    if (!BeginLoad(path, bytes)) return std::nullopt;
+    T record{};
+    std::string why;
+    if (!Serializer::Deserialize(bytes, record, &why)) {
+      KeepAside(path, why);
+      return std::nullopt;
+    }
+    return record;
+  }
+
+  // Writes the record (a default one when `record` is null); false when it could not be written,
+  // in which case the file keeps its previous content.
+  template <typename T, typename Serializer = ProtoSerializer>
+  static bool SaveToFile(std::string_view fileName, const T* record) {
+    const std::string path = FullPath(fileName);
+    LogSaving(path);
+    std::string bytes;
+    std::string why;
+    if (!Serializer::Serialize(record ? *record : T{}, bytes, &why)) return SaveFailed(path, why);
+    return Write(path, bytes);
+  }
+
+  template <typename T, typename Serializer = ProtoSerializer>
+  static bool SaveToFile(std::string_view fileName, const T& record) {
+    return SaveToFile<T, Serializer>(fileName, &record);
+  }
+
+  // The data directory, "/", the file name.
+  static std::string FullPath(std::string_view fileName);
+
+  static constexpr std::string_view kUnreadableSuffix = ".unreadable";
+
+ private:
+  // False without a line when the file is missing; false after keeping it aside when it cannot
+  // be read; true with its bytes otherwise.
+  static bool BeginLoad(const std::string& path, std::string& bytes);
+  static void KeepAside(const std::string& path, const std::string& why);
+  static void LogSaving(const std::string& path);
+  static bool Write(const std::string& path, const std::string& bytes);
+  static bool SaveFailed(const std::string& path, const std::string& why);
+};
+
+}  // namespace netcord

@@ -1,0 +1,63 @@
+#pragma once
+// Encodes and decodes the career records in their protocol-buffers layout: one root record
+// per file, its fields from the first byte to the last, no length prefix, no type tag.
+//
+// Writing: fields in ascending number order; a number or flag at its default leaves no trace;
+// a present string is written even when empty; a list writes one embedded record per element
+// (absent and empty lists write nothing).
+// Reading: unknown field numbers of any wire type are skipped (and so dropped on the next write);
+// a repeated scalar keeps its last value; each list occurrence appends one element. Input that
+// cannot be decoded fails the whole read and the record handed in is left untouched. A known
+// field carrying the wrong wire type is refused too: skipping it would silently reset a value
+// the player had (a score, a league).
+//
+// This is the only place in the game that sees the generated protobuf types.
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "persistence/league_dao.h"
+#include "persistence/league_member_dao.h"
+#include "persistence/player_model.h"
+#include "persistence/score_dao.h"
+#include "persistence/tournament_dao.h"
+#include "persistence/tournament_score_dao.h"
+
+namespace netcord {
+
+class ProtoSerializer {
+ public:
+  // Appends nothing and returns false (with the reason in `error`) only when the record cannot
+  // be encoded; the career records always can.
+  static bool Serialize(const PlayerModel& record, std::string& out, std::string* error = nullptr);
+  static bool Serialize(const LeagueMemberDAO& record, std::string& out, std::string* error = nullptr);
+  static bool Serialize(const LeagueDAO& record, std::string& out, std::string* error = nullptr);
+  static bool Serialize(const TournamentDAO& record, std::string& out, std::string* error = nullptr);
+  static bool Serialize(const ScoreDAO& record, std::string& out, std::string* error = nullptr);
+  static bool Serialize(const TournamentScoreDAO& record, std::string& out, std::string* error = nullptr);
+
+  // The encoded bytes of a record.
+  template <typename T>
+  static std::string Encode(const T& record) {
+    std::string out;
+    Serialize(record, out);
+    return out;
+  }
+
+  // Replaces `record` with the record decoded from `bytes` (empty input gives the default record).
+  // On failure `record` is untouched and `error` says what is wrong and where.
+  static bool Deserialize(std::string_view bytes, PlayerModel& record, std::string* error = nullptr);
+  static bool Deserialize(std::string_view bytes, LeagueMemberDAO& record, std::string* error = nullptr);
+  static bool Deserialize(std::string_view bytes, LeagueDAO& record, std::string* error = nullptr);
+  static bool Deserialize(std::string_view bytes, TournamentDAO& record, std::string* error = nullptr);
+  static bool Deserialize(std::string_view bytes, ScoreDAO& record, std::string* error = nullptr);
+  static bool Deserialize(std::string_view bytes, TournamentScoreDAO& record, std::string* error = nullptr);
+
+  // Decodes an "AdLog.bytes" image into JSON for `netcord saves` (which only inspects it; the
+  // ad subsystem keeps its own serializer for the game's use).
+  static bool DescribeAdLog(std::string_view bytes, nlohmann::json& out, std::string* error = nullptr);
+};
+
+}  // namespace netcord

@@ -1,0 +1,160 @@
+#include "platform/device/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace netcord {
+
+namespace {
+
+void SetError(std::string* error, std::string what) {
+  if (error) *error = std::move(what);
+}
+
+std::string Reason(const char* action, const std::string& path) {
+  return std::string(action) + " " + path + ": " + std::strerror(errno);
+}
+
+// Writes everything, retrying short writes and interruptions.
+bool WriteFully(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool Files::IsDirectory(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Files::ReadAll(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, Reason("cannot open", path));
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    SetError(error, path + " is not a regular file");
+    ::close(fd);
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    SetError(error, path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+                        " a record file may hold");
+    ::close(fd);
+    return false;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, Reason("cannot read", path));
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+      SetError(error, path + " grew past " + std::to_string(maxBytes) + " bytes while being read");
+      ::close(fd);
+      return false;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(bytes);
+  return true;
+}
+
+bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  const std::string temporary = TemporaryPathFor(path);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, Reason("cannot create", temporary));
+    return false;
+  }
+  if (!WriteFully(fd, bytes)) {
+    SetError(error, Reason("cannot write", temporary));
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // The data must be on the storage before the rename makes it the file.
+  if (::fsync(fd) != 0) {
+    SetError(error, Reason("cannot flush", temporary));
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::close(fd) != 0) {
+    SetError(error, Reason("cannot close", temporary));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    SetError(error, Reason("cannot rename over", path));
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // Make the rename itself durable; a failure here leaves a complete file either way.
+  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    SetError(error, Reason("cannot rename", from) + " (to " + to + ")");
+    return false;
+  }
+  return true;
+}
+
+bool Files::CreateDirectories(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (IsDirectory(path)) return true;
+  SetError(error, "cannot create directory " + path + (ec ? ": " + ec.message() : ""));
+  return false;
+}
+
+std::optional<int64_t> Files::LastWriteUnixSeconds(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<int64_t>(st.st_mtime);
+}
+
+}  // namespace netcord

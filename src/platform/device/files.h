@@ -1,0 +1,43 @@
+#pragma once
+// Whole-file reads and writes in the data directory. Writes are atomic: the bytes go to a
+// temporary file beside the target, are flushed to the storage, and the temporary file is then
+// renamed over the target, so a crash, a kill or a full disk leaves either the old file or the
+// new one, never a short one.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace netcord {
+
+class Files {
+ public:
+  // Refuse to read more than this: no record file comes near it, and a huge file is not ours.
+  static constexpr size_t kDefaultMaxRead = 16u << 20;
+
+  static bool Exists(const std::string& path);
+  static bool IsDirectory(const std::string& path);
+
+  // Reads the whole file; false with the reason in `error` when it cannot.
+  static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr,
+                      size_t maxBytes = kDefaultMaxRead);
+
+  // Replaces the file's content atomically (see above); false with the reason on failure, in
+  // which case the old file is untouched.
+  static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+  // Renames within one file system; false with the reason on failure.
+  static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+  // Creates the directory and its parents; true when it exists afterwards.
+  static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+
+  // Seconds since 1970 (UTC) of the last write, or none when the file does not exist.
+  static std::optional<int64_t> LastWriteUnixSeconds(const std::string& path);
+
+  // The name of the temporary file a write of `path` goes through.
+  static std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+};
+
+}  // namespace netcord
