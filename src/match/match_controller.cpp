@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/renderer.h"
+#include "players/ai_player_controller.h"
 #include "players/player_base.h"
 
 namespace netcord {
@@ -133,6 +134,7 @@ void MatchController::Awake() {
 
 void MatchController::Start() {
   const MatchParameters parameters = InitParameters();
+  if (auto* opponent = dynamic_cast<AIPlayerController*>(player2_.script)) opponent->SetDifficulty(parameters.difficulty);
   ui_->Init(parameters.player1Flag, parameters.player2Flag);
   ui_->showMessage(MatchMessage::GameStart, [this] { StartServe(); });
 }

@@ -1,18 +1,54 @@
 #pragma once
-// What the referee asks of a player, human or computer.
+// The common base of the two players. Every stroke goes through the ball's launch operations,
+// plays the paddle's sound and reports itself to the referee; both paddles tilt the same way.
 
+#include <glm/glm.hpp>
+
+#include "match/match_controller.h"
+#include "platform/engine/audio.h"
 #include "platform/engine/component.h"
 
 namespace netcord {
 
 class PlayerBase : public Component {
  public:
+  float maxPaddleRotation = 45.0f;  // degrees
+  AudioClip paddleHitBallSound{"stroke"};
+  float minPitch = 0.9f;
+  float maxPitch = 1.2f;
+
+  // What the referee asks, in this order.
   // The ball has been placed above this player's end line: serve it.
   virtual void StartServe() = 0;
   // The other player is about to serve.
   virtual void ReceiveServe() = 0;
   // The opponent has just struck the ball; this player must return it.
   virtual void OnBecomeActivePlayer() = 0;
+
+  const MatchController::BallHolder& ball() const { return ball_; }
+  const MatchController::TableHolder& table() const { return table_; }
+  MatchController* match() const { return match_; }
+
+ protected:
+  // Finds the referee, the ball, the table and the paddle's audio source.
+  void Init();
+  // Tilts the paddle for its sideways position: upright in the middle, fully at the side edges.
+  void setRotationFromPosition(const glm::vec3& position);
+  // Volume clamped to [0, 1]; harder strokes sound higher.
+  void PlaySound(const AudioClip& sound, float volume);
+  // A bounce serve: `hm` is the apex between its two bounces, above the table top.
+  void ServeBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
+  // A return over the net at height `hm` above the table top.
+  void KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
+  void KickBall(const glm::vec3& pointOnTable, float hm) { KickBall(pointOnTable, hm, glm::vec3(0.0f)); }
+
+  MatchController::BallHolder ball_;
+  MatchController::TableHolder table_;
+  MatchController* match_ = nullptr;
+  AudioSource* mySource_ = nullptr;
+
+ private:
+  void AfterStroke();
 };
 
 }  // namespace netcord

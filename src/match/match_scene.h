@@ -1,0 +1,58 @@
+#pragma once
+// The match scene: table, net, floor, both paddles, the ball with its trail and marker, the
+// camera and the Match object. Every tuning value of the scene lives in MatchSceneTuning.
+//
+// Layout (scene units, y up): the floor at y = 0, the table's playing surface at y = topY with
+// the net across it at z = 0; the human plays from negative z, the computer from positive z.
+
+#include <glm/glm.hpp>
+
+namespace netcord {
+
+class Engine;
+class GameObject;
+
+struct MatchSceneTuning {
+  // Table: 8 wide (x), 14.4 long (z), playing surface at y = 4.
+  glm::vec3 tableHalfSize{4.0f, 4.0f, 7.2f};
+  // Net: across the table at z = 0, standing 0.8 above the surface, a little wider than the table.
+  float netHeight = 0.8f;
+  float netHalfWidth = 4.5f;
+  float netHalfThickness = 0.03f;
+  // The floor's collider sits a little below y = 0 so that a ball on it counts as down.
+  float floorTopY = -0.15f;
+
+  // Ball.
+  float ballRadius = 0.12f;
+  float ballBounciness = 0.87f;  // from 30.5 cm back up to about 23 cm, as real balls do
+  float trailTime = 0.25f;       // game seconds
+  float trailWidth = 0.18f;
+
+  // Human paddle ("Paddle"): its box decides how forgiving a swing is.
+  glm::vec3 humanPaddleStart{0.0f, 5.67f, -9.0f};
+  glm::vec3 humanPaddleHalfSize{1.0f, 1.4f, 0.35f};
+  // Computer paddle ("AIPaddle"), and its reach: the trigger volume the ball must enter.
+  float aiPlayerY = 5.67f;
+  glm::vec3 aiPaddleHalfSize{0.6f, 0.8f, 0.1f};
+  glm::vec3 aiReachHalfSize{1.1f, 1.5f, 0.6f};
+  glm::vec3 paddleBladeHalfSize{0.55f, 0.6f, 0.05f};
+
+  // Stroke sound pitch range.
+  float minPitch = 0.9f;
+  float maxPitch = 1.25f;
+
+  // Camera behind and above the human's end, looking down the table.
+  glm::vec3 cameraPosition{0.0f, 10.5f, -18.0f};
+  glm::vec3 cameraLookAt{0.0f, 3.0f, 2.5f};
+  float cameraFieldOfView = 55.0f;  // vertical, degrees
+};
+
+const MatchSceneTuning& DefaultMatchSceneTuning();
+
+// Builds the scene into the engine (the scene builder of "MatchScene").
+void BuildMatchScene(Engine& engine, const MatchSceneTuning& tuning = DefaultMatchSceneTuning());
+
+// Registers "MatchScene" with the engine.
+void RegisterMatchScene(Engine& engine);
+
+}  // namespace netcord

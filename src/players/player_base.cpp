@@ -1,0 +1,54 @@
+#include "players/player_base.h"
+
+#include <algorithm>
+
+#include "physics/ball_controller.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/physics/rigidbody.h"
+
+namespace netcord {
+
+void PlayerBase::Init() {
+  match_ = MatchController::Find(engine());
+  ball_ = MatchController::BallHolder::Create(engine());
+  table_ = MatchController::TableHolder::Create(engine());
+  mySource_ = gameObject().GetComponent<AudioSource>();
+}
+
+void PlayerBase::setRotationFromPosition(const glm::vec3& position) {
+  const float halfWidth = table_.width * 0.5f;
+  float angle = halfWidth > 0.0f ? position.x * maxPaddleRotation / halfWidth : 0.0f;
+  angle = std::clamp(angle, -maxPaddleRotation, maxPaddleRotation);
+  angle *= transform().forward().z >= 0.0f ? -1.0f : 1.0f;
+  const glm::vec3 e = transform().eulerAngles();
+  transform().SetEulerAngles({e.x, e.y, angle});
+}
+
+void PlayerBase::PlaySound(const AudioClip& sound, float volume) {
+  if (sound.empty() || !mySource_) return;
+  mySource_->volume = std::clamp(volume, 0.0f, 1.0f);
+  mySource_->pitch = std::clamp(minPitch + (maxPitch - minPitch) * volume, minPitch, maxPitch);
+  mySource_->PlayOneShot(sound);
+}
+
+void PlayerBase::ServeBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin) {
+  if (!ball_.script) return;
+  ball_.script->ServeBall(pointOnTable, hm, spin);
+  AfterStroke();
+}
+
+void PlayerBase::KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin) {
+  if (!ball_.script) return;
+  ball_.script->KickBallNetHeight(pointOnTable, hm, spin);
+  AfterStroke();
+}
+
+void PlayerBase::AfterStroke() {
+  const Rigidbody* body = ball_.ball->GetComponent<Rigidbody>();
+  const float speed = body ? glm::length(body->velocity) : 0.0f;
+  PlaySound(paddleHitBallSound, speed / 40.0f);
+  if (match_) match_->OnPlayerHitBall(gameObject());
+}
+
+}  // namespace netcord

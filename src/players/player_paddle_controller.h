@@ -1,0 +1,91 @@
+#pragma once
+// The human's paddle on the near side. It follows the finger over a horizontal plane at its
+// own height; the player never aims: the paddle's velocity over the last fixed step, at the
+// moment it sweeps through the ball, decides depth, direction and spin of the shot. The same
+// swing serves once the paddle has stayed behind the ball long enough. It also steers the
+// match camera.
+
+#include <glm/glm.hpp>
+
+#include <vector>
+
+#include "physics/vector3_range.h"
+#include "players/player_base.h"
+
+namespace netcord {
+
+class CameraController;
+class Camera;
+class Collider;
+
+class PlayerPaddleController : public PlayerBase {
+ public:
+  struct Movement {
+    glm::vec3 position{0.0f};
+    float deltaTime = 0.0f;    // game seconds since the previous sample
+    glm::vec3 mousePos{0.0f};  // pointer, screen pixels
+  };
+  struct Area {
+    glm::vec2 position{0.0f};
+    glm::vec2 size{0.0f};
+  };
+  using CameraBounds = Vector3Range;
+
+  float tablePlaneY = 0.0f;  // the horizontal plane the pointer is projected on
+  float tableCenterZ = 0.0f;
+  float minServeDistance = 0.5f;
+  float inactivityTimeout = 0.0f;  // game seconds
+  float timeNeededBehindBallToActivate = 0.5f;
+  float timeBehindBall = 0.0f;
+  int maxMovementQueueSize = 2;
+  Vector3Range speedRange{{-45.0f, 0.0f, 0.0f}, {45.0f, 0.0f, 60.0f}};  // units per second
+  Area targetArea;
+  float cameraSpeed = 4.0f;
+  CameraBounds cameraBounds;
+  float minDistanceForCameraMove = 0.0f;
+
+  bool isInServe() const { return isInServe_; }
+  bool canHitServe() const { return canHitServe_; }
+  bool madeFirstTouch() const { return madeFirstTouch_; }
+  const std::vector<Movement>& movementQueue() const { return movementQueue_; }
+
+  void StartServe() override;
+  void ReceiveServe() override;
+  void OnBecomeActivePlayer() override;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  // The swing's speed over the samples, clamped into speedRange.
+  glm::vec3 SpeedFromMovement() const;
+
+ private:
+  void AddPositionToMovementQueue(const glm::vec3& position, float deltaTime);
+  void CheckIfBallTunneledThrough();
+  bool RayHitsPaddle(const glm::vec3& origin, const glm::vec3& dir, float maxDistance) const;
+  void ColideWithBall();
+  void KickBallFromMovement();
+  void DoKickBall(const glm::vec3& positionOnTable, float height, const glm::vec3& spin);
+  void ServeUpdate();
+  void ServeTaken();
+  void OnTriggerEnterServe(const glm::vec3& positionOnTable, float height, const glm::vec3& spin);
+  Routine TakeServe(glm::vec3 positionOnTable, float height, glm::vec3 spin);
+  void SetBallAlpha(float alpha);
+  void MoveCameraToIdle();
+  float Side() const;
+
+  std::vector<Movement> movementQueue_;
+  glm::vec3 prevMyPosition_{0.0f};
+  glm::vec3 prevBallPosition_{0.0f};
+  bool isInServe_ = false;
+  bool canHitServe_ = false;
+  bool madeFirstTouch_ = false;
+  bool serveLaunching_ = false;
+  bool initialised_ = false;
+  CameraController* camera_ = nullptr;
+  Camera* mainCamera_ = nullptr;
+  Collider* collider_ = nullptr;
+};
+
+}  // namespace netcord

@@ -1,0 +1,191 @@
+#include "sim/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "match/match_controller.h"
+#include "physics/ball_controller.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "players/player_paddle_controller.h"
+
+namespace netcord {
+
+namespace {
+
+constexpr float kLead = 0.12f;          // game seconds of swing before the contact
+constexpr float kFollowThrough = 0.1f;  // and after it
+constexpr float kReachSpeed = 40.0f;    // how fast the finger gets into position, units per second
+
+glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
+  const glm::vec3 d = to - from;
+  const float len = glm::length(d);
+  if (len <= maxStep || len <= 1e-6f) return to;
+  return from + d * (maxStep / len);
+}
+
+}  // namespace
+
+Autopilot::Autopilot(float skill, uint64_t seed) : skill_(std::clamp(skill, 0.0f, 1.0f)), rng_(seed) {}
+
+float Autopilot::Uniform(float lo, float hi) {
+  const double u = static_cast<double>(rng_() >> 11) * (1.0 / 9007199254740992.0);
+  return lo + static_cast<float>(u) * (hi - lo);
+}
+
+float Autopilot::Gaussian(float sigma) {
+  // Sum of uniforms: bounded, cheap and deterministic everywhere.
+  float s = 0.0f;
+  for (int i = 0; i < 4; ++i) s += Uniform(-1.0f, 1.0f);
+  return s * 0.866f * sigma;
+}
+
+bool Autopilot::Bind(Engine& engine) {
+  if (engine_ == &engine && sceneLoad_ == engine.sceneLoadCount()) return match_ && paddle_ && camera_;
+  engine_ = &engine;
+  sceneLoad_ = engine.sceneLoadCount();
+  GameObject* cameraObject = engine.Find("Main Camera");
+  camera_ = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+  match_ = MatchController::Find(engine);
+  GameObject* paddle = engine.Find("Paddle");
+  paddle_ = paddle ? paddle->GetComponent<PlayerPaddleController>() : nullptr;
+  if (paddle_) {
+    home_ = {0.0f, paddle->transform().position().y, -9.0f};
+    target_ = paddle->transform().position();
+  }
+  phase_ = Phase::Idle;
+  plannedShot_ = -1;
+  return match_ && paddle_ && camera_;
+}
+
+glm::vec2 Autopilot::ToScreen(const glm::vec3& world) const {
+  const glm::vec3 s = camera_->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+void Autopilot::StartServe(Engine& engine) {
+  phase_ = Phase::ServeHold;
+  phaseStart_ = engine.time();
+  holdUntil_ = 0.0;
+  const float halfWidth = paddle_->table().width * 0.5f;
+  target_.x = Uniform(-0.3f, 0.3f) * halfWidth;
+}
+
+bool Autopilot::PlanReturn(Engine& engine) {
+  const auto& ballHolder = paddle_->ball();
+  if (!ballHolder.ball || !ballHolder.script) return false;
+  const Rigidbody* body = ballHolder.ball->GetComponent<Rigidbody>();
+  const SphereCollider* sphere = ballHolder.ball->GetComponent<SphereCollider>();
+  if (!body || body->isKinematic) return false;
+  const PhysicsWorld* world = engine.FindSystem<PhysicsWorld>();
+  const glm::vec3 gravity = world ? world->gravity : glm::vec3(0.0f, -9.81f, 0.0f);
+  const float radius = sphere ? sphere->worldRadius() : 0.12f;
+  const auto& table = paddle_->table();
+  const float bounceY = table.topY + radius;
+  const float bounciness = sphere ? sphere->material.bounciness : 0.87f;
+  const float paddleY = paddle_->transform().position().y;
+
+  // Fly a copy of the ball forward: constant acceleration between bounces, as the world does.
+  glm::vec3 p = ballHolder.ball->transform().position();
+  glm::vec3 v = body->velocity;
+  glm::vec3 spin = ballHolder.script->spin;
+  bool keepSpinOnce = ballHolder.script->isServe() && ballHolder.script->contactsWithTable == 0;
+  bool bouncedOnOurSide = match_->ballHitOpponentSide();
+  const float dt = 0.005f;
+  for (float t = 0.0f; t < 4.0f; t += dt) {
+    const glm::vec3 a = gravity + spin;
+    p += v * dt + 0.5f * a * dt * dt;
+    v += a * dt;
+    const bool overTable = std::abs(p.x) <= table.width * 0.5f && std::abs(p.z) <= table.length * 0.5f;
+    if (v.y < 0.0f && p.y <= bounceY && overTable) {
+      p.y = bounceY;
+      v.y = -v.y * bounciness;
+      if (!keepSpinOnce) spin = glm::vec3(0.0f);
+      keepSpinOnce = false;
+      if (p.z < 0.0f) bouncedOnOurSide = true;
+      continue;
+    }
+    if (p.y < 0.0f) return false;  // it will not come up to us
+    if (!bouncedOnOurSide) continue;
+    // Meet it at the top of its bounce, or on the way down once it is low enough to reach.
+    const float height = p.y - paddleY;
+    const bool atApex = v.y <= 0.0f;
+    if ((atApex && height < 1.2f) || (v.y < 0.0f && height < 0.9f) || p.z < -table.length * 0.5f - 2.5f) {
+      if (p.z > -0.4f) continue;  // too near the net for the paddle to get in front of it
+      plan_.contactTime = engine.time() + t;
+      plan_.contact = {p.x, paddleY, p.z};
+      break;
+    }
+  }
+  if (plan_.contactTime <= engine.time()) return false;
+
+  // Skill: how well the contact is judged and how hard the swing is.
+  const float miss = 1.0f - skill_;
+  plan_.contactTime += Gaussian(0.035f * miss);
+  plan_.contact.x += Gaussian(0.5f * miss);
+  const float forward = Uniform(16.0f + 16.0f * skill_, 34.0f + 20.0f * skill_);
+  const float share = Uniform(-0.35f, 0.35f);
+  plan_.swing = {share * forward, 0.0f, forward};
+  return true;
+}
+
+void Autopilot::Drive(Engine& engine, Input& input) {
+  if (!Bind(engine) || !paddle_->ball().ball) return;  // the scene has not started yet
+  const double now = engine.time();
+  const float frame = std::max(engine.clock().deltaTime(), 0.001f);
+  const double next = now + frame;  // the steps of the coming frame end about here
+  GameObject& ballObject = *paddle_->ball().ball;
+  const glm::vec3 ball = ballObject.transform().position();
+  glm::vec3 paddle = paddle_->transform().position();
+  home_.y = paddle.y;
+
+  if (paddle_->isInServe()) {
+    if (phase_ != Phase::ServeHold && phase_ != Phase::ServeSwing) StartServe(engine);
+    if (phase_ == Phase::ServeHold) {
+      target_ = MoveTowards(target_, {target_.x, paddle.y, ball.z - 1.4f}, kReachSpeed * frame);
+      if (paddle_->canHitServe()) {
+        if (holdUntil_ == 0.0) holdUntil_ = now + Uniform(0.05f, 0.4f);
+        if (now >= holdUntil_) {
+          phase_ = Phase::ServeSwing;
+          const float forward = Uniform(18.0f, 30.0f);
+          plan_.swing = {Uniform(-0.25f, 0.25f) * forward, 0.0f, forward};
+        }
+      }
+    } else {
+      target_ += plan_.swing * frame;
+      if (target_.z > ball.z + 1.5f) phase_ = Phase::Recover;
+    }
+  } else if (match_->isBallInGame() && match_->activePlayer() == &match_->player1() && !match_->isServe()) {
+    if (plannedShot_ != match_->numShotsInPoint()) {
+      plannedShot_ = match_->numShotsInPoint();
+      phase_ = PlanReturn(engine) ? Phase::Waiting : Phase::Recover;
+    }
+    if (phase_ == Phase::Waiting || phase_ == Phase::Swinging) {
+      const double untilContact = plan_.contactTime - next;
+      if (untilContact > kLead) {
+        phase_ = Phase::Waiting;
+        const glm::vec3 start = plan_.contact - plan_.swing * kLead;
+        target_ = MoveTowards(target_, start, kReachSpeed * frame);
+      } else if (untilContact > -kFollowThrough) {
+        phase_ = Phase::Swinging;
+        target_ = plan_.contact - plan_.swing * static_cast<float>(untilContact);
+      } else {
+        phase_ = Phase::Recover;
+      }
+    }
+    if (phase_ == Phase::Recover) target_ = MoveTowards(target_, home_, 20.0f * frame);
+  } else {
+    phase_ = Phase::Recover;
+    plannedShot_ = -1;
+    target_ = MoveTowards(target_, home_, 20.0f * frame);
+  }
+
+  target_.y = paddle.y;
+  target_.z = std::min(target_.z, 0.0f);
+  input.SetPointer(ToScreen(target_), true);
+}
+
+}  // namespace netcord

@@ -1,0 +1,115 @@
+#include "sim/match_simulation.h"
+
+#include <nlohmann/json.hpp>
+
+#include "match/match_scene.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "sim/autopilot.h"
+
+namespace netcord {
+
+namespace {
+
+const char* DifficultyName(PlayerInventory::Item d) {
+  switch (d) {
+    case PlayerInventory::MediumModeItem: return "medium";
+    case PlayerInventory::HardModeItem: return "hard";
+    default: return "easy";
+  }
+}
+
+uint64_t Mix(uint64_t seed, uint64_t index) {
+  uint64_t z = seed * 0x9E3779B97F4A7C15ULL + index + 0x632BE59BD9B4E019ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+}  // namespace
+
+SimGame PlaySimGame(const SimOptions& options, int index) {
+  const uint64_t seed = Mix(options.seed, static_cast<uint64_t>(index));
+  Random::Seed(seed);
+  Autopilot autopilot(options.skill, seed ^ 0xA5A5A5A5ULL);
+
+  MatchController::MatchParameters parameters;
+  parameters.difficulty = options.difficulty;
+  MatchController::SetInitParameters(parameters);
+
+  Engine engine;
+  HeadlessBackend backend(engine, options.frameSeconds);
+  backend.audio.recording = false;
+  RegisterMatchScene(engine);
+  engine.LoadSceneNow("MatchScene");
+  MatchController* match = MatchController::Find(engine);
+
+  SimGame game;
+  game.difficulty = options.difficulty;
+  game.skill = options.skill;
+  if (!match) return game;
+  match->onPointAwarded.Subscribe([&game](const MatchController::PointAwarded& p) {
+    game.points.push_back({p.humanServed, p.humanWon, p.reason, p.strokes});
+  });
+  backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
+
+  const double start = engine.time();
+  const double limit = start + options.maxGameSeconds;
+  while (!match->gameComplete() && engine.time() < limit) backend.RunFrame();
+  game.finished = match->gameComplete();
+  game.humanScore = match->score().player1Score;
+  game.computerScore = match->score().player2Score;
+  game.gameSeconds = engine.time() - start;
+  return game;
+}
+
+void AddToSummary(SimSummary& summary, const SimGame& game) {
+  ++summary.games;
+  if (!game.finished) ++summary.unfinished;
+  if (game.finished && game.humanWon()) ++summary.humanWins;
+  summary.gameSeconds += game.gameSeconds;
+  for (const SimPoint& p : game.points) {
+    ++summary.points;
+    summary.strokes += p.strokes;
+    ++summary.reasons[PointReasonName(p.reason)];
+  }
+}
+
+std::string SimGameJson(const SimGame& game) {
+  nlohmann::json points = nlohmann::json::array();
+  for (const SimPoint& p : game.points) {
+    points.push_back({{"server", p.humanServed ? "human" : "computer"},
+                      {"winner", p.humanWon ? "human" : "computer"},
+                      {"reason", PointReasonName(p.reason)},
+                      {"strokes", p.strokes}});
+  }
+  nlohmann::json j = {{"difficulty", DifficultyName(game.difficulty)},
+                      {"skill", game.skill},
+                      {"score", {game.humanScore, game.computerScore}},
+                      {"winner", game.humanWon() ? "human" : "computer"},
+                      {"finished", game.finished},
+                      {"game_seconds", game.gameSeconds},
+                      {"points", points}};
+  return j.dump();
+}
+
+std::string SimSummaryJson(const SimSummary& s) {
+  nlohmann::json reasons = nlohmann::json::object();
+  for (const char* r : {"out", "missed", "double bounce", "hit before bounce"}) {
+    auto it = s.reasons.find(r);
+    reasons[r] = it == s.reasons.end() ? 0 : it->second;
+  }
+  nlohmann::json j = {{"summary", true},
+                      {"games", s.games},
+                      {"unfinished", s.unfinished},
+                      {"human_win_rate", s.humanWinRate()},
+                      {"mean_strokes_per_point", s.meanStrokesPerPoint()},
+                      {"reasons", reasons},
+                      {"game_seconds", s.gameSeconds},
+                      {"wall_seconds", s.wallSeconds},
+                      {"game_seconds_per_wall_second", s.gameSecondsPerWallSecond()}};
+  return j.dump();
+}
+
+}  // namespace netcord

@@ -1,0 +1,66 @@
+#pragma once
+// Whole games played headless as fast as the CPU allows, the human side driven by the
+// Autopilot through the pointer. Each game runs from its first serve until the referee has
+// declared it won and its closing message has run.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "match/match_controller.h"
+#include "match/player_inventory.h"
+
+namespace netcord {
+
+struct SimOptions {
+  int matches = 1;
+  uint64_t seed = 1;
+  PlayerInventory::Item difficulty = PlayerInventory::EasyModeItem;
+  float skill = 0.5f;
+  // Real seconds per frame; with the match clock at 2 a 60 Hz phone frame is 1/60.
+  float frameSeconds = 1.0f / 60.0f;
+  // A game still running after this much game time is abandoned (and reported as such).
+  double maxGameSeconds = 3600.0;
+};
+
+struct SimPoint {
+  bool humanServed = false;
+  bool humanWon = false;
+  PointReason reason = PointReason::BallOut;
+  int strokes = 0;
+};
+
+struct SimGame {
+  PlayerInventory::Item difficulty = PlayerInventory::EasyModeItem;
+  float skill = 0.0f;
+  int humanScore = 0;
+  int computerScore = 0;
+  bool finished = false;
+  double gameSeconds = 0.0;
+  std::vector<SimPoint> points;
+  bool humanWon() const { return humanScore > computerScore; }
+};
+
+struct SimSummary {
+  int games = 0;
+  int humanWins = 0;
+  int unfinished = 0;
+  long points = 0;
+  long strokes = 0;
+  std::map<std::string, long> reasons;
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  double humanWinRate() const { return games ? static_cast<double>(humanWins) / games : 0.0; }
+  double meanStrokesPerPoint() const { return points ? static_cast<double>(strokes) / points : 0.0; }
+  double gameSecondsPerWallSecond() const { return wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0; }
+};
+
+// Plays game number `index` of a run; the same options and index give the same game.
+SimGame PlaySimGame(const SimOptions& options, int index);
+
+std::string SimGameJson(const SimGame& game);
+std::string SimSummaryJson(const SimSummary& summary);
+void AddToSummary(SimSummary& summary, const SimGame& game);
+
+}  // namespace netcord

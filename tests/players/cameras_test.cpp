@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "match_scene_fixture.h"
+#include "platform/engine/renderer.h"
+#include "players/camera_controller.h"
+#include "players/position_follower.h"
+
+namespace netcord::testing {
+namespace {
+
+TEST(CameraController, AMoveEndsAtItsDestinationAfterDistanceOverSpeed) {
+  Engine engine;
+  engine.SetTimeScale(2.0f);
+  HeadlessBackend backend(engine, 0.005f);  // 0.01 game seconds a frame
+  GameObject& cam = engine.CreateObject("Main Camera");
+  cam.transform().SetPosition({0, 10, -18});
+  auto& mover = cam.AddComponent<CameraController>();
+  const glm::vec3 destination(3, 10, -14);
+  const float d = glm::distance(cam.transform().position(), destination);
+  mover.MoveTo(destination, 4.0f);
+  const double start = engine.time();
+  ASSERT_TRUE(backend.RunUntil([&] { return !mover.shouldMove(); }, 100000));
+  EXPECT_NEAR(engine.time() - start, d / 4.0f, 0.011);
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(cam.transform().position(), destination, 1e-4f)));
+  // The path is an arc about the origin: half way it stands at the blended distance from it.
+  mover.MoveTo({-3, 10, -14}, 4.0f);
+  backend.RunUntil([&] { return !mover.shouldMove(); }, 100000);
+  EXPECT_NEAR(cam.transform().position().x, -3.0f, 1e-3f);
+
+  // A move shorter than the minimum cancels the move under way.
+  mover.MoveTo({10, 10, -10}, 4.0f);
+  backend.RunFrames(5);
+  const glm::vec3 here = cam.transform().position();
+  mover.MoveTo(here + glm::vec3(0.005f, 0, 0), 4.0f);
+  backend.RunFrames(20);
+  EXPECT_FALSE(mover.shouldMove());
+  EXPECT_EQ(cam.transform().position(), here);
+  // The clock stopped: the camera stands still.
+  mover.MoveTo({10, 10, -10}, 4.0f);
+  engine.SetTimeScale(0.0f);
+  backend.RunFrames(20);
+  EXPECT_EQ(cam.transform().position(), here);
+}
+
+TEST(OrbitCamera, CirclesOnceEveryThirtySixGameSeconds) {
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);
+  GameObject& cam = engine.CreateObject("cam");
+  cam.transform().SetPosition({15, 6, 0});
+  auto& orbit = cam.AddComponent<OrbitCamera>();
+  backend.RunFrames(450);  // 9 game seconds: a quarter turn
+  EXPECT_NEAR(orbit.angle, 3.14159265f * 0.5f, 1e-4f);
+  EXPECT_NEAR(cam.transform().position().x, std::cos(orbit.angle) * 15.0f, 1e-4f);
+  EXPECT_NEAR(cam.transform().position().z, std::sin(orbit.angle) * 15.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(cam.transform().position().y, 6.0f);
+  backend.RunFrames(1350);
+  EXPECT_NEAR(orbit.angle, 2.0f * 3.14159265f, 1e-3f);
+  EXPECT_NEAR(glm::dot(cam.transform().forward(), glm::normalize(-cam.transform().position() * glm::vec3(1, 0, 1))),
+              glm::cos(std::atan2(6.0f, 15.0f)), 1e-3f);
+}
+
+using Followers = MatchSceneFixture;
+
+TEST_F(Followers, TheTrailHidesBetweenPointsAndReturnsWithItsLength) {
+  GameObject* trailObject = engine.Find("BallTrail");
+  auto* trail = trailObject->GetComponent<TrailRenderer>();
+  auto* follower = trailObject->GetComponent<PositionFollower>();
+  const float length = trail->time;
+  ASSERT_GT(length, 0.0f);
+  backend.RunFrames(2);
+  EXPECT_FALSE(trail->enabled);  // no point yet
+  EXPECT_FLOAT_EQ(trail->time, 0.0f);
+  EXPECT_FLOAT_EQ(follower->trailTime, length);
+  WaitForServe();
+  backend.RunFrames(5);
+  EXPECT_FALSE(trail->enabled);  // the serve is held: still off
+  match->OnPlayerHitBall(*engine.Find("Paddle"));
+  backend.RunFrame();
+  EXPECT_TRUE(trail->enabled);
+  EXPECT_FLOAT_EQ(trail->time, length);
+  EXPECT_EQ(trailObject->transform().position(), ballObject->transform().position());
+}
+
+TEST_F(Followers, OnlyTheBallIsReportedByTheTable) {
+  WaitForServe();
+  GameObject* table = engine.Find("Table");
+  GameObject& other = engine.CreateObject("Stray");
+  Collision hit;
+  hit.other = &other;
+  for (const auto& c : table->components()) c->OnCollisionEnter(hit);
+  EXPECT_EQ(match->numBallContactsWithTableInShot(), 0);
+  hit.other = ballObject;
+  for (const auto& c : table->components()) c->OnCollisionEnter(hit);
+  EXPECT_EQ(match->numBallContactsWithTableInShot(), 1);
+}
+
+}  // namespace
+}  // namespace netcord::testing

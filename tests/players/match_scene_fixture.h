@@ -1,0 +1,59 @@
+#pragma once
+// The real match scene on the headless backend, seeded, with helpers to reach its parts.
+
+#include <gtest/gtest.h>
+
+#include "match/match_controller.h"
+#include "match/match_scene.h"
+#include "physics/ball_controller.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/random.h"
+#include "platform/physics/rigidbody.h"
+#include "players/ai_player_controller.h"
+#include "players/camera_controller.h"
+#include "players/player_paddle_controller.h"
+
+namespace netcord::testing {
+
+class MatchSceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Random::Seed(1234);
+    MatchController::ClearInitParameters();
+    RegisterMatchScene(engine);
+    engine.LoadSceneNow("MatchScene");
+    match = MatchController::Find(engine);
+    ASSERT_NE(match, nullptr);
+    human = engine.Find("Paddle")->GetComponent<PlayerPaddleController>();
+    ai = engine.Find("AIPaddle")->GetComponent<AIPlayerController>();
+    ballObject = engine.Find("Ball");
+    ball = ballObject->GetComponent<BallController>();
+    body = ballObject->GetComponent<Rigidbody>();
+    camera = engine.Find("Main Camera")->GetComponent<Camera>();
+    cameraController = engine.Find("Main Camera")->GetComponent<CameraController>();
+  }
+
+  // The screen point whose ray meets the paddle's plane at `world` (x, z).
+  glm::vec2 PointerFor(const glm::vec3& world) const {
+    glm::vec3 s = camera->WorldToScreenPoint({world.x, human->tablePlaneY, world.z});
+    return {s.x, s.y};
+  }
+
+  void WaitForServe() {
+    ASSERT_TRUE(backend.RunUntil([this] { return match->isBallInGame() && match->isServe(); }, 100000));
+  }
+
+  Engine engine;
+  HeadlessBackend backend{engine};
+  MatchController* match = nullptr;
+  PlayerPaddleController* human = nullptr;
+  AIPlayerController* ai = nullptr;
+  GameObject* ballObject = nullptr;
+  BallController* ball = nullptr;
+  Rigidbody* body = nullptr;
+  Camera* camera = nullptr;
+  CameraController* cameraController = nullptr;
+};
+
+}  // namespace netcord::testing

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "match/match_controller.h"
+#include "sim/match_simulation.h"
+
+namespace netcord {
+namespace {
+
+// Replays the serve order a game must follow: the human serves first, two serves each,
+// then one each from 10-10.
+void ExpectLegal(const SimGame& game) {
+  ASSERT_TRUE(game.finished);
+  MatchController::Score score;
+  bool humanServes = true;
+  int servesLeft = 2;
+  for (size_t i = 0; i < game.points.size(); ++i) {
+    ASSERT_FALSE(score.isGameWon()) << "point " << i + 1 << " played after the game was won";
+    EXPECT_EQ(game.points[i].humanServed, humanServes) << "point " << i + 1;
+    EXPECT_GE(game.points[i].strokes, 1) << "a point without a stroke";
+    (game.points[i].humanWon ? score.player1Score : score.player2Score) += 1;
+    if (--servesLeft == 0) {
+      humanServes = !humanServes;
+      servesLeft = (score.player1Score >= 10 && score.player2Score >= 10) ? 1 : 2;
+    }
+  }
+  EXPECT_TRUE(score.isGameWon());
+  EXPECT_EQ(score.player1Score, game.humanScore);
+  EXPECT_EQ(score.player2Score, game.computerScore);
+}
+
+TEST(Simulation, GamesAreLegalAndEveryPointHasAReason) {
+  SimOptions options;
+  options.seed = 7;
+  for (auto difficulty : {PlayerInventory::EasyModeItem, PlayerInventory::HardModeItem}) {
+    options.difficulty = difficulty;
+    for (int i = 0; i < 3; ++i) {
+      SimGame game = PlaySimGame(options, i);
+      SCOPED_TRACE(SimGameJson(game));
+      ExpectLegal(game);
+      EXPECT_GT(game.gameSeconds, 0.0);
+    }
+  }
+}
+
+TEST(Simulation, TheSameSeedPlaysTheSameGame) {
+  SimOptions options;
+  options.seed = 42;
+  options.skill = 0.7f;
+  const std::string first = SimGameJson(PlaySimGame(options, 3));
+  EXPECT_EQ(SimGameJson(PlaySimGame(options, 3)), first);
+  EXPECT_NE(SimGameJson(PlaySimGame(options, 4)), first);
+}
+
+}  // namespace
+}  // namespace netcord
