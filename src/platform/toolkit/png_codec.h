@@ -1,0 +1,36 @@
+#pragma once
+// PNG decoding and encoding for the UI's atlas images and for screenshots. Decoding treats its
+// input as untrusted: the image size and the bytes spent on metadata chunks are capped, and a
+// failure gives an empty result with the reason instead of a half-decoded image.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/ui_draw_list.h"
+
+namespace netcord {
+
+struct PngLimits {
+  uint32_t maxWidth = 4096;    // pixels
+  uint32_t maxHeight = 4096;
+  size_t maxChunkBytes = 1u << 20;   // one ancillary chunk
+  size_t maxCacheBytes = 4u << 20;   // all ancillary chunks together
+};
+
+struct PngDecodeResult {
+  bool ok = false;
+  UiImage image;       // RGBA8, straight alpha, rows top to bottom
+  std::string error;   // why it failed, for the log
+};
+
+class PngCodec {
+ public:
+  static PngDecodeResult Decode(std::span<const uint8_t> bytes, const PngLimits& limits = {});
+  // RGBA8 to PNG bytes; empty on failure.
+  static std::vector<uint8_t> Encode(const UiImage& image);
+};
+
+}  // namespace netcord

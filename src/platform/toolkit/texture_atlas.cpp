@@ -1,0 +1,203 @@
+#include "platform/toolkit/texture_atlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/engine/log.h"
+#include "platform/toolkit/png_codec.h"
+
+namespace netcord {
+
+namespace {
+
+constexpr std::uintmax_t kMaxDescriptorBytes = 8u << 20;
+constexpr std::uintmax_t kMaxImageBytes = 64u << 20;
+
+bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& out, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    error = "cannot read " + path.string();
+    return false;
+  }
+  if (size > maxBytes) {
+    error = path.string() + " is too large (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path.string();
+    return false;
+  }
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool IntField(const nlohmann::json& object, const char* key, int& out) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number()) return false;
+  const double value = it->get<double>();
+  if (value < -1e6 || value > 1e6) return false;
+  out = int(value);
+  return true;
+}
+
+bool BoolField(const nlohmann::json& object, const char* key, bool fallback) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_boolean()) return fallback;
+  return it->get<bool>();
+}
+
+// An image name from a descriptor must stay in the descriptor's directory.
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+}  // namespace
+
+glm::vec2 AtlasFrame::UvAt(float fx, float fy) const {
+  const glm::vec2 top = uv[0] + (uv[1] - uv[0]) * fx;
+  const glm::vec2 bottom = uv[3] + (uv[2] - uv[3]) * fx;
+  return top + (bottom - top) * fy;
+}
+
+std::string TextureAtlas::DescriptorFileName(std::string_view name, int scale) {
+  std::string file(name);
+  if (scale > 1) file += "@" + std::to_string(scale) + "x";
+  return file + ".json";
+}
+
+std::unique_ptr<TextureAtlas> TextureAtlas::Empty(std::string name, int scale) {
+  return std::unique_ptr<TextureAtlas>(new TextureAtlas(std::move(name), scale));
+}
+
+AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::string_view name, int scale) {
+  AtlasLoadResult result;
+  const std::filesystem::path descriptor = directory / DescriptorFileName(name, scale);
+  std::string text;
+  if (!ReadFile(descriptor, kMaxDescriptorBytes, text, result.error)) return result;
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  std::string imageName = std::string(name) + (scale > 1 ? "@" + std::to_string(scale) + "x" : "") + ".png";
+  if (json.is_object()) {
+    auto meta = json.find("meta");
+    if (meta != json.end() && meta->is_object()) {
+      auto image = meta->find("image");
+      if (image != meta->end() && image->is_string()) imageName = image->get<std::string>();
+    }
+  }
+  if (!IsPlainFileName(imageName)) {
+    result.error = descriptor.string() + ": image \"" + imageName + "\" is not a file name in the atlas directory";
+    return result;
+  }
+  std::string png;
+  if (!ReadFile(directory / imageName, kMaxImageBytes, png, result.error)) return result;
+  PngLimits limits;
+  limits.maxWidth = 8192;
+  limits.maxHeight = 8192;
+  PngDecodeResult decoded = PngCodec::Decode(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.data()), png.size()), limits);
+  if (!decoded.ok) {
+    result.error = (directory / imageName).string() + ": " + decoded.error;
+    return result;
+  }
+  result = FromMemory(std::string(name), text, std::move(decoded.image), scale);
+  if (!result.atlas) result.error = descriptor.string() + ": " + result.error;
+  return result;
+}
+
+AtlasLoadResult TextureAtlas::FromMemory(std::string name, std::string_view text, UiImage image, int scale) {
+  AtlasLoadResult result;
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    result.error = "not a JSON object";
+    return result;
+  }
+  auto frames = json.find("frames");
+  if (frames == json.end() || !frames->is_object()) {
+    result.error = "no \"frames\" object (the hash layout)";
+    return result;
+  }
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * image.height * 4) {
+    result.error = "image has no pixels";
+    return result;
+  }
+  std::unique_ptr<TextureAtlas> atlas(new TextureAtlas(std::move(name), scale));
+  atlas->image_ = std::move(image);
+  const float iw = float(atlas->image_.width);
+  const float ih = float(atlas->image_.height);
+  for (auto it = frames->begin(); it != frames->end(); ++it) {
+    const nlohmann::json& entry = it.value();
+    AtlasFrame frame;
+    frame.name = it.key();
+    int fw = 0, fh = 0;
+    bool ok = entry.is_object() && entry.contains("frame") && entry["frame"].is_object();
+    if (ok) {
+      const auto& f = entry["frame"];
+      ok = IntField(f, "x", frame.x) && IntField(f, "y", frame.y) && IntField(f, "w", fw) && IntField(f, "h", fh);
+    }
+    if (!ok || fw <= 0 || fh <= 0) {
+      Log::Warning("Atlas {}: sprite \"{}\" has no usable \"frame\"; skipped", atlas->name_, frame.name);
+      continue;
+    }
+    frame.rotated = BoolField(entry, "rotated", false);
+    frame.trimmed = BoolField(entry, "trimmed", false);
+    // spriteSourceSize is upright; frame w/h are upright as well in TexturePacker's output.
+    frame.trimWidth = fw;
+    frame.trimHeight = fh;
+    if (auto sss = entry.find("spriteSourceSize"); sss != entry.end() && sss->is_object()) {
+      int w = 0, h = 0;
+      IntField(*sss, "x", frame.trimX);
+      IntField(*sss, "y", frame.trimY);
+      if (IntField(*sss, "w", w) && IntField(*sss, "h", h) && w > 0 && h > 0) {
+        frame.trimWidth = w;
+        frame.trimHeight = h;
+      }
+    }
+    frame.storedWidth = frame.rotated ? frame.trimHeight : frame.trimWidth;
+    frame.storedHeight = frame.rotated ? frame.trimWidth : frame.trimHeight;
+    frame.sourceWidth = frame.trimWidth + frame.trimX;
+    frame.sourceHeight = frame.trimHeight + frame.trimY;
+    if (auto ss = entry.find("sourceSize"); ss != entry.end() && ss->is_object()) {
+      int w = 0, h = 0;
+      if (IntField(*ss, "w", w) && IntField(*ss, "h", h) && w > 0 && h > 0) {
+        frame.sourceWidth = w;
+        frame.sourceHeight = h;
+      }
+    }
+    if (frame.x < 0 || frame.y < 0 || frame.x + frame.storedWidth > atlas->image_.width ||
+        frame.y + frame.storedHeight > atlas->image_.height || frame.trimX < 0 || frame.trimY < 0 ||
+        frame.trimX + frame.trimWidth > frame.sourceWidth || frame.trimY + frame.trimHeight > frame.sourceHeight) {
+      Log::Warning("Atlas {}: sprite \"{}\" lies outside the {}x{} image; skipped", atlas->name_, frame.name,
+                   atlas->image_.width, atlas->image_.height);
+      continue;
+    }
+    const float x0 = frame.x / iw, y0 = frame.y / ih;
+    const float x1 = (frame.x + frame.storedWidth) / iw, y1 = (frame.y + frame.storedHeight) / ih;
+    if (frame.rotated) {
+      // Stored turned clockwise: the upright top edge runs down the stored right edge.
+      frame.uv[0] = {x1, y0};
+      frame.uv[1] = {x1, y1};
+      frame.uv[2] = {x0, y1};
+      frame.uv[3] = {x0, y0};
+    } else {
+      frame.uv[0] = {x0, y0};
+      frame.uv[1] = {x1, y0};
+      frame.uv[2] = {x1, y1};
+      frame.uv[3] = {x0, y1};
+    }
+    std::string key = frame.name;
+    atlas->frames_.insert_or_assign(std::move(key), std::move(frame));
+  }
+  result.atlas = std::move(atlas);
+  return result;
+}
+
+const AtlasFrame* TextureAtlas::Find(std::string_view fileName) const {
+  auto it = frames_.find(fileName);
+  return it == frames_.end() ? nullptr : &it->second;
+}
+
+}  // namespace netcord

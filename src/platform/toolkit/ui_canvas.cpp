@@ -1,0 +1,361 @@
+#include "platform/toolkit/ui_canvas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdlib>
+
+#include "platform/engine/log.h"
+#include "platform/toolkit/bitmap_font.h"
+#include "platform/toolkit/ui_animation.h"
+#include "platform/toolkit/ui_button.h"
+#include "platform/toolkit/ui_object.h"
+
+#ifndef NETCORD_UI_ASSET_DIR
+#define NETCORD_UI_ASSET_DIR "assets/ui"
+#endif
+
+namespace netcord {
+
+namespace {
+
+constexpr int kPointerFinger = -1;
+
+// Drives the canvas from the frame loop: touches and animations in the frame's Update.
+class UiCanvasDriver : public Component {
+ public:
+  explicit UiCanvasDriver(UiCanvas& canvas) : canvas_(canvas) {}
+  void Update() override { canvas_.Update(engine().input(), engine().deltaTime()); }
+
+ private:
+  UiCanvas& canvas_;
+};
+
+bool BoxesOverlap(glm::vec2 amin, glm::vec2 amax, glm::vec2 bmin, glm::vec2 bmax) {
+  return amin.x < bmax.x && bmin.x < amax.x && amin.y < bmax.y && bmin.y < amax.y;
+}
+
+}  // namespace
+
+UiCanvas::UiCanvas(Engine& engine) : engine_(engine), assetDirectory_(DefaultAssetDirectory()) {
+  GameObject& driver = engine_.CreateObject("UiCanvas");
+  engine_.DontDestroyOnLoad(driver);
+  driver.AddComponent<UiCanvasDriver>(*this);
+}
+
+UiCanvas::~UiCanvas() {
+  // UI objects belong to scene components, which the engine frees before its systems.
+  if (objectCount_ != 0) Log::Error("UI canvas goes with {} objects still on it", objectCount_);
+  for (UiAnimation* a : playing_) {
+    if (a) a->playing_ = false;
+  }
+  playing_.clear();
+}
+
+std::filesystem::path UiCanvas::DefaultAssetDirectory() {
+  if (const char* dir = std::getenv("NETCORD_UI_DIR"); dir && *dir) return dir;
+  return NETCORD_UI_ASSET_DIR;
+}
+
+int UiCanvas::ScaleFactorForScreen(int width, int height) {
+  const float ratio = std::min(float(width) / kLayoutWidth, float(height) / kLayoutHeight);
+  if (ratio >= 4.0f) return 4;
+  if (ratio >= 2.0f) return 2;
+  return 1;
+}
+
+int UiCanvas::scaleFactor() {
+  if (scaleFactor_ == 0) scaleFactor_ = ScaleFactorForScreen(engine_.screen().width, engine_.screen().height);
+  return scaleFactor_;
+}
+
+void UiCanvas::SetScaleFactor(int factor) {
+  assert(factor == 1 || factor == 2 || factor == 4);
+  if (!toolkits_.empty() || !fonts_.empty()) {
+    Log::Warning("UI scale factor stays {}: atlases are already read", scaleFactor());
+    return;
+  }
+  scaleFactor_ = factor;
+}
+
+UiToolkit& UiCanvas::Toolkit(std::string_view atlasName) {
+  if (auto it = toolkits_.find(atlasName); it != toolkits_.end()) return *it->second;
+  AtlasLoadResult loaded = TextureAtlas::Load(assetDirectory_, atlasName, scaleFactor());
+  if (!loaded.atlas) {
+    Log::Error("UI atlas {} could not be read ({}); its sprites are left out", atlasName, loaded.error);
+    loaded.atlas = TextureAtlas::Empty(std::string(atlasName), scaleFactor());
+  }
+  auto toolkit = std::make_unique<UiToolkit>(*this, std::move(loaded.atlas));
+  UiToolkit& ref = *toolkit;
+  toolkits_.emplace(std::string(atlasName), std::move(toolkit));
+  return ref;
+}
+
+UiToolkit& UiCanvas::AddToolkit(std::unique_ptr<TextureAtlas> atlas) {
+  assert(atlas);
+  std::string name = atlas->name();
+  auto toolkit = std::make_unique<UiToolkit>(*this, std::move(atlas));
+  UiToolkit& ref = *toolkit;
+  toolkits_.insert_or_assign(std::move(name), std::move(toolkit));
+  return ref;
+}
+
+const BitmapFont* UiCanvas::Font(std::string_view fontName) {
+  if (auto it = fonts_.find(fontName); it != fonts_.end()) return it->second.get();
+  FontLoadResult loaded = BitmapFont::Load(assetDirectory_, fontName, scaleFactor());
+  if (!loaded.font) Log::Error("UI font {} could not be read ({}); its texts are left out", fontName, loaded.error);
+  const BitmapFont* font = loaded.font.get();
+  fonts_.emplace(std::string(fontName), std::move(loaded.font));
+  return font;
+}
+
+// --- objects
+
+void UiCanvas::Register(UiObject& object) {
+  ++objectCount_;
+  object.serial_ = nextSerial_++;
+}
+
+void UiCanvas::Unregister(UiObject& object) {
+  if (object.drawIndex_ != SIZE_MAX) {
+    const size_t index = object.drawIndex_;
+    drawables_[index] = drawables_.back();
+    drawables_[index]->drawIndex_ = index;
+    drawables_.pop_back();
+    object.drawIndex_ = SIZE_MAX;
+  }
+  Forget(object);
+  --objectCount_;
+}
+
+void UiCanvas::RegisterDrawable(UiObject& object) {
+  object.drawIndex_ = drawables_.size();
+  drawables_.push_back(&object);
+}
+
+void UiCanvas::RegisterButton(UiButton& button) { buttons_.push_back(&button); }
+
+void UiCanvas::UnregisterButton(UiButton& button) {
+  std::erase(buttons_, &button);
+  std::erase_if(captures_, [&](const Capture& c) { return c.button == &button; });
+}
+
+void UiCanvas::Forget(UiObject& object) {
+  for (UiAnimation*& a : playing_) {
+    if (a && a->target_ == &object) {
+      a->playing_ = false;
+      a = nullptr;
+    }
+  }
+  if (advancing_ == 0) {
+    std::erase(playing_, nullptr);
+    std::erase_if(oneShots_, [&](const std::unique_ptr<UiAnimation>& a) { return a->target_ == &object; });
+  }
+}
+
+// --- animations
+
+void UiCanvas::StartAnimation(UiAnimation& animation) {
+  if (animation.id_ == 0) animation.id_ = nextAnimationId_++;
+  playing_.push_back(&animation);
+}
+
+void UiCanvas::StopAnimation(UiAnimation& animation) {
+  for (UiAnimation*& a : playing_) {
+    if (a == &animation) a = nullptr;
+  }
+  if (advancing_ == 0) std::erase(playing_, nullptr);
+}
+
+UiAnimationId UiCanvas::RunAnimation(std::unique_ptr<UiAnimation> animation) {
+  for (auto& other : oneShots_) {
+    if (other->playing_ && other->target_ == animation->target_ && other->property_ == animation->property_) {
+      other->Stop();
+    }
+  }
+  if (advancing_ == 0) std::erase_if(oneShots_, [](const std::unique_ptr<UiAnimation>& a) { return !a->playing_; });
+  animation->ownedByCanvas_ = true;
+  animation->id_ = nextAnimationId_++;
+  const UiAnimationId id = animation->id_;
+  UiAnimation& ref = *animation;
+  oneShots_.push_back(std::move(animation));
+  ref.Play();
+  return id;
+}
+
+void UiCanvas::StopAnimation(UiAnimationId id) {
+  for (auto& a : oneShots_) {
+    if (a->id_ == id) a->Stop();
+  }
+  for (UiAnimation* a : playing_) {
+    if (a && a->id_ == id) a->Stop();
+  }
+  if (advancing_ == 0) std::erase_if(oneShots_, [](const std::unique_ptr<UiAnimation>& a) { return !a->playing_; });
+}
+
+bool UiCanvas::IsAnimationRunning(UiAnimationId id) const {
+  return std::any_of(playing_.begin(), playing_.end(), [&](const UiAnimation* a) { return a && a->id_ == id; });
+}
+
+int UiCanvas::playingAnimationCount() const {
+  return int(std::count_if(playing_.begin(), playing_.end(), [](const UiAnimation* a) { return a != nullptr; }));
+}
+
+void UiCanvas::AdvanceAnimations(float gameSeconds) {
+  ++advancing_;
+  const size_t count = playing_.size();
+  for (size_t i = 0; i < count; ++i) {
+    UiAnimation* a = playing_[i];
+    if (!a) continue;
+    if (a->Advance(gameSeconds)) {
+      a->playing_ = false;
+      playing_[i] = nullptr;
+      if (a->onComplete) {
+        // A copy: the callback may destroy the animation's owner.
+        std::function<void()> done = a->onComplete;
+        done();
+      }
+    }
+  }
+  if (--advancing_ == 0) {
+    std::erase(playing_, nullptr);
+    std::erase_if(oneShots_, [](const std::unique_ptr<UiAnimation>& a) { return !a->playing_; });
+  }
+}
+
+// --- touches
+
+void UiCanvas::Update(const Input& input, float gameSeconds) {
+  if (!input.touches.empty()) {
+    for (const Touch& touch : input.touches) DispatchTouch(touch.fingerId, touch.phase, touch.position);
+  } else {
+    if (input.pointerPressed) {
+      DispatchTouch(kPointerFinger, TouchPhase::Began, input.pointerPosition);
+    } else if (input.pointerDown) {
+      DispatchTouch(kPointerFinger, TouchPhase::Moved, input.pointerPosition);
+    }
+    if (input.pointerReleased) DispatchTouch(kPointerFinger, TouchPhase::Ended, input.pointerPosition);
+  }
+  AdvanceAnimations(gameSeconds);
+}
+
+UiButton* UiCanvas::ButtonAt(glm::vec2 screenPoint) const {
+  UiButton* best = nullptr;
+  for (UiButton* b : buttons_) {
+    if (!b->acceptsTouches() || !b->HitTest(screenPoint)) continue;
+    if (!best || b->depth() < best->depth() || (b->depth() == best->depth() && b->serial() > best->serial())) best = b;
+  }
+  return best;
+}
+
+void UiCanvas::DispatchTouch(int fingerId, TouchPhase phase, glm::vec2 screenPoint) {
+  auto captured = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.fingerId == fingerId; });
+  switch (phase) {
+    case TouchPhase::Began: {
+      if (captured != captures_.end()) {
+        // The end of the last touch of this finger never came: close it without a click.
+        UiButton* old = captured->button;
+        captures_.erase(captured);
+        old->OnTouchEnded(screenPoint, false);
+      }
+      if (UiButton* button = ButtonAt(screenPoint)) {
+        captures_.push_back({fingerId, button});
+        button->OnTouchBegan(screenPoint);
+      }
+      break;
+    }
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (captured != captures_.end()) captured->button->OnTouchMoved(screenPoint);
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (captured != captures_.end()) {
+        UiButton* button = captured->button;
+        captures_.erase(captured);
+        const bool inside = phase == TouchPhase::Ended && button->acceptsTouches() && button->HitTest(screenPoint);
+        button->OnTouchEnded(screenPoint, inside);
+      }
+      break;
+  }
+}
+
+// --- drawing
+
+const UiDrawList& UiCanvas::BuildDrawList(int width, int height) {
+  drawList_.Clear();
+  sorted_.clear();
+  for (UiObject* d : drawables_) {
+    if (!d->hidden() && d->color().a > 0.0f) sorted_.push_back(d);
+  }
+  // Back to front: larger depth first; equal depths in creation order.
+  std::sort(sorted_.begin(), sorted_.end(), [](const UiObject* a, const UiObject* b) {
+    if (a->depth() != b->depth()) return a->depth() > b->depth();
+    return a->serial() < b->serial();
+  });
+  quads_.clear();
+  UiQuadSink sink;
+  sink.quads = &quads_;
+  const float sw = std::max(1.0f, screenWidth()), sh = std::max(1.0f, screenHeight());
+  sink.pixelScale = {float(width) / sw, float(height) / sh};
+  sink.target = {float(width), float(height)};
+  for (const UiObject* d : sorted_) d->AppendQuads(sink);
+  BatchQuads();
+
+  for (size_t b = 0; b < batchCount_; ++b) {
+    const BatchBuild& build = batches_[b];
+    UiBatch batch;
+    batch.texture = build.texture;
+    batch.firstIndex = uint32_t(drawList_.indices.size());
+    for (uint32_t qi : build.quads) {
+      const UiQuad& q = quads_[qi];
+      const uint32_t base = uint32_t(drawList_.vertices.size());
+      for (int c = 0; c < 4; ++c) drawList_.vertices.push_back({q.corner[c], q.uv[c], q.color});
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) drawList_.indices.push_back(base + k);
+    }
+    batch.indexCount = uint32_t(drawList_.indices.size()) - batch.firstIndex;
+    drawList_.batches.push_back(batch);
+  }
+  return drawList_;
+}
+
+void UiCanvas::BatchQuads() {
+  // A quad joins the latest batch of its texture unless a quad of another texture drawn after
+  // that batch overlaps it: then the order on screen needs a new batch. Quads that do not
+  // overlap may be drawn in any order, which lets most screens draw once per atlas.
+  batchCount_ = 0;
+  for (uint32_t qi = 0; qi < quads_.size(); ++qi) {
+    const UiQuad& q = quads_[qi];
+    size_t target = SIZE_MAX;
+    for (size_t j = batchCount_; j-- > 0;) {
+      BatchBuild& b = batches_[j];
+      if (b.texture == q.texture) {
+        target = j;
+        break;
+      }
+      if (!BoxesOverlap(b.min, b.max, q.min, q.max)) continue;
+      bool blocked = false;
+      for (uint32_t other : b.quads) {
+        if (BoxesOverlap(quads_[other].min, quads_[other].max, q.min, q.max)) {
+          blocked = true;
+          break;
+        }
+      }
+      if (blocked) break;
+    }
+    if (target == SIZE_MAX) {
+      if (batchCount_ == batches_.size()) batches_.emplace_back();
+      BatchBuild& fresh = batches_[batchCount_];
+      fresh.texture = q.texture;
+      fresh.quads.clear();
+      fresh.min = q.min;
+      fresh.max = q.max;
+      target = batchCount_++;
+    }
+    BatchBuild& b = batches_[target];
+    b.quads.push_back(qi);
+    b.min = glm::min(b.min, q.min);
+    b.max = glm::max(b.max, q.max);
+  }
+}
+
+}  // namespace netcord

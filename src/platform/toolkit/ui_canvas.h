@@ -1,0 +1,142 @@
+#pragma once
+// The 2D overlay of the game: the atlases and fonts of the UI, the UI scale factor, every sprite
+// and text on the screen, their animations, the touch dispatch to buttons, and the frame's draw
+// list. One per engine: `engine.System<UiCanvas>()`.
+//
+// Scale factor: 1, 2 or 4, the largest that still leaves a logical screen (screen pixels
+// divided by the factor) of at least 480 x 320, the size every screen of the game is laid out
+// for. Atlases and fonts are read at that scale (their @2x and @4x variants), so sprites are
+// drawn at their native resolution. The factor is fixed when the first atlas or font is read.
+//
+// Each frame (from a component on a persistent object "UiCanvas", in the frame's Update):
+// touches go to buttons, then playing animations advance by the frame's game time.
+// The renderer then calls BuildDrawList(width, height) and draws its batches over the 3D scene.
+//
+// Assets come from one directory: SetAssetDirectory, else the environment variable
+// NETCORD_UI_DIR, else the build's generated art (NETCORD_UI_ASSET_DIR, set at compile time).
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/toolkit/texture_atlas.h"
+#include "platform/toolkit/ui_draw_list.h"
+#include "platform/toolkit/ui_quad.h"
+#include "platform/toolkit/ui_toolkit.h"
+
+namespace netcord {
+
+class BitmapFont;
+class UiAnimation;
+class UiButton;
+class UiObject;
+using UiAnimationId = uint64_t;
+
+class UiCanvas : public EngineSystem {
+ public:
+  static constexpr float kLayoutWidth = 480.0f;   // logical pixels every layout fits in
+  static constexpr float kLayoutHeight = 320.0f;
+
+  explicit UiCanvas(Engine& engine);
+  ~UiCanvas() override;
+  void FixedStep(float) override {}
+
+  Engine& engine() const { return engine_; }
+
+  // --- screen and scale
+  static int ScaleFactorForScreen(int width, int height);
+  int scaleFactor();
+  // Before the first atlas is read (tests, tools).
+  void SetScaleFactor(int factor);
+  float screenWidth() const { return float(engine_.screen().width); }
+  float screenHeight() const { return float(engine_.screen().height); }
+
+  // --- assets
+  static std::filesystem::path DefaultAssetDirectory();
+  const std::filesystem::path& assetDirectory() const { return assetDirectory_; }
+  void SetAssetDirectory(std::filesystem::path directory) { assetDirectory_ = std::move(directory); }
+  // The atlas of this name, read on first use. An atlas that cannot be read is logged once and
+  // stands in as an atlas without sprites, so the screen comes up without its art.
+  UiToolkit& Toolkit(std::string_view atlasName);
+  // An atlas that did not come from the asset directory (a downloaded one); replaces one of the
+  // same name. Sprites of the replaced atlas must be gone.
+  UiToolkit& AddToolkit(std::unique_ptr<TextureAtlas> atlas);
+  // The bitmap font of this name at the scale factor, read on first use; nullptr (logged once)
+  // when it cannot be read.
+  const BitmapFont* Font(std::string_view fontName);
+
+  // --- per frame
+  // Touches, then animations; `gameSeconds` is the frame's scaled time.
+  void Update(const Input& input, float gameSeconds);
+  void DispatchTouch(int fingerId, TouchPhase phase, glm::vec2 screenPoint);
+  void AdvanceAnimations(float gameSeconds);
+
+  // The overlay of this frame for a target of width x height pixels (the screen's size, or the
+  // drawable's when it differs: positions are scaled to it).
+  const UiDrawList& BuildDrawList(int width, int height);
+  const UiDrawList& drawList() const { return drawList_; }
+  // The button a touch would reach at this point now, or nullptr.
+  UiButton* ButtonAt(glm::vec2 screenPoint) const;
+
+  // --- animations
+  UiAnimationId RunAnimation(std::unique_ptr<UiAnimation> animation);
+  void StopAnimation(UiAnimationId id);
+  bool IsAnimationRunning(UiAnimationId id) const;
+  int playingAnimationCount() const;
+
+  // --- bookkeeping of objects (UiObject, UiButton and UiAnimation call these)
+  void Register(UiObject& object);
+  void Unregister(UiObject& object);
+  void RegisterDrawable(UiObject& object);
+  void RegisterButton(UiButton& button);
+  void UnregisterButton(UiButton& button);
+  void StartAnimation(UiAnimation& animation);
+  void StopAnimation(UiAnimation& animation);
+  size_t objectCount() const { return objectCount_; }
+
+ private:
+  struct Capture {
+    int fingerId;
+    UiButton* button;
+  };
+  struct BatchBuild {
+    const UiImage* texture = nullptr;
+    std::vector<uint32_t> quads;
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+  };
+
+  void Forget(UiObject& object);
+  void BatchQuads();
+
+  Engine& engine_;
+  int scaleFactor_ = 0;
+  std::filesystem::path assetDirectory_;
+  std::map<std::string, std::unique_ptr<UiToolkit>, std::less<>> toolkits_;
+  std::map<std::string, std::unique_ptr<BitmapFont>, std::less<>> fonts_;
+
+  size_t objectCount_ = 0;
+  uint64_t nextSerial_ = 1;
+  std::vector<UiObject*> drawables_;
+  std::vector<UiButton*> buttons_;
+  std::vector<Capture> captures_;
+
+  std::vector<UiAnimation*> playing_;
+  std::vector<std::unique_ptr<UiAnimation>> oneShots_;
+  UiAnimationId nextAnimationId_ = 1;
+  int advancing_ = 0;
+
+  // Frame scratch, kept between frames so that drawing does not allocate once warm.
+  std::vector<UiObject*> sorted_;
+  std::vector<UiQuad> quads_;
+  std::vector<BatchBuild> batches_;
+  size_t batchCount_ = 0;
+  UiDrawList drawList_;
+};
+
+}  // namespace netcord

@@ -1,0 +1,23 @@
+#include "platform/toolkit/ui_toolkit.h"
+
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_sprite.h"
+
+namespace netcord {
+
+UiToolkit::UiToolkit(UiCanvas& canvas, std::unique_ptr<TextureAtlas> atlas) : canvas_(canvas), atlas_(std::move(atlas)) {}
+
+const AtlasFrame* UiToolkit::Frame(std::string_view fileName) const {
+  const AtlasFrame* frame = atlas_->Find(fileName);
+  if (!frame && reported_.find(fileName) == reported_.end()) {
+    reported_.emplace(fileName);
+    Log::Error("Atlas {} has no sprite \"{}\"; it is left out", atlas_->name(), fileName);
+  }
+  return frame;
+}
+
+std::unique_ptr<UiSprite> UiToolkit::AddSprite(std::string_view fileName, float x, float y, int depth) {
+  return std::make_unique<UiSprite>(*this, fileName, x, y, depth);
+}
+
+}  // namespace netcord

@@ -1,0 +1,37 @@
+#pragma once
+// One atlas as a scene uses it: "Atlas-Sprites", "Atlas-Sprites2" or "Atlas-Fonts", found by name
+// through the canvas (UiCanvas::Toolkit). Sprites, buttons and fonts are made from it.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/toolkit/texture_atlas.h"
+
+namespace netcord {
+
+class UiCanvas;
+class UiSprite;
+
+class UiToolkit {
+ public:
+  UiToolkit(UiCanvas& canvas, std::unique_ptr<TextureAtlas> atlas);
+
+  UiCanvas& canvas() const { return canvas_; }
+  const TextureAtlas& atlas() const { return *atlas_; }
+  const std::string& name() const { return atlas_->name(); }
+  // The sprite of this file name; logs once per missing name and returns nullptr.
+  const AtlasFrame* Frame(std::string_view fileName) const;
+  bool Has(std::string_view fileName) const { return atlas_->Find(fileName) != nullptr; }
+
+  // A sprite with its top-left corner at (x, y) screen pixels from the screen's top-left corner.
+  std::unique_ptr<UiSprite> AddSprite(std::string_view fileName, float x = 0.0f, float y = 0.0f, int depth = 1);
+
+ private:
+  UiCanvas& canvas_;
+  std::unique_ptr<TextureAtlas> atlas_;
+  mutable std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace netcord
