@@ -1,15 +1,192 @@
+// `netcord saves`: what the record files of a data directory hold. It only reads: it never
+// creates, replaces or moves a file, so it is safe to point at a player's real directory.
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "persistence/proto_serializer.h"
+#include "platform/device/data_directory.h"
+#include "platform/device/files.h"
+#include "platform/engine/log.h"
 
 namespace netcord::app {
 
+namespace {
+
+using json = nlohmann::ordered_json;
+
+json Text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+json MemberJson(const LeagueMemberDAO& m) {
+  return {{"name", Text(m.name)},          {"isHuman", m.isHuman}, {"flag", m.flag},
+          {"wins", m.wins},                {"points", m.points},   {"difficulty", m.difficulty},
+          {"prevRank", m.prevRank}};
+}
+
+template <typename T, typename F>
+json ListJson(const std::optional<std::vector<T>>& list, F&& element) {
+  if (!list) return nullptr;
+  json out = json::array();
+  for (const T& e : *list) out.push_back(element(e));
+  return out;
+}
+
+json PlayerJson(const PlayerModel& p) {
+  return {{"shownTutorial", p.shownTutorial},
+          {"playerRatedApp", p.playerRatedApp},
+          {"coinCount", p.coinCount},
+          {"shownMainMenuTutorial", p.shownMainMenuTutorial},
+          {"score", p.score},
+          {"leagueGamesPlayed", p.leagueGamesPlayed},
+          {"arcadeGamesPlayed", p.arcadeGamesPlayed},
+          {"playerLikedFacebookPage", p.playerLikedFacebookPage},
+          {"coins", p.coins},
+          {"starsForCoinsTipShown", p.starsForCoinsTipShown},
+          {"creationTime", p.creationTime},
+          {"usedShoe", p.usedShoe},
+          {"usedRacket", p.usedRacket},
+          {"numBalls", p.numBalls},
+          {"lastBallsDelivery", p.lastBallsDelivery},
+          {"leagueTutorialShown", p.leagueTutorialShown}};
+}
+
+json LeagueJson(const LeagueDAO& l) {
+  return {{"participants", ListJson(l.participants, MemberJson)},
+          {"machesPlayed", l.machesPlayed},
+          {"nextMatchActiveTime", l.nextMatchActiveTime},
+          {"creationTime", l.creationTime}};
+}
+
+json ScoresJson(const TournamentScoreDAO& s) {
+  return {{"participants", ListJson(s.participants, [](const ScoreDAO& d) {
+             return json{{"tournamentType", d.tournamentType}, {"gold", d.gold}, {"silver", d.silver},
+                         {"bronze", d.bronze}};
+           })}};
+}
+
+template <typename T>
+std::function<bool(std::string_view, json&, std::string&)> Decoder(json (*toJson)(const T&)) {
+  return [toJson](std::string_view bytes, json& out, std::string& why) {
+    T record;
+    if (!ProtoSerializer::Deserialize(bytes, record, &why)) return false;
+    out = toJson(record);
+    return true;
+  };
+}
+
+struct RecordFile {
+  const char* name;
+  const char* record;
+  std::function<bool(std::string_view, json&, std::string&)> decode;
+};
+
+std::vector<RecordFile> RecordFiles() {
+  return {
+      {"player.bytes", "PlayerModel", Decoder<PlayerModel>(PlayerJson)},
+      {"league.bytes", "LeagueDAO", Decoder<LeagueDAO>(LeagueJson)},
+      {"tournamentScores.bytes", "TournamentScoreDAO", Decoder<TournamentScoreDAO>(ScoresJson)},
+      {"AdLog.bytes", "InAppAdsLogModel",
+       [](std::string_view bytes, json& out, std::string& why) { return ProtoSerializer::DescribeAdLog(bytes, out, &why); }},
+  };
+}
+
+json Inspect(const std::string& directory, const RecordFile& file, const std::vector<std::string>& entries) {
+  const std::string path = directory + "/" + file.name;
+  json result = {{"file", file.name}, {"record", file.record}};
+  std::vector<std::string> aside;
+  const std::string asidePrefix = std::string(file.name) + ".unreadable";
+  for (const std::string& entry : entries) {
+    if (entry.rfind(asidePrefix, 0) == 0) aside.push_back(entry);
+  }
+  if (!aside.empty()) result["keptAside"] = aside;
+  if (!Files::Exists(path)) {
+    result["status"] = "missing";
+    return result;
+  }
+  std::string bytes;
+  std::string why;
+  json content;
+  if (!Files::ReadAll(path, bytes, &why)) {
+    result["status"] = "unreadable";
+    result["reason"] = why;
+    return result;
+  }
+  result["bytes"] = bytes.size();
+  if (!file.decode(bytes, content, why)) {
+    result["status"] = "unreadable";
+    result["reason"] = why;
+    return result;
+  }
+  result["status"] = "decoded";
+  result["content"] = std::move(content);
+  return result;
+}
+
+void PrintValue(const std::string& indent, const std::string& key, const json& value) {
+  if (value.is_object()) {
+    std::cout << indent << key << ":\n";
+    for (const auto& [k, v] : value.items()) PrintValue(indent + "  ", k, v);
+  } else if (value.is_array() && !value.empty() && value.front().is_object()) {
+    std::cout << indent << key << ": " << value.size() << (value.size() == 1 ? " entry\n" : " entries\n");
+    for (size_t i = 0; i < value.size(); ++i) {
+      std::cout << indent << "  [" << i << "] " << value[i].dump() << "\n";
+    }
+  } else {
+    std::cout << indent << key << ": " << value.dump() << "\n";
+  }
+}
+
+void PrintText(const json& report) {
+  std::cout << "Data directory: " << report["dataDir"].get<std::string>() << "\n";
+  for (const json& file : report["files"]) {
+    std::cout << file["file"].get<std::string>() << " (" << file["record"].get<std::string>()
+              << "): " << file["status"].get<std::string>();
+    if (file.contains("bytes")) std::cout << " (" << file["bytes"].get<size_t>() << " bytes)";
+    if (file.contains("reason")) std::cout << ": " << file["reason"].get<std::string>();
+    std::cout << "\n";
+    if (file.contains("keptAside")) {
+      for (const json& name : file["keptAside"]) std::cout << "  kept aside: " << name.get<std::string>() << "\n";
+    }
+    if (file.contains("content")) {
+      for (const auto& [k, v] : file["content"].items()) PrintValue("  ", k, v);
+    }
+  }
+}
+
+}  // namespace
+
 CommandRun AddSavesCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand("saves", "Decode the record files of a data directory (reads only)");
-  (void)cmd;
-  return [] {
-    std::cerr << "saves: not built yet\n";
-    return 1;
+  struct Options {
+    std::string dataDir;
+    bool asJson = false;
+  };
+  auto options = std::make_shared<Options>();
+  cmd->add_option("--data-dir", options->dataDir, "The data directory to read (default: the game's own)");
+  cmd->add_flag("--json", options->asJson, "Print one JSON document instead of text");
+  return [options] {
+    // Our own lines only; diagnostics stay out of the report.
+    Log::SetConsoleEnabled(false);
+    std::string directory = options->dataDir.empty() ? DataDirectory::Path() : options->dataDir;
+    while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+    if (!Files::IsDirectory(directory)) {
+      std::cerr << "saves: " << directory << " is not a directory\n";
+      return 1;
+    }
+    const std::vector<std::string> entries = Files::ListDirectory(directory);
+    json report = {{"dataDir", directory}, {"files", json::array()}};
+    for (const RecordFile& file : RecordFiles()) report["files"].push_back(Inspect(directory, file, entries));
+    if (options->asJson) {
+      std::cout << report.dump(2) << "\n";
+    } else {
+      PrintText(report);
+    }
+    return 0;
   };
 }
 

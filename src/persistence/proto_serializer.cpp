@@ -461,14 +461,14 @@ bool ProtoSerializer::Deserialize(std::string_view bytes, TournamentScoreDAO& r,
   return DeserializeAs<wire::TournamentScoreDAO>(bytes, r, error);
 }
 
-bool ProtoSerializer::DescribeAdLog(std::string_view bytes, nlohmann::json& out, std::string* error) {
+bool ProtoSerializer::DescribeAdLog(std::string_view bytes, nlohmann::ordered_json& out, std::string* error) {
   wire::InAppAdsLogModel message;
   if (!Parse(bytes, message, error)) return false;
-  nlohmann::json log = nlohmann::json::object();
+  nlohmann::ordered_json log = nlohmann::ordered_json::object();
   if (message.adlog_size() > 0) {
-    nlohmann::json entries = nlohmann::json::array();
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const wire::AdLogModel& entry : message.adlog()) {
-      entries.push_back({{"adLink", entry.has_adlink() ? nlohmann::json(entry.adlink()) : nlohmann::json()},
+      entries.push_back({{"adLink", entry.has_adlink() ? nlohmann::ordered_json(entry.adlink()) : nlohmann::ordered_json()},
                          {"timesShown", entry.timesshown()},
                          {"timesClicked", entry.timesclicked()}});
     }

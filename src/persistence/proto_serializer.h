@@ -57,7 +57,7 @@ class ProtoSerializer {
 
   // Decodes an "AdLog.bytes" image into JSON for `netcord saves` (which only inspects it; the
   // ad subsystem keeps its own serializer for the game's use).
-  static bool DescribeAdLog(std::string_view bytes, nlohmann::json& out, std::string* error = nullptr);
+  static bool DescribeAdLog(std::string_view bytes, nlohmann::ordered_json& out, std::string* error = nullptr);
 };
 
 }  // namespace netcord

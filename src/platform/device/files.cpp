@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -149,6 +150,16 @@ bool Files::CreateDirectories(const std::string& path, std::string* error) {
   if (IsDirectory(path)) return true;
   SetError(error, "cannot create directory " + path + (ec ? ": " + ec.message() : ""));
   return false;
+}
+
+std::vector<std::string> Files::ListDirectory(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::optional<int64_t> Files::LastWriteUnixSeconds(const std::string& path) {

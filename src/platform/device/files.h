@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace netcord {
 
@@ -32,6 +33,9 @@ class Files {
 
   // Creates the directory and its parents; true when it exists afterwards.
   static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
+
+  // The names of the entries of a directory (without "." and ".."), sorted; empty on error.
+  static std::vector<std::string> ListDirectory(const std::string& path);
 
   // Seconds since 1970 (UTC) of the last write, or none when the file does not exist.
   static std::optional<int64_t> LastWriteUnixSeconds(const std::string& path);
