@@ -91,6 +91,15 @@ struct PhysicsWorld::ColliderEntry {
   glm::vec3 halfExtents{0.0f};
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
+  // What the pose was computed from: a box whose object has not moved keeps its pose.
+  glm::vec3 fromPosition{0.0f};
+  glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 fromScale{0.0f};
+  glm::vec3 fromCenter{0.0f};
+  glm::vec3 fromSize{0.0f};
+  bool fromRoot = false;
+  glm::vec3 staticMin{0.0f};  // bounds of the box standing where it is
+  glm::vec3 staticMax{0.0f};
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -219,6 +228,22 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
       continue;
     }
     const Transform& t = entry.collider->transform();
+    const bool root = t.parent() == nullptr;
+    if (entry.hasPrevious && root && entry.fromRoot && t.localPosition() == entry.fromPosition &&
+        t.localRotation() == entry.fromRotation && t.localScale() == entry.fromScale &&
+        entry.box->center == entry.fromCenter && entry.box->size == entry.fromSize) {
+      // Standing still since the last step: same pose, same bounds.
+      entry.velocity = glm::vec3(0.0f);
+      entry.boundsMin = entry.staticMin;
+      entry.boundsMax = entry.staticMax;
+      continue;
+    }
+    entry.fromRoot = root;
+    entry.fromPosition = t.localPosition();
+    entry.fromRotation = t.localRotation();
+    entry.fromScale = t.localScale();
+    entry.fromCenter = entry.box->center;
+    entry.fromSize = entry.box->size;
     const glm::quat q = t.rotation();
     const glm::vec3 scale = t.lossyScale();
     entry.rotation = glm::mat3_cast(q);
@@ -237,6 +262,8 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
                           std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z);
     entry.boundsMin = glm::min(entry.previousCenter, entry.center) - reach;
     entry.boundsMax = glm::max(entry.previousCenter, entry.center) + reach;
+    entry.staticMin = entry.center - reach;
+    entry.staticMax = entry.center + reach;
   }
 }
 
@@ -287,7 +314,8 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
 
   const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
   const float radius = sphere ? sphere->worldRadius() : 0.0f;
-  const glm::vec3 offset = sphere ? sphere->worldCenter() - position : glm::vec3(0.0f);
+  const glm::vec3 offset =
+      sphere && sphere->center != glm::vec3(0.0f) ? sphere->worldCenter() - position : glm::vec3(0.0f);
   glm::vec3 p = position + offset;  // the sphere's centre
   glm::vec3 v = body.velocity;
   glm::vec3 restNormal(0.0f);
@@ -445,7 +473,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     body.angularVelocity *= body.maxAngularVelocity / spinRate;
     spinRate = body.maxAngularVelocity;
   }
-  if (spinRate > 1e-6f) {
+  if (turnBodies && spinRate > 1e-6f) {
     const glm::quat turn = glm::angleAxis(spinRate * dt, body.angularVelocity / spinRate);
     transform.SetRotation(turn * transform.rotation());
   }
@@ -517,9 +545,10 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
 }
 
 void PhysicsWorld::EndContacts(BodyEntry& entry) {
+  if (entry.touchingCount + entry.insideCount + entry.contactedCount + entry.enteredCount == 0) return;
   const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
   if (!sphere) {
-    entry.touchingCount = entry.insideCount = 0;
+    entry.touchingCount = entry.insideCount = entry.contactedCount = entry.enteredCount = 0;
     return;
   }
   const glm::vec3 c = sphere->worldCenter();

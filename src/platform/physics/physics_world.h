@@ -43,6 +43,9 @@ class PhysicsWorld : public EngineSystem {
 
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};  // units per second²
   float bounceThreshold = 1.0f;          // units per second along the normal
+  // Turn bodies by their angular velocity. Only the eye needs it, and writing the rotation is
+  // the dearest part of a step: headless simulations switch it off (the flight is the same).
+  bool turnBodies = true;
 
   void FixedStep(float dt) override;
   void ObjectDestroyed(GameObject& object) override;
