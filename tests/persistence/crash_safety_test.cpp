@@ -1,0 +1,80 @@
+// A save interrupted at any moment (the process killed) leaves a file holding a complete
+// record: the one before the save or the one after.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "device/temp_dir.h"
+#include "persistence/proto_io.h"
+#include "platform/device/files.h"
+#include "platform/engine/log.h"
+
+namespace netcord {
+namespace {
+
+// Generation n: n members with long names, and every scalar derived from n, so a record cut
+// short anywhere (or mixed from two generations) does not pass Complete().
+LeagueDAO Generation(int n) {
+  LeagueDAO league;
+  league.participants.emplace();
+  for (int i = 0; i < n; ++i) {
+    LeagueMemberDAO m;
+    m.name = "member " + std::to_string(i) + std::string(200, 'x') + "/" + std::to_string(n);
+    m.wins = n;
+    m.points = i;
+    league.participants->push_back(std::move(m));
+  }
+  league.machesPlayed = n;
+  league.nextMatchActiveTime = 1000 + n;
+  league.creationTime = 2000 + n;
+  return league;
+}
+
+bool Complete(const LeagueDAO& league) {
+  const int n = league.machesPlayed;
+  return n > 0 && league == Generation(n);
+}
+
+[[noreturn]] void SaveForever() {
+  Log::SetConsoleEnabled(false);
+  for (int n = 1;; n = n % 400 + 1) ProtoIO::SaveToFile("league.bytes", Generation(n));
+}
+
+TEST(CrashSafety, KilledSavesLeaveACompleteRecord) {
+  testing::TempDataDir dir;
+  ASSERT_TRUE(ProtoIO::SaveToFile("league.bytes", Generation(1)));
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> pause(0, 3000);  // microseconds
+  int generationsSeen = 0;
+  int previous = 1;
+  for (int round = 0; round < 150; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveForever();
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    std::string bytes;
+    ASSERT_TRUE(Files::ReadAll(dir.File("league.bytes"), bytes)) << "round " << round;
+    LeagueDAO league;
+    std::string why;
+    ASSERT_TRUE(ProtoSerializer::Deserialize(bytes, league, &why)) << "round " << round << ": " << why;
+    ASSERT_TRUE(Complete(league)) << "round " << round << ": generation " << league.machesPlayed;
+    if (league.machesPlayed != previous) ++generationsSeen;
+    previous = league.machesPlayed;
+  }
+  // The kills did land in the middle of the saving, not only before it began.
+  EXPECT_GT(generationsSeen, 10);
+}
+
+}  // namespace
+}  // namespace netcord

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/proto_serializer.h"
+
+namespace netcord {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out += static_cast<char>(v);
+  return out;
+}
+
+LeagueMemberDAO Member(std::string name, int flag, int wins, int points) {
+  LeagueMemberDAO m;
+  m.name = std::move(name);
+  m.flag = flag;
+  m.wins = wins;
+  m.points = points;
+  return m;
+}
+
+template <typename T>
+T Decode(const std::string& bytes) {
+  T record;
+  std::string why;
+  EXPECT_TRUE(ProtoSerializer::Deserialize(bytes, record, &why)) << why;
+  return record;
+}
+
+TEST(ProtoSerializerWrite, PlayerModelExampleAndDefaults) {
+  PlayerModel player;
+  EXPECT_EQ(ProtoSerializer::Encode(player), "");
+  EXPECT_EQ(Decode<PlayerModel>(""), PlayerModel{});
+
+  player.score = 1;
+  player.leagueTutorialShown = true;  // field 16: a two-byte key
+  EXPECT_EQ(ProtoSerializer::Encode(player), Bytes({0x28, 0x01, 0x80, 0x01, 0x01}));
+  EXPECT_EQ(Decode<PlayerModel>(ProtoSerializer::Encode(player)), player);
+}
+
+TEST(ProtoSerializerWrite, EveryPlayerFieldRoundTrips) {
+  PlayerModel p{true, true, 3, true, 4, 5, 6, true, 7, true, 637'000'000'000'000'000, 8, 9, 10, -11, true};
+  const std::string bytes = ProtoSerializer::Encode(p);
+  EXPECT_EQ(Decode<PlayerModel>(bytes), p);
+  // Ascending field order: the first key is field 1, the last field 16.
+  EXPECT_EQ(bytes.substr(0, 2), Bytes({0x08, 0x01}));
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), Bytes({0x80, 0x01, 0x01}));
+}
+
+TEST(ProtoSerializerWrite, MemberDefaultsLeaveNoTraceAndStringsKeepPresence) {
+  LeagueMemberDAO zero = Member("Ann", 2, 0, 0);  // wins, points, prevRank all 0
+  EXPECT_EQ(ProtoSerializer::Encode(zero), Bytes({0x0a, 0x03, 'A', 'n', 'n', 0x18, 0x02}));
+  const LeagueMemberDAO back = Decode<LeagueMemberDAO>(ProtoSerializer::Encode(zero));
+  EXPECT_EQ(back.wins, 0);
+  EXPECT_EQ(back.points, 0);
+  EXPECT_EQ(back.prevRank, 0);
+
+  LeagueMemberDAO empty;
+  empty.name = "";  // present but empty: written as a zero-length field
+  EXPECT_EQ(ProtoSerializer::Encode(empty), Bytes({0x0a, 0x00}));
+  EXPECT_EQ(Decode<LeagueMemberDAO>(Bytes({0x0a, 0x00})).name, std::optional<std::string>(""));
+  EXPECT_EQ(Decode<LeagueMemberDAO>("").name, std::nullopt);
+}
+
+TEST(ProtoSerializerWrite, NegativeInt32TakesTenBytes) {
+  LeagueMemberDAO m;
+  m.points = -3;
+  const std::string expected = Bytes({0x28, 0xfd, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01});
+  EXPECT_EQ(ProtoSerializer::Encode(m), expected);
+  EXPECT_EQ(Decode<LeagueMemberDAO>(expected).points, -3);
+}
+
+TEST(ProtoSerializerWrite, LeagueListsComeFirstOneOccurrencePerMember) {
+  LeagueDAO league;
+  league.participants.emplace();
+  for (int i = 0; i < 8; ++i) league.participants->push_back(Member("m" + std::to_string(i), i, i, 10 * i));
+  league.participants->at(0) = LeagueMemberDAO{};  // an all-default member is an empty occurrence
+  league.machesPlayed = 3;
+  league.nextMatchActiveTime = 5;
+  league.creationTime = 6;
+  const std::string bytes = ProtoSerializer::Encode(league);
+
+  // Walk the top-level keys: eight of field 1, then 2, 3, 4.
+  std::vector<int> keys;
+  for (size_t pos = 0; pos < bytes.size();) {
+    const int key = static_cast<unsigned char>(bytes[pos++]);
+    keys.push_back(key >> 3);
+    if ((key & 7) == 2) {
+      pos += 1 + static_cast<unsigned char>(bytes[pos]);
+    } else {
+      while (static_cast<unsigned char>(bytes[pos++]) & 0x80) {
+      }
+    }
+  }
+  EXPECT_EQ(keys, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4}));
+  EXPECT_EQ(bytes.substr(0, 2), Bytes({0x0a, 0x00}));
+  EXPECT_EQ(Decode<LeagueDAO>(bytes), league);
+}
+
+TEST(ProtoSerializerWrite, AbsentAndEmptyListsWriteNothingAndReadAsAbsent) {
+  TournamentScoreDAO scores;
+  EXPECT_EQ(ProtoSerializer::Encode(scores), "");
+  scores.participants.emplace();
+  EXPECT_EQ(ProtoSerializer::Encode(scores), "");
+  EXPECT_EQ(Decode<TournamentScoreDAO>("").participants, std::nullopt);
+
+  ScoreDAO gold{1, 2, 0, 0};
+  scores.participants->push_back(gold);
+  scores.participants->push_back(ScoreDAO{});
+  EXPECT_EQ(ProtoSerializer::Encode(scores), Bytes({0x0a, 0x04, 0x08, 0x01, 0x10, 0x02, 0x0a, 0x00}));
+  EXPECT_EQ(Decode<TournamentScoreDAO>(ProtoSerializer::Encode(scores)), scores);
+
+  TournamentDAO tournament{std::vector<LeagueMemberDAO>{Member("x", 1, 0, 0)}, 2, 1};
+  EXPECT_EQ(Decode<TournamentDAO>(ProtoSerializer::Encode(tournament)), tournament);
+}
+
+TEST(ProtoSerializerRead, RepeatedScalarKeepsLastValueAndListsAppendInOrder) {
+  EXPECT_EQ(Decode<PlayerModel>(Bytes({0x28, 0x05, 0x28, 0x07})).score, 7);
+  // Two list entries, a scalar, then a third entry: all three land in the one list.
+  const LeagueDAO league = Decode<LeagueDAO>(
+      Bytes({0x0a, 0x03, 0x0a, 0x01, 'a', 0x0a, 0x03, 0x0a, 0x01, 'b', 0x10, 0x04, 0x0a, 0x03, 0x0a, 0x01, 'c'}));
+  ASSERT_TRUE(league.participants);
+  ASSERT_EQ(league.participants->size(), 3u);
+  EXPECT_EQ(league.participants->at(0).name, "a");
+  EXPECT_EQ(league.participants->at(2).name, "c");
+  EXPECT_EQ(league.machesPlayed, 4);
+}
+
+TEST(ProtoSerializerRead, UnknownFieldsOfEveryWireTypeAreSkippedThenDropped) {
+  struct Case {
+    const char* wireType;
+    std::string field20;
+  };
+  const Case cases[] = {
+      {"varint", Bytes({0xa0, 0x01, 0x96, 0x01})},
+      {"64-bit", Bytes({0xa1, 0x01, 1, 2, 3, 4, 5, 6, 7, 8})},
+      {"length-delimited", Bytes({0xa2, 0x01, 0x02, 'h', 'i'})},
+      {"group", Bytes({0xa3, 0x01, 0x08, 0x01, 0xa4, 0x01})},
+      {"32-bit", Bytes({0xa5, 0x01, 1, 2, 3, 4})},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Bytes({0x28, 0x02}) + c.field20 + Bytes({0x48, 0x03});
+    PlayerModel player;
+    std::string why;
+    ASSERT_TRUE(ProtoSerializer::Deserialize(file, player, &why)) << c.wireType << ": " << why;
+    EXPECT_EQ(player.score, 2) << c.wireType;
+    EXPECT_EQ(player.coins, 3) << c.wireType;
+    EXPECT_EQ(ProtoSerializer::Encode(player), Bytes({0x28, 0x02, 0x48, 0x03})) << c.wireType;
+  }
+  // Inside a list element too.
+  const LeagueDAO league = Decode<LeagueDAO>(Bytes({0x0a, 0x05, 0x20, 0x01, 0xa0, 0x01, 0x07}));
+  EXPECT_EQ(ProtoSerializer::Encode(league), Bytes({0x0a, 0x02, 0x20, 0x01}));
+}
+
+TEST(ProtoSerializerRead, BadInputFailsTheWholeReadAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // a fragment of the explanation
+  };
+  std::mt19937 rng(7);
+  std::string noise(64, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  noise[0] = static_cast<char>(0xff);  // field 31 with the invalid wire type 7
+  const Case cases[] = {
+      {"random bytes", noise, "invalid wire type 7"},
+      {"truncated varint", Bytes({0x28, 0x96}), "truncated varint at byte 1"},
+      {"truncated key", Bytes({0x28, 0x01, 0x80}), "truncated field key at byte 2"},
+      {"overlong varint", Bytes({0x28, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}), "malformed varint"},
+      {"length past the end", Bytes({0x0a, 0x05, 0x0a, 0x01}), "length 5 of field 1 at byte 1 runs past the end (2 bytes left)"},
+      {"huge length", Bytes({0x0a, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00}), "runs past the end"},
+      {"wrong wire type for a known field", Bytes({0x2a, 0x01, 0x00}), "field 5 (score) of PlayerModel has wire type 2"},
+      {"field number 0", Bytes({0x00, 0x01}), "invalid field number 0"},
+      {"unclosed group", Bytes({0xa3, 0x01, 0x08, 0x01}), "not closed"},
+      {"stray group end", Bytes({0xa4, 0x01}), "unexpected group end"},
+  };
+  for (const Case& c : cases) {
+    PlayerModel player;
+    player.coins = 42;  // must survive a failed read untouched
+    std::string why;
+    EXPECT_FALSE(ProtoSerializer::Deserialize(c.bytes, player, &why)) << c.what;
+    EXPECT_EQ(player.coins, 42) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+}
+
+TEST(ProtoSerializerRead, BadNestedRecordsFailTheLeague) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"mistyped member field", Bytes({0x0a, 0x05, 0x0d, 0x00, 0x00, 0x00, 0x00, 0x10, 0x01}), "field 1 (name) of LeagueMemberDAO"},
+      {"invalid UTF-8 name", Bytes({0x0a, 0x03, 0x0a, 0x01, 0xff}), "not valid UTF-8"},
+      {"member longer than its record", Bytes({0x0a, 0x02, 0x0a, 0x05}), "runs past the end"},
+  };
+  for (const Case& c : cases) {
+    LeagueDAO league;
+    std::string why;
+    EXPECT_FALSE(ProtoSerializer::Deserialize(c.bytes, league, &why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    EXPECT_EQ(league, LeagueDAO{}) << c.what;
+  }
+}
+
+TEST(ProtoSerializerRead, AdLogIsDescribedForInspection) {
+  nlohmann::ordered_json out;
+  std::string why;
+  ASSERT_TRUE(ProtoSerializer::DescribeAdLog(Bytes({0x0a, 0x05, 0x0a, 0x01, 'x', 0x10, 0x02, 0x10, 0x09}), out, &why))
+      << why;
+  EXPECT_EQ(out["adLog"][0]["adLink"], "x");
+  EXPECT_EQ(out["adLog"][0]["timesShown"], 2);
+  EXPECT_EQ(out["lastSuccessfullsuccessPollUnixTimestamp"], 9);
+  EXPECT_FALSE(ProtoSerializer::DescribeAdLog(Bytes({0x0a, 0x09}), out, &why));
+}
+
+}  // namespace
+}  // namespace netcord
