@@ -11,6 +11,10 @@
 // rallies, with and without the visible turn of the ball; it also counts heap allocations inside
 // the steps.
 
+// The allocation counter replaces the global operator new with malloc; GCC cannot see that the
+// matching delete is replaced too.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -23,6 +23,8 @@ constexpr float kTouchDistance = 0.0001f;
 constexpr float kContactSkin = 0.001f;
 // A box that jumps farther than this within one step was placed, not swung (units).
 constexpr float kTeleportDistance = 10.0f;
+// The same for a held ball: code carries it sideways with the paddle, but places it to serve.
+constexpr float kPlacedBodyDistance = 2.0f;
 
 template <typename T, size_t N>
 bool Contains(const std::array<T, N>& items, int count, T item) {
@@ -491,7 +493,7 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
     entry.initialised = true;
   }
   glm::vec3 start = body.currentPosition_;
-  if (glm::length(end - start) > kTeleportDistance) start = end;
+  if (glm::length(end - start) > kPlacedBodyDistance) start = end;
   body.previousPosition_ = body.currentPosition_;
   body.previousRotation_ = body.currentRotation_;
   body.currentPosition_ = end;

@@ -5,9 +5,10 @@
 // What one step does, for each active Rigidbody with a SphereCollider:
 //   - flies the ball exactly for constant acceleration (gravity + the body's `acceleration`);
 //   - finds the first contact inside the step against every box, sweeping the ball along its
-//     arc and against the box's own motion since the last step (a kinematic paddle moved by code
-//     is treated as moving in a straight line during the step), so no ball the game can launch
-//     passes through the net, a paddle's trigger or the table;
+//     arc and against the box's own motion since the last step (a box moved by code, like a
+//     paddle, is taken to move in a straight line during the step, turned as it stands at its
+//     end; one that jumps more than 10 units was placed, not moved), so no ball the game can
+//     launch passes through the net, a paddle's trigger or the table;
 //   - at a solid contact, reverses the speed along the normal times the combined bounciness
 //     (below bounceThreshold it stops along the normal instead of bouncing) and keeps the rest;
 //   - moves the ball to the contact, then calls OnCollisionEnter / OnTriggerEnter on the
@@ -15,7 +16,8 @@
 //     touched; what they change (velocity, acceleration, kinematic, position) counts for the rest
 //     of the step. Enter is reported when a contact begins: a body resting on or sliding along a
 //     box, or staying inside a trigger, reports it once.
-// Kinematic bodies only enter triggers. Spheres are only bodies' shapes, never obstacles; bodies
+// Kinematic bodies only enter triggers, swept from where the last step left them to where code
+// put them (a jump of more than 2 units is a placement and is not swept). Spheres are only bodies' shapes, never obstacles; bodies
 // never collide with each other. The world is deterministic: the same scene and inputs give the
 // same steps bit for bit. A step allocates nothing; colliders added during a step join after it.
 //
