@@ -75,6 +75,7 @@ void Autopilot::StartServe(Engine& engine) {
 }
 
 bool Autopilot::PlanReturn(Engine& engine) {
+  plan_ = Plan{};
   const auto& ballHolder = paddle_->ball();
   if (!ballHolder.ball || !ballHolder.script) return false;
   const Rigidbody* body = ballHolder.ball->GetComponent<Rigidbody>();
@@ -110,11 +111,12 @@ bool Autopilot::PlanReturn(Engine& engine) {
     }
     if (p.y < 0.0f) return false;  // it will not come up to us
     if (!bouncedOnOurSide) continue;
-    // Meet it at the top of its bounce, or on the way down once it is low enough to reach.
+    // Meet it where it comes within reach of the paddle's height: rising through it, at the top
+    // of a low bounce, or falling back to it far behind the table.
     const float height = p.y - paddleY;
-    const bool atApex = v.y <= 0.0f;
-    if ((atApex && height < 1.2f) || (v.y < 0.0f && height < 0.9f) || p.z < -table.length * 0.5f - 2.5f) {
-      if (p.z > -0.4f) continue;  // too near the net for the paddle to get in front of it
+    const bool reachable = height > -0.6f && height < 1.0f;
+    const bool lowApex = v.y <= 0.0f && height <= -0.6f;
+    if ((reachable || lowApex) && p.z < -0.4f) {
       plan_.contactTime = engine.time() + t;
       plan_.contact = {p.x, paddleY, p.z};
       break;
@@ -124,10 +126,10 @@ bool Autopilot::PlanReturn(Engine& engine) {
 
   // Skill: how well the contact is judged and how hard the swing is.
   const float miss = 1.0f - skill_;
-  plan_.contactTime += Gaussian(0.035f * miss);
-  plan_.contact.x += Gaussian(0.5f * miss);
+  plan_.contactTime += Gaussian(0.02f + 0.06f * miss);
+  plan_.contact.x += Gaussian(0.15f + 1.1f * miss);
   const float forward = Uniform(16.0f + 16.0f * skill_, 34.0f + 20.0f * skill_);
-  const float share = Uniform(-0.35f, 0.35f);
+  const float share = Uniform(-0.6f, 0.6f);
   plan_.swing = {share * forward, 0.0f, forward};
   return true;
 }
