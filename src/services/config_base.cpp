@@ -83,6 +83,8 @@ std::optional<ConfigBase> ConfigBase::LoadAsset(std::string_view name) {
     Log::Error("Configuration asset {} is not valid JSON", path);
     return std::nullopt;
   }
+  // An asset of another type is simply not a configuration: as good as missing.
+  if (!asset.is_object() || asset.value("type", std::string()) != "ConfigBase") return std::nullopt;
   std::optional<ConfigBase> config = FromJson(asset, &why);
   if (!config) Log::Error("Configuration asset {} is not usable: {}", path, why);
   return config;

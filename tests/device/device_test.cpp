@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "device/temp_dir.h"
+#include "platform/device/clock.h"
+#include "platform/device/data_directory.h"
+#include "platform/device/desktop_bridge.h"
+#include "platform/device/files.h"
+#include "platform/device/install_id_store.h"
+#include "platform/device/network_state.h"
+#include "platform/device/ticks.h"
+
+namespace netcord {
+namespace {
+
+TEST(Files, AtomicWriteReplacesWholeFilesAndLeavesNoTemporary) {
+  testing::TempDataDir dir;
+  const std::string path = dir.File("a.bytes");
+  ASSERT_TRUE(Files::WriteAtomic(path, std::string(10000, 'x')));
+  ASSERT_TRUE(Files::WriteAtomic(path, "short"));
+  std::string back;
+  ASSERT_TRUE(Files::ReadAll(path, back));
+  EXPECT_EQ(back, "short");
+  EXPECT_FALSE(Files::Exists(Files::TemporaryPathFor(path)));
+  EXPECT_EQ(Files::ListDirectory(dir.path()), std::vector<std::string>{"a.bytes"});
+}
+
+TEST(Files, ReadsRefuseWhatIsNoRecordFile) {
+  testing::TempDataDir dir;
+  std::string out = "untouched";
+  std::string why;
+  EXPECT_FALSE(Files::ReadAll(dir.File("missing"), out, &why));
+  EXPECT_NE(why.find("cannot open"), std::string::npos);
+  EXPECT_FALSE(Files::ReadAll(dir.path(), out, &why));
+  EXPECT_NE(why.find("not a regular file"), std::string::npos);
+  dir.Write("big", std::string(100, 'b'));
+  EXPECT_FALSE(Files::ReadAll(dir.File("big"), out, &why, 99));
+  EXPECT_NE(why.find("more than the 99"), std::string::npos);
+  EXPECT_EQ(out, "untouched");
+}
+
+TEST(DataDirectory, SettingsChooseTheDirectoryWithoutTrailingSeparator) {
+  testing::TempDataDir dir;
+  DeviceSettings settings;
+  settings.dataDir = dir.path() + "/nested/deeper//";
+  DeviceSettings::Apply(settings);
+  EXPECT_EQ(DataDirectory::Path(), dir.path() + "/nested/deeper");
+  EXPECT_TRUE(Files::IsDirectory(dir.path() + "/nested/deeper"));
+}
+
+TEST(DataDirectory, PlatformDefaultIsAnExistingDirectoryWithoutSeparator) {
+  const std::string path = DataDirectory::PlatformDefault();
+  ASSERT_FALSE(path.empty());
+  EXPECT_NE(path.back(), '/');
+  EXPECT_TRUE(Files::IsDirectory(path));
+}
+
+TEST(NetworkState, OfflineForcesFalse) {
+  DeviceSettings previous = DeviceSettings::Current();
+  DeviceSettings offline = previous;
+  offline.offline = true;
+  DeviceSettings::Apply(offline);
+  EXPECT_FALSE(NetworkState::IsConnected());
+  DeviceSettings::Apply(previous);
+}
+
+TEST(Ticks, CivilTimesAndUnixSeconds) {
+  struct Case {
+    CivilTime civil;
+    int64_t ticks;
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 0, 0, 0, 0}, 0},
+      {{1970, 1, 1, 0, 0, 0, 0}, Ticks::kUnixEpoch},
+      {{2015, 12, 24, 0, 0, 0, 0}, 635'865'120'000'000'000},
+      {{2000, 2, 29, 23, 59, 59, 9'999'999}, 630'874'655'999'999'999},
+      {{9999, 12, 31, 23, 59, 59, 9'999'999}, 3'155'378'975'999'999'999},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Ticks::FromCivil(c.civil), c.ticks) << c.civil.year;
+    const CivilTime back = Ticks::ToCivil(c.ticks);
+    EXPECT_EQ(Ticks::FromCivil(back), c.ticks) << c.civil.year;
+  }
+  EXPECT_EQ(Ticks::FromCivil({2015, 2, 29, 0, 0, 0, 0}), std::nullopt);
+  EXPECT_EQ(Ticks::FromCivil({2015, 13, 1, 0, 0, 0, 0}), std::nullopt);
+  EXPECT_EQ(Ticks::ToUnixSeconds(Ticks::FromUnixSeconds(1'450'915'200)), 1'450'915'200);
+  EXPECT_EQ(Ticks::FromUnixSeconds(1'450'915'200), 635'865'120'000'000'000);
+}
+
+TEST(Ticks, ParsesIsoAndUsFormsAndWritesTheUsForm) {
+  const int64_t evening = *Ticks::FromCivil({2015, 12, 24, 18, 5, 0, 0});
+  const int64_t midnight = *Ticks::FromCivil({2015, 12, 24, 0, 0, 0, 0});
+  const int64_t noon = *Ticks::FromCivil({2015, 12, 24, 12, 0, 0, 0});
+  struct Case {
+    const char* text;
+    std::optional<int64_t> ticks;
+  };
+  const Case cases[] = {
+      {"2015-12-24T18:05:00", evening},
+      {"2015-12-24 18:05", evening},
+      {"2015-12-24T18:05:00Z", evening},
+      {"2015-12-24T18:05:00.5", evening + 5'000'000},
+      {"2015-12-24", midnight},
+      {"12/24/2015 6:05:00 PM", evening},
+      {"12/24/2015 6:05 pm", evening},
+      {"12/24/2015 12:00:00 AM", midnight},
+      {"12/24/2015 12:00:00 PM", noon},
+      {"12/24/2015", midnight},
+      {" 12/24/2015 18:05:00 ", evening},
+      {"", std::nullopt},
+      {"24.12.2015", std::nullopt},
+      {"13/24/2015", std::nullopt},
+      {"12/24/2015 13:00:00 PM", std::nullopt},
+      {"2015-12-24T25:00", std::nullopt},
+      {"2015-12-24T18:05:00+02:00", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Ticks::Parse(c.text), c.ticks) << c.text;
+  EXPECT_EQ(Ticks::ToText(evening), "12/24/2015 6:05:00 PM");
+  EXPECT_EQ(Ticks::ToText(midnight), "12/24/2015 12:00:00 AM");
+}
+
+TEST(Clock, FrozenClockGivesUtcLocalAndUnixSeconds) {
+  const int64_t utc = Ticks::FromUnixSeconds(1'000'000);
+  Clock::Freeze(utc, 3600);
+  EXPECT_EQ(Clock::UtcNowTicks(), utc);
+  EXPECT_EQ(Clock::LocalNowTicks(), utc + 3600 * Ticks::kPerSecond);
+  EXPECT_EQ(Clock::LocalUnixSeconds(), 1'003'600);
+  Clock::Freeze(std::nullopt);
+  EXPECT_GT(Clock::UtcNowTicks(), Ticks::FromUnixSeconds(1'700'000'000));
+}
+
+TEST(InstallIdStore, NewIdsAreLowerCaseHyphenatedAndDistinct) {
+  const std::string a = InstallIdStore::NewId();
+  const std::string b = InstallIdStore::NewId();
+  EXPECT_NE(a, b);
+  ASSERT_EQ(a.size(), 36u);
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      EXPECT_EQ(a[i], '-') << a;
+    } else {
+      EXPECT_TRUE((a[i] >= '0' && a[i] <= '9') || (a[i] >= 'a' && a[i] <= 'f')) << a;
+    }
+  }
+  EXPECT_EQ(a[14], '4') << a;
+}
+
+TEST(DesktopBridge, AnswersTheSupportMenuLikeADeviceWithoutAStore) {
+  testing::TempDataDir dir;
+  DesktopBridge bridge;
+  EXPECT_EQ(bridge.FindClass("com.quillfern.hostutil.TqGooglePlayServices"), 0u);
+  const BridgeRef cls = bridge.FindClass(DesktopBridge::kSupportMenuClass);
+  ASSERT_NE(cls, 0u);
+  const BridgeRef menu = bridge.CallStaticObject(cls, "instance", {});
+  ASSERT_NE(menu, 0u);
+  EXPECT_EQ(bridge.CallString(menu, "getInternalPath", {}), dir.path());
+  EXPECT_EQ(bridge.CallString(menu, "getStoreUrl", {std::string("GooglePlay"), true}), "");
+  EXPECT_FALSE(bridge.CallBool(menu, "isAppInstalled", {std::string("com.example")}));
+  EXPECT_TRUE(bridge.CallBool(menu, "isWifiConnected", {}));
+  EXPECT_EQ(bridge.CallBool(menu, "isNetworkConnected", {}), NetworkState::IsConnected());
+}
+
+}  // namespace
+}  // namespace netcord
