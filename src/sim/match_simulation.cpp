@@ -6,6 +6,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
+#include "platform/physics/physics_world.h"
 #include "sim/autopilot.h"
 
 namespace netcord {
@@ -41,6 +42,8 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   Engine engine;
   HeadlessBackend backend(engine, options.frameSeconds);
   backend.audio.recording = false;
+  // Nobody looks at a headless ball: skip turning it for the eye (its flight is the same).
+  engine.System<PhysicsWorld>().turnBodies = false;
   RegisterMatchScene(engine);
   engine.LoadSceneNow("MatchScene");
   MatchController* match = MatchController::Find(engine);
