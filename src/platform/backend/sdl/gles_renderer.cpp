@@ -49,6 +49,7 @@ uniform int uMode;
 uniform vec3 uEye;
 uniform vec3 uLight;   // direction the light travels
 uniform float uNetTape;
+uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
   if (uMode == 2) {
@@ -70,6 +71,10 @@ void main() {
   float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.35 * vColor.a;
   vec3 ambient = mix(vec3(0.30, 0.27, 0.26), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5);
   vec3 lit = base * (ambient + 0.72 * diffuse) + vec3(spec);
+  // The lamps hang over the table: the hall darkens away from it and fades into the dark.
+  float away = length(vWorld.xz) / 22.0;
+  lit *= 1.0 / (1.0 + away * away);
+  lit = mix(lit, uFog, smoothstep(25.0, 60.0, distance(uEye, vWorld)));
   float alpha = uColor.a;
   if (uMode == 1 && vLocal.y < uNetTape) {
     // Antialiased cords: solid on a cord, thin gauze between them, whatever the distance.
@@ -195,6 +200,7 @@ bool GlesRenderer::Init() {
   uEye_ = glGetUniformLocation(sceneProgram_, "uEye");
   uLight_ = glGetUniformLocation(sceneProgram_, "uLight");
   uNetTape_ = glGetUniformLocation(sceneProgram_, "uNetTape");
+  uFog_ = glGetUniformLocation(sceneProgram_, "uFog");
   uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
   uTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -283,6 +289,7 @@ void GlesRenderer::DrawScene(const SceneDrawList& list, int width, int height) {
   glUniform3fv(uEye_, 1, glm::value_ptr(list.eye));
   glUniform3fv(uLight_, 1, glm::value_ptr(kLightDirection));
   glUniform1f(uNetTape_, MeshLibrary::kNetTapeFromCentre);
+  glUniform3f(uFog_, SceneDrawList::kClearColor.r, SceneDrawList::kClearColor.g, SceneDrawList::kClearColor.b);
 
   glBindVertexArray(meshVao_);
   for (const DrawItem& item : list.opaque) DrawItem3D(item);

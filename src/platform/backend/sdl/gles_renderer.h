@@ -62,7 +62,7 @@ class GlesRenderer {
   size_t trailCapacity_ = 0, uiVertexCapacity_ = 0, uiIndexCapacity_ = 0;
   // Uniform locations of the scene program.
   int uModel_ = -1, uViewProj_ = -1, uNormalMat_ = -1, uColor_ = -1, uPaint_ = -1, uMode_ = -1, uEye_ = -1,
-      uLight_ = -1, uNetTape_ = -1;
+      uLight_ = -1, uNetTape_ = -1, uFog_ = -1;
   int uScreen_ = -1, uTexture_ = -1;
   std::vector<UiTexture> uiTextures_;
   long frame_ = 0;

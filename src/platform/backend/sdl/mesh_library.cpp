@@ -17,7 +17,7 @@ constexpr glm::u8vec4 kNetDark{30, 32, 36, 255};
 constexpr glm::u8vec4 kTapeWhite{235, 235, 230, 0};
 constexpr glm::u8vec4 kPostGrey{60, 62, 70, 255};
 constexpr glm::u8vec4 kFloor{112, 52, 42, 255};
-constexpr glm::u8vec4 kFloorLine{150, 80, 66, 0};
+constexpr glm::u8vec4 kFloorLine{168, 170, 174, 0};
 constexpr glm::u8vec4 kRubberRed{200, 30, 34, 255};
 constexpr glm::u8vec4 kWood{196, 150, 96, 0};
 constexpr glm::u8vec4 kHandle{150, 100, 58, 0};
@@ -71,6 +71,7 @@ void MeshData::ComputeBounds() {
     hi = glm::max(hi, v.position);
   }
   bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  fitBounds = bounds;
 }
 
 MeshLibrary::MeshLibrary() {
@@ -134,6 +135,7 @@ MeshData MeshLibrary::Post() {
   m.AddCylinderY({0, -h / 2, 0}, 0.06f, h, 12, kPostGrey);
   m.AddBox({-0.1f, -h / 2, -0.12f}, {0.1f, -h / 2 + 0.14f, 0.12f}, kPostGrey);
   m.ComputeBounds();
+  m.fitBounds = {glm::vec3(0.0f), {0.06f, h / 2, 0.06f}};
   return m;
 }
 
@@ -186,6 +188,7 @@ MeshData MeshLibrary::Paddle() {
   m.AddBox({-0.1f, -ry - 0.12f, -0.05f}, {0.1f, -ry + 0.1f, 0.05f}, kWood);
   m.AddBox({-0.13f, -ry - 0.75f, -0.08f}, {0.13f, -ry - 0.12f, 0.08f}, kHandle);
   m.ComputeBounds();
+  m.fitBounds = {glm::vec3(0.0f), {rx, ry, t}};
   return m;
 }
 

@@ -33,11 +33,15 @@ struct MeshData {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;  // triangles
   Bounds bounds;                  // box of the vertices
+  // The part a Renderer's declared box describes: the whole mesh, or for a paddle its blade
+  // (the handle hangs below the declared box), for a net post its upright.
+  Bounds fitBounds;
 
   void AddBox(glm::vec3 lo, glm::vec3 hi, glm::u8vec4 color);
   // A cylinder along y from lo.y to hi.y around (x, z), with its caps.
   void AddCylinderY(glm::vec3 base, float radius, float height, int segments, glm::u8vec4 color);
   void AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal, glm::u8vec4 color);
+  // Sets both boxes to the box of the vertices.
   void ComputeBounds();
 };
 

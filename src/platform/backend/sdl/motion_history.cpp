@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/motion_history.h"
 
 #include "platform/engine/renderer.h"
+#include "platform/physics/rigidbody.h"
 
 namespace netcord {
 
@@ -8,7 +9,8 @@ MotionHistory::MotionHistory(Engine& engine) : engine_(engine) { entries_.reserv
 
 void MotionHistory::FixedStep(float) {
   for (const auto& object : engine_.objects()) {
-    if (object->isDestroyed() || !object->GetComponent<Renderer>()) continue;
+    // Physics bodies keep their own last two states.
+    if (object->isDestroyed() || !object->GetComponent<Renderer>() || object->GetComponent<Rigidbody>()) continue;
     const glm::vec3 p = object->transform().position();
     Entry* entry = nullptr;
     for (Entry& e : entries_) {

@@ -8,6 +8,8 @@
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/physics/rigidbody.h"
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace netcord {
 
@@ -34,14 +36,34 @@ Camera* FindCamera(Engine& engine) {
   return nullptr;
 }
 
+// Where an object is drawn: a physics body between its last two steps, anything else that the
+// fixed steps move between the positions the motion history kept.
+glm::mat4 DrawnTransform(const GameObject& object, const MotionHistory* motion, float alpha) {
+  const Transform& t = object.transform();
+  if (const Rigidbody* body = object.GetComponent<Rigidbody>(); body && !t.parent()) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), body->InterpolatedPosition(alpha)) *
+                  glm::mat4_cast(body->InterpolatedRotation(alpha));
+    return glm::scale(m, t.localScale());
+  }
+  glm::mat4 world = t.localToWorld();
+  if (motion) world[3] = glm::vec4(motion->Interpolated(object, alpha), 1.0f);
+  return world;
+}
+
+glm::vec3 DrawnPosition(const GameObject& object, const MotionHistory* motion, float alpha) {
+  if (const Rigidbody* body = object.GetComponent<Rigidbody>(); body && !object.transform().parent()) {
+    return body->InterpolatedPosition(alpha);
+  }
+  return motion ? motion->Interpolated(object, alpha) : object.transform().position();
+}
+
 // A trail that follows a drawn object (the ball's) starts where that object is drawn, not
 // where its follower stood at the last frame.
 glm::vec3 TrailHead(Engine& engine, const GameObject& trailObject, const MotionHistory* motion, float alpha) {
   const glm::vec3 at = trailObject.transform().position();
-  if (!motion) return at;
   for (const auto& object : engine.objects()) {
     if (object.get() == &trailObject || object->isDestroyed() || !object->GetComponent<Renderer>()) continue;
-    if (glm::distance(object->transform().position(), at) < 1e-4f) return motion->Interpolated(*object, alpha);
+    if (glm::distance(object->transform().position(), at) < 1e-4f) return DrawnPosition(*object, motion, alpha);
   }
   return at;
 }
@@ -102,10 +124,8 @@ void SceneDrawList::Build(Engine& engine, const MotionHistory* motion, TrailTrac
       const MeshData& data = meshes_.mesh(mesh);
       DrawItem item;
       item.mesh = mesh;
-      glm::mat4 world = object->transform().localToWorld();
-      if (motion) world[3] = glm::vec4(motion->Interpolated(*object, alpha), 1.0f);
       const bool declared = renderer->localBounds.extents != glm::vec3(0.0f);
-      item.model = declared ? world * Fit(data.bounds, renderer->localBounds) : world;
+      item.model = DrawnTransform(*object, motion, alpha) * (declared ? Fit(data.fitBounds, renderer->localBounds) : glm::mat4(1.0f));
       item.color = renderer->color;
       item.paint = IsWhite(renderer->color) ? 0.0f : 1.0f;
       // The net is see-through gauze between its cords: drawn blended, like a fading ball.

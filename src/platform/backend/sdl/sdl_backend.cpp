@@ -54,7 +54,8 @@ SdlBackend::~SdlBackend() {
   renderer_.reset();
   if (glContext_) SDL_GL_DeleteContext(glContext_);
   if (window_) SDL_DestroyWindow(window_);
-  if (ownsSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL stays up: unloading the GL driver at exit only loses its memory to the leak checker.
+  (void)ownsSdl_;
 }
 
 bool SdlBackend::Open(const WindowOptions& options) {
@@ -234,18 +235,21 @@ void SdlBackend::PumpEvents() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 
   input.touches.assign(fingers_.begin(), fingers_.end());
-  if (!fingers_.empty()) {
+  if (script) {
+    // A scripted pointer stands in for the device's.
+    script(engine_, input);
+  } else if (!fingers_.empty()) {
     // The pointer is the first finger on a touch screen.
     const Touch& first = fingers_.front();
     input.SetPointer(first.position, first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled);
   } else {
     input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
   }
-  if (script) script(engine_, input);
 }
 
 void SdlBackend::RunFrame(bool capture) {
   if (!window_) return;
+  if (beforeFrame) beforeFrame();
   PumpEvents();
   if (minimised_) {
     // Nothing is drawn while minimised; wait for the window to come back.

@@ -73,8 +73,11 @@ class SdlBackend {
   int capturedHeight() const { return capturedHeight_; }
   bool SaveScreenshot(const std::string& path) const;
 
-  // Called every frame after the device's input is read, to script the pointer (tests, demos).
+  // When set, called every frame instead of reading the device's pointer: a scripted finger
+  // (tests, the autopilot). Keys and touches are still read.
   std::function<void(Engine&, Input&)> script;
+  // Called at the start of every frame, outside the engine's frame (scene changes load at once).
+  std::function<void()> beforeFrame;
   // The UI's draw list for this frame, or nullptr for none.
   std::function<const UiDrawList*()> uiDrawList;
   // When > 0 every frame advances the game by this many real seconds, whatever the wall
