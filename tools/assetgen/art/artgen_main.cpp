@@ -1,0 +1,95 @@
+// netcord_artgen OUT_DIR FONT_DIR
+// Draws the game's UI art at scales 1, 2 and 4: the atlases "Atlas-Sprites", "Atlas-Sprites2"
+// and "Atlas-Fonts" (PNG + TexturePacker hash JSON) and the bitmap fonts "futura-14/19/25/32"
+// (BMFont text descriptors whose pages are sprites of "Atlas-Fonts").
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "art_style.h"
+#include "atlas_packer.h"
+#include "font_baker.h"
+#include "sprite_art.h"
+
+using namespace netcord::art;
+
+namespace {
+
+struct FontSpec {
+  const char* name;
+  int size;  // logical pixels
+  Weight weight;
+};
+const FontSpec kFontSpecs[] = {{"futura-14", 14, Weight::SemiBold},
+                               {"futura-19", 19, Weight::SemiBold},
+                               {"futura-25", 25, Weight::Bold},
+                               {"futura-32", 32, Weight::Bold}};
+const char* kAtlases[] = {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"};
+
+std::string Stem(const std::string& name, int scale) {
+  return scale == 1 ? name : name + "@" + std::to_string(scale) + "x";
+}
+
+cairo_surface_t* DrawSprite(const SpriteSpec& spec, const Fonts& fonts, int scale) {
+  const int w = std::max(1, int(std::lround(spec.width * scale)) - spec.insetPixels);
+  const int h = std::max(1, int(std::lround(spec.height * scale)) - spec.insetPixels);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  spec.draw(cr, fonts, double(w) / scale, double(h) / scale);
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "artgen: drawing %s failed: %s\n", spec.name.c_str(), cairo_status_to_string(cairo_status(cr)));
+  }
+  cairo_destroy(cr);
+  return surface;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: netcord_artgen OUT_DIR FONT_DIR\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  std::filesystem::create_directories(out);
+  Fonts fonts(argv[2]);
+  if (!fonts.ok()) return 1;
+  const std::vector<SpriteSpec> catalogue = SpriteCatalogue();
+  int failures = 0;
+  for (int scale : {1, 2, 4}) {
+    std::map<std::string, std::vector<PackedSprite>> atlases;
+    for (const SpriteSpec& spec : catalogue) atlases[spec.atlas].push_back({spec.name, DrawSprite(spec, fonts, scale)});
+    for (const FontSpec& f : kFontSpecs) {
+      BakedFont baked = FontBaker::Bake(fonts.Face(f.weight), f.name, f.size * scale, scale);
+      atlases["Atlas-Fonts"].push_back({std::string(f.name) + ".png", baked.page});
+      std::ofstream fnt(out + "/" + Stem(f.name, scale) + ".fnt");
+      fnt << baked.descriptor;
+      if (!fnt) ++failures;
+    }
+    for (const char* atlas : kAtlases) {
+      auto& sprites = atlases[atlas];
+      int width = 0, height = 0;
+      if (!AtlasPacker::Pack(sprites, 4096, width, height)) {
+        std::fprintf(stderr, "artgen: %s does not fit in 4096 x 4096 at scale %d\n", atlas, scale);
+        ++failures;
+      } else if (!AtlasPacker::Write(sprites, width, height, out, Stem(atlas, scale), scale)) {
+        ++failures;
+      }
+      for (auto& s : sprites) cairo_surface_destroy(s.surface);
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
