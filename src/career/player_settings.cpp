@@ -1,0 +1,120 @@
+#include "career/player_settings.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <optional>
+
+#include "persistence/proto_io.h"
+#include "platform/device/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "services/tq_notification_center.h"
+#include "services/tq_support_menu.h"
+
+namespace netcord {
+
+namespace {
+
+std::unique_ptr<PlayerSettings>& Slot() {
+  static std::unique_ptr<PlayerSettings> slot;
+  return slot;
+}
+
+// Which notification centre of an engine the profile already listens to. It lives and dies
+// with its engine, so it never points at a centre of an engine that has ended.
+class ProfileNotificationLink : public EngineSystem {
+ public:
+  explicit ProfileNotificationLink(Engine&) {}
+  void FixedStep(float) override {}
+  TqNotificationCenter* center = nullptr;
+};
+
+// The handler holds no profile: a message always reaches the profile alive at that moment.
+void DeliverToProfile(const std::string& message) {
+  if (Slot()) Slot()->OnMessage(message);
+}
+
+}  // namespace
+
+PlayerSettings& PlayerSettings::instance() {
+  std::unique_ptr<PlayerSettings>& slot = Slot();
+  if (!slot) {
+    slot.reset(new PlayerSettings());
+    slot->Init();
+  }
+  return *slot;
+}
+
+PlayerSettings& PlayerSettings::instance(Engine& engine) {
+  PlayerSettings& profile = instance();
+  ProfileNotificationLink& link = engine.System<ProfileNotificationLink>();
+  TqNotificationCenter* center = TqNotificationCenter::Instance(engine);
+  if (center != nullptr && center != link.center) {
+    center->onMessage.Subscribe(DeliverToProfile);
+    link.center = center;
+  }
+  return profile;
+}
+
+void PlayerSettings::ResetInstance() { Slot().reset(); }
+
+PlayerSettings::PlayerSettings() = default;
+
+void PlayerSettings::Init() {
+  if (std::optional<PlayerModel> loaded = ProtoIO::LoadFromFile<PlayerModel>(kFileName)) {
+    model = *loaded;
+    return;
+  }
+  model = PlayerModel{};
+  Save();
+  // Kept in memory until the next save: the fresh file holds no creation time yet.
+  model.creationTime = Clock::UtcNowTicks();
+}
+
+int PlayerSettings::ScoreNeededForRank(int rank) {
+  if (rank < 0) return 0;
+  if (rank == 1) return 150;
+  // 300 * 2^23 no longer fits an int; no score can reach a rank that high anyway.
+  if (rank > 22) return INT_MAX;
+  return 300 << rank;
+}
+
+int PlayerSettings::RankForScore(int score) {
+  int rank = 0;
+  while (rank < maxRank && ScoreNeededForRank(rank) <= score) ++rank;
+  return rank;
+}
+
+float PlayerSettings::RankProgressForScore(int score) {
+  const int rank = RankForScore(score);
+  const int lower = ScoreNeededForRank(rank - 1);
+  const int upper = ScoreNeededForRank(rank);
+  if (lower == upper) return 1.0f;
+  const double x = (static_cast<double>(score) - lower) / (static_cast<double>(upper) - lower);
+  if (x < 0.0) return 0.0f;
+  return static_cast<float>(std::min(x, 1.0));
+}
+
+std::string PlayerSettings::NameForRank(int rank) {
+  const int last = static_cast<int>(rankNames.size()) - 1;
+  return std::string(rankNames[static_cast<size_t>(std::clamp(rank, 0, last))]);
+}
+
+void PlayerSettings::OnMessage(const std::string& message) {
+  if (message == TqSupportMenu::RateSuccessNotification) {
+    if (model.playerRatedApp) return;
+    Log::Info("Player rated app!");
+    model.playerRatedApp = true;
+    Save();
+  } else if (message == TqSupportMenu::LikeSuccessNotification) {
+    if (model.playerLikedFacebookPage) return;
+    model.playerLikedFacebookPage = true;
+    model.coins += CoinsForLike();
+    Save();
+  }
+}
+
+void PlayerSettings::Save() { ProtoIO::SaveToFile(kFileName, model); }
+
+}  // namespace netcord
