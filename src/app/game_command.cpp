@@ -1,15 +1,159 @@
-#include <iostream>
+// `netcord`: the game in a window. Until the menus exist it opens the match scene directly, an
+// arcade match against the chosen difficulty, and a finished game starts the next one.
+// Without a display it says so and plays a short headless match instead.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/commands.h"
+#include "match/match_controller.h"
+#include "match/match_scene.h"
+#include "platform/backend/sdl/openal_audio.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sdl/sound_directory.h"
+#include "platform/device/device_settings.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "sim/autopilot.h"
+#include "sim/match_simulation.h"
 
 namespace netcord::app {
 
-CommandRun AddGameCommand(CLI::App& app) {
-  return [] {
-    Log::Info("Netcord: no window yet; the headless match comes with the match scene");
-    return 0;
+namespace {
+
+struct GameOptions {
+  std::string size = "1280x720";
+  bool fullscreen = false;
+  std::string difficulty = "easy";
+  std::string screenshot;
+  double exitAfter = -1.0;  // real seconds; negative: play until the window closes
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  bool offline = false;
+  std::string soundDir;
+  std::optional<float> autopilot;  // skill of the autopilot that plays the human side
+};
+
+// Real seconds a finished game stays on screen before the next one starts.
+constexpr double kNextGameDelay = 4.0;
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  try {
+    size_t used = 0;
+    width = std::stoi(text.substr(0, x), &used);
+    if (used != x) return false;
+    const std::string rest = text.substr(x + 1);
+    height = std::stoi(rest, &used);
+    if (used != rest.size()) return false;
+  } catch (const std::exception&) {
+    return false;
+  }
+  return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+PlayerInventory::Item Difficulty(const std::string& name) {
+  if (name == "medium") return PlayerInventory::MediumModeItem;
+  if (name == "hard") return PlayerInventory::HardModeItem;
+  return PlayerInventory::EasyModeItem;
+}
+
+int RunHeadless(const GameOptions& options) {
+  SimOptions sim;
+  sim.difficulty = Difficulty(options.difficulty);
+  sim.seed = options.seed.value_or(1);
+  sim.skill = options.autopilot.value_or(0.5f);
+  sim.maxGameSeconds = 120.0;  // a short match: at most two minutes of game time
+  const SimGame game = PlaySimGame(sim, 0);
+  Log::Info("Headless match: you {} - computer {} after {:.0f} game seconds{}", game.humanScore, game.computerScore,
+            game.gameSeconds, game.finished ? "" : " (stopped early)");
+  return 0;
+}
+
+int RunGame(const GameOptions& options) {
+  WindowOptions window;
+  if (!ParseSize(options.size, window.width, window.height)) {
+    Log::Error("--size wants WIDTHxHEIGHT in pixels, for example 1280x720, not \"{}\"", options.size);
+    return 2;
+  }
+  window.fullscreen = options.fullscreen;
+
+  DeviceSettings settings;
+  settings.dataDir = options.dataDir;
+  settings.offline = options.offline;
+  DeviceSettings::Apply(settings);
+  if (options.seed) Random::Seed(*options.seed);
+
+  MatchController::MatchParameters parameters = MatchController::InitParameters();
+  parameters.difficulty = Difficulty(options.difficulty);
+  parameters.gameMode = MatchController::GameModeArcade;
+  MatchController::SetInitParameters(parameters);
+
+  Engine engine;
+  RegisterMatchScene(engine);
+  SdlBackend backend(engine);
+  if (!backend.Open(window)) {
+    Log::Warning("No display: playing a short headless match instead");
+    return RunHeadless(options);
+  }
+  OpenAlAudio audio(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
+  engine.SetAudioOutput(&audio);
+
+  if (!engine.HasScene("MatchScene")) {
+    Log::Error("This build has no match scene to show");
+    return 1;
+  }
+  // Until the menus exist, any other scene the match asks for (after a game) is the next match.
+  engine.onUnknownScene = [&engine](const std::string& name) {
+    if (name != "MatchScene") engine.LoadScene("MatchScene");
   };
+  engine.LoadSceneNow("MatchScene");
+
+  std::unique_ptr<Autopilot> autopilot;
+  if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
+  double gameOverAt = -1.0;
+  auto nextGame = [&engine, &gameOverAt] {
+    // A finished game that nothing else moves on from starts the next one.
+    const MatchController* match = MatchController::Find(engine);
+    if (!match || !match->gameComplete()) {
+      gameOverAt = -1.0;
+      return;
+    }
+    if (gameOverAt < 0.0) gameOverAt = engine.clock().realTime();
+    if (engine.clock().realTime() - gameOverAt >= kNextGameDelay) {
+      gameOverAt = -1.0;
+      engine.LoadScene("MatchScene");
+    }
+  };
+  backend.beforeFrame = nextGame;
+  if (autopilot) backend.script = [&autopilot](Engine& e, Input& input) { autopilot->Drive(e, input); };
+  const int code = backend.Run(options.exitAfter, options.screenshot);
+  engine.SetAudioOutput(nullptr);
+  return code;
+}
+
+}  // namespace
+
+CommandRun AddGameCommand(CLI::App& app) {
+  auto options = std::make_shared<GameOptions>();
+  app.add_option("--size", options->size, "Window size in pixels, WIDTHxHEIGHT")->capture_default_str();
+  app.add_flag("--fullscreen", options->fullscreen, "Fill the screen");
+  app.add_option("--difficulty", options->difficulty, "The opponent: easy, medium or hard")
+      ->check(CLI::IsMember({"easy", "medium", "hard"}))
+      ->capture_default_str();
+  app.add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
+  app.add_option("--exit-after", options->exitAfter, "Quit after this many seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", options->seed, "Seed of the game's random draws");
+  app.add_option("--data-dir", options->dataDir, "Directory of the game's files");
+  app.add_flag("--offline", options->offline, "Behave as if there were no network");
+  app.add_option("--sound-dir", options->soundDir, "Directory of the sound clips (WAV)");
+  app.add_option("--autopilot", options->autopilot, "Let the autopilot play the human side, with this skill (0 to 1)")
+      ->check(CLI::Range(0.0f, 1.0f));
+  return [options] { return RunGame(*options); };
 }
 
 }  // namespace netcord::app

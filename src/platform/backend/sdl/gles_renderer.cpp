@@ -72,7 +72,7 @@ void main() {
   vec3 ambient = mix(vec3(0.30, 0.27, 0.26), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5);
   vec3 lit = base * (ambient + 0.72 * diffuse) + vec3(spec);
   // The lamps hang over the table: the hall darkens away from it and fades into the dark.
-  float away = length(vWorld.xz) / 22.0;
+  float away = length(vWorld.xz) / 32.0;
   lit *= 1.0 / (1.0 + away * away);
   lit = mix(lit, uFog, smoothstep(25.0, 60.0, distance(uEye, vWorld)));
   float alpha = uColor.a;
@@ -168,8 +168,9 @@ void Stream(GLenum target, size_t& capacity, size_t bytes, const void* data) {
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-// The hall's light: high above, a little behind the near player and to the left.
-const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.25f, -1.0f, 0.35f));
+// The hall's light: high above and behind the near player, a little to the left, so that
+// the paddles' faces turned to the camera catch it.
+const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.2f, -0.85f, 0.5f));
 
 }  // namespace
 
@@ -376,7 +377,7 @@ void GlesRenderer::DrawUi(const UiDrawList& list, int width, int height) {
   Stream(GL_ELEMENT_ARRAY_BUFFER, uiIndexCapacity_, list.indices.size() * sizeof(uint32_t), list.indices.data());
   for (const UiBatch& batch : list.batches) {
     if (batch.indexCount == 0 || batch.firstIndex + batch.indexCount > list.indices.size()) continue;
-    TextureFor(batch.texture);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;

@@ -37,8 +37,9 @@ struct DrawItem {
 
 class SceneDrawList {
  public:
-  // The colour behind everything: the dim hall.
-  static constexpr glm::vec4 kClearColor{0.075f, 0.09f, 0.13f, 1.0f};
+  // The colour behind everything: the far hall in its haze, light enough that a dark paddle
+  // at the far end still stands out against it.
+  static constexpr glm::vec4 kClearColor{0.22f, 0.25f, 0.31f, 1.0f};
 
   explicit SceneDrawList(const MeshLibrary& meshes);
 

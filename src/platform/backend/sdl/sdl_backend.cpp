@@ -271,16 +271,7 @@ void SdlBackend::RunFrame(bool capture) {
   auto t1 = std::chrono::steady_clock::now();
   drawList_->Build(engine_, motion_, trails_);
   auto t2 = std::chrono::steady_clock::now();
-  renderer_->DrawScene(*drawList_, drawableWidth_, drawableHeight_);
-  if (uiDrawList) {
-    if (const UiDrawList* ui = uiDrawList()) renderer_->DrawUi(*ui, drawableWidth_, drawableHeight_);
-  }
-  if (capture) {
-    glFinish();
-    renderer_->ReadPixels(drawableWidth_, drawableHeight_, captured_);
-    capturedWidth_ = drawableWidth_;
-    capturedHeight_ = drawableHeight_;
-  }
+  Draw(capture);
   auto t3 = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
   auto t4 = std::chrono::steady_clock::now();
@@ -298,6 +289,26 @@ void SdlBackend::RunFrame(bool capture) {
   stats_.presentMs = Ms(t4 - t3).count();
   stats_.drawCalls = renderer_->drawCalls();
   ++stats_.frames;
+}
+
+void SdlBackend::Draw(bool capture) {
+  renderer_->DrawScene(*drawList_, drawableWidth_, drawableHeight_);
+  if (uiDrawList) {
+    if (const UiDrawList* ui = uiDrawList()) renderer_->DrawUi(*ui, drawableWidth_, drawableHeight_);
+  }
+  if (capture) {
+    glFinish();
+    renderer_->ReadPixels(drawableWidth_, drawableHeight_, captured_);
+    capturedWidth_ = drawableWidth_;
+    capturedHeight_ = drawableHeight_;
+  }
+}
+
+void SdlBackend::Redraw(bool capture) {
+  if (!window_) return;
+  drawList_->Build(engine_, motion_, trails_);
+  Draw(capture);
+  stats_.drawCalls = renderer_->drawCalls();
 }
 
 int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) {

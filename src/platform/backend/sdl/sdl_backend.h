@@ -62,6 +62,8 @@ class SdlBackend {
 
   // One frame as described above. With `capture` the drawn frame is kept for SaveScreenshot.
   void RunFrame(bool capture = false);
+  // Draws the scene as it stands again, without advancing the game or presenting.
+  void Redraw(bool capture);
   // Frames until the game quits, the window is closed or `exitAfterSeconds` of real time
   // have passed (negative: no limit). The last frame is kept as a screenshot when a path is
   // given. Returns the process exit code.
@@ -96,6 +98,7 @@ class SdlBackend {
   void HandleEvent(const SDL_Event& event);
   void SetPaused(bool minimised, bool focused);
   void UpdateSizes();
+  void Draw(bool capture);
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;

@@ -1,0 +1,239 @@
+// The match on screen, as a player would check it: a real window on a virtual display with
+// Mesa's software GL, a scripted finger, and the pixels read back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "backend_sdl/virtual_display.h"
+#include "match/match_controller.h"
+#include "match/match_scene.h"
+#include "platform/backend/sdl/png_file.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/random.h"
+#include "platform/engine/renderer.h"
+
+// Mesa's shader compiler keeps memory until its library is unloaded at exit, where the leak
+// checker can no longer name it; leaks of the game's own code are caught by the other tests.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace netcord {
+namespace {
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+  int Distance(const Rgb& o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
+};
+
+class Frame {
+ public:
+  explicit Frame(const SdlBackend& backend)
+      : width_(backend.capturedWidth()), height_(backend.capturedHeight()), rgba_(backend.capturedFrame()) {}
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  Rgb At(int x, int y) const {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  // The pixel nearest (x, y) within `radius` that `test` accepts, if any.
+  template <typename Test>
+  bool Any(int x, int y, int radius, Test test) const {
+    for (int dy = -radius; dy <= radius; ++dy) {
+      for (int dx = -radius; dx <= radius; ++dx) {
+        if (dx * dx + dy * dy <= radius * radius && Inside(x + dx, y + dy) && test(At(x + dx, y + dy))) return true;
+      }
+    }
+    return false;
+  }
+  // Stands out from what lies `gap` pixels to its left and right.
+  bool StandsOut(int x, int y, int radius, int gap) const {
+    const Rgb left = At(x - gap, y), right = At(x + gap, y);
+    return Any(x, y, radius, [&](const Rgb& c) { return c.Distance(left) > 60 && c.Distance(right) > 60; });
+  }
+  double BlackShare() const {
+    long black = 0;
+    for (size_t i = 0; i < rgba_.size(); i += 4) {
+      if (std::max({rgba_[i], rgba_[i + 1], rgba_[i + 2]}) < 8) ++black;
+    }
+    return static_cast<double>(black) / (static_cast<double>(rgba_.size()) / 4.0);
+  }
+
+ private:
+  int width_, height_;
+  std::vector<uint8_t> rgba_;
+};
+
+bool TableBlue(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g + 20; }
+bool LineWhite(const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = new testing::VirtualDisplay(); }
+  static void TearDownTestSuite() {
+    delete display_;
+    display_ = nullptr;
+  }
+
+  void Open(Engine& engine, SdlBackend& backend) {
+    WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.vsync = false;
+    ASSERT_TRUE(backend.Open(options)) << "no window on " << display_->name();
+    backend.fixedFrameSeconds = 1.0f / 60.0f;
+    engine.SetTimeScale(1.0f);
+  }
+
+  glm::ivec2 Screen(Engine& engine, const glm::vec3& world) {
+    const Camera* camera = engine.Find("Main Camera")->GetComponent<Camera>();
+    const glm::vec3 p = camera->WorldToScreenPoint(world);
+    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+  }
+
+  static testing::VirtualDisplay* display_;
+};
+
+testing::VirtualDisplay* WindowTest::display_ = nullptr;
+
+TEST_F(WindowTest, MatchSceneShowsTableBallAndPaddlesWhereTheCameraSeesThem) {
+  Random::Seed(11);
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+  RegisterMatchScene(engine);
+  ASSERT_TRUE(engine.LoadSceneNow("MatchScene"));
+
+  // A finger that presses and sweeps the paddle across the near end, then comes to rest in
+  // the middle.
+  int frame = 0;
+  backend.script = [&frame](Engine& e, Input& input) {
+    const float t = static_cast<float>(frame++) / 60.0f;
+    const float sweep = frame < 120 ? std::sin(t * 3.0f) * 0.25f : 0.0f;
+    input.SetPointer({e.screen().width * (0.5f + sweep), e.screen().height * 0.8f}, true);
+  };
+  for (int i = 0; i < 150; ++i) backend.RunFrame();
+  backend.RunFrame(true);
+  const Frame shot(backend);
+  ASSERT_EQ(shot.width(), 640);
+  ASSERT_EQ(shot.height(), 360);
+
+  const MatchController* match = MatchController::Find(engine);
+  ASSERT_NE(match, nullptr);
+  const float topY = match->table().topY, halfW = match->table().width / 2;
+
+  // The table: blue on both halves, with its white side lines left and right, not mirrored.
+  for (glm::vec3 p : {glm::vec3(-halfW * 0.5f, topY, -2.5f), glm::vec3(halfW * 0.5f, topY, 3.0f)}) {
+    const glm::ivec2 s = Screen(engine, p);
+    EXPECT_TRUE(TableBlue(shot.At(s.x, s.y))) << "table surface at " << s.x << "," << s.y;
+  }
+  const glm::ivec2 right = Screen(engine, {halfW - 0.04f, topY, -1.5f});
+  const glm::ivec2 left = Screen(engine, {-halfW + 0.04f, topY, -1.5f});
+  EXPECT_GT(right.x, shot.width() / 2);
+  EXPECT_LT(left.x, shot.width() / 2);
+  EXPECT_TRUE(shot.Any(right.x, right.y, 2, LineWhite)) << "right edge line";
+  EXPECT_TRUE(shot.Any(left.x, left.y, 2, LineWhite)) << "left edge line";
+  EXPECT_TRUE(TableBlue(shot.At(right.x - 8, right.y))) << "inside the right edge line";
+
+  // The ball and both paddles stand out from what is around them.
+  const GameObject* ball = engine.Find("Ball");
+  const GameObject* human = engine.Find("Paddle");
+  const GameObject* computer = engine.Find("AIPaddle");
+  ASSERT_TRUE(ball && human && computer);
+  const glm::ivec2 b = Screen(engine, ball->transform().position());
+  EXPECT_TRUE(shot.Inside(b.x, b.y));
+  EXPECT_TRUE(shot.StandsOut(b.x, b.y, 1, 8)) << "ball at " << b.x << "," << b.y;
+  const glm::ivec2 h = Screen(engine, human->transform().position());
+  EXPECT_TRUE(shot.Any(h.x, h.y, 3, [](const Rgb& c) { return c.r > 110 && c.g * 2 < c.r && c.b * 2 < c.r; }))
+      << "red blade of the near paddle at " << h.x << "," << h.y;
+  const glm::ivec2 c = Screen(engine, computer->transform().position());
+  EXPECT_TRUE(shot.StandsOut(c.x, c.y, 1, 30)) << "far paddle at " << c.x << "," << c.y;
+
+  // Nothing black, nothing left over from another frame: drawing the same moment again gives
+  // the same picture.
+  EXPECT_LT(shot.BlackShare(), 0.01);
+  const std::vector<uint8_t> first = backend.capturedFrame();
+  backend.Redraw(true);
+  EXPECT_TRUE(first == backend.capturedFrame());
+  EXPECT_LE(backend.stats().drawCalls, 12);
+
+  // Kept for people who want to look at it.
+  if (const char* dir = std::getenv("NETCORD_SCREENSHOT_DIR")) backend.SaveScreenshot(std::string(dir) + "/match.png");
+}
+
+TEST_F(WindowTest, OverlayDrawsEachBatchOverTheSceneAndUploadsOnlyNewPixels) {
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+
+  // Four texels: red, green / blue, white; drawn as one quad each half of which we sample.
+  UiImage image;
+  image.width = 2;
+  image.height = 2;
+  image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  UiDrawList list;
+  auto quad = [&list](glm::vec2 lo, glm::vec2 hi, glm::u8vec4 color) {
+    const uint32_t base = static_cast<uint32_t>(list.vertices.size());
+    list.vertices.push_back({{lo.x, lo.y}, {0, 0}, color});
+    list.vertices.push_back({{hi.x, lo.y}, {1, 0}, color});
+    list.vertices.push_back({{hi.x, hi.y}, {1, 1}, color});
+    list.vertices.push_back({{lo.x, hi.y}, {0, 1}, color});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) list.indices.push_back(base + i);
+  };
+  quad({100, 100}, {200, 200}, {255, 255, 255, 255});
+  list.batches.push_back({&image, 0, 6});
+  // A half-transparent untextured square over the scene's dark background.
+  quad({300, 100}, {400, 200}, {255, 255, 255, 128});
+  list.batches.push_back({nullptr, 6, 6});
+  backend.uiDrawList = [&list] { return &list; };
+
+  backend.RunFrame(true);
+  Frame shot(backend);
+  // Texel rows run top to bottom: red top-left, white bottom-right.
+  EXPECT_GT(shot.At(110, 110).r, 200);
+  EXPECT_LT(shot.At(110, 110).g, 60);
+  EXPECT_GT(shot.At(190, 110).g, 200);
+  EXPECT_GT(shot.At(110, 190).b, 200);
+  EXPECT_TRUE(LineWhite(shot.At(190, 190)));
+  // Straight alpha: half of white over the background.
+  const Rgb half = shot.At(350, 150), background = shot.At(500, 150);
+  EXPECT_NEAR(half.r, (255 + background.r) / 2, 6);
+  EXPECT_EQ(backend.stats().drawCalls, 2);  // no camera: only the two batches
+
+  backend.RunFrame();
+  image.rgba[0] = 0;  // red becomes black...
+  backend.RunFrame(true);
+  EXPECT_GT(Frame(backend).At(110, 110).r, 200) << "...but nobody said so";
+  ++image.version;
+  backend.RunFrame(true);
+  EXPECT_LT(Frame(backend).At(110, 110).r, 40);
+}
+
+TEST_F(WindowTest, RunWritesTheLastFrameAsPng) {
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+  RegisterMatchScene(engine);
+  ASSERT_TRUE(engine.LoadSceneNow("MatchScene"));
+  const std::string path = (std::filesystem::temp_directory_path() / "netcord_run_screenshot.png").string();
+  std::filesystem::remove(path);
+  ASSERT_EQ(backend.Run(0.2, path), 0);
+  PngImage image;
+  ASSERT_TRUE(PngFile::Read(path, image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 360);
+  EXPECT_TRUE(image.rgba == backend.capturedFrame());
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace netcord
