@@ -108,6 +108,13 @@ const BitmapFont* UiCanvas::Font(std::string_view fontName) {
   return font;
 }
 
+const BitmapFont& UiCanvas::AddFont(std::unique_ptr<BitmapFont> font) {
+  assert(font);
+  const BitmapFont& ref = *font;
+  fonts_.insert_or_assign(font->name(), std::move(font));
+  return ref;
+}
+
 // --- objects
 
 void UiCanvas::Register(UiObject& object) {

@@ -69,6 +69,8 @@ class UiCanvas : public EngineSystem {
   // The bitmap font of this name at the scale factor, read on first use; nullptr (logged once)
   // when it cannot be read.
   const BitmapFont* Font(std::string_view fontName);
+  // A font that did not come from the asset directory; replaces one of the same name.
+  const BitmapFont& AddFont(std::unique_ptr<BitmapFont> font);
 
   // --- per frame
   // Touches, then animations; `gameSeconds` is the frame's scaled time.

@@ -1,0 +1,39 @@
+#include "ui/layer_base.h"
+
+#include <algorithm>
+
+namespace netcord {
+
+LayerBase::LayerBase(UiCanvas& canvas) : UiContainer(canvas) {}
+
+void LayerBase::addChild(UiTextInstance& text) {
+  text.SetParent(this);
+  if (std::find(textChildren.begin(), textChildren.end(), &text) == textChildren.end()) {
+    textChildren.push_back(&text);
+  }
+  text.RefreshPosition();
+}
+
+UiTextInstance& LayerBase::addChild(std::unique_ptr<UiTextInstance> text) {
+  UiTextInstance& ref = *text;
+  ownedTexts_.push_back(std::move(text));
+  addChild(ref);
+  return ref;
+}
+
+void LayerBase::SetHidden(bool hidden) {
+  for (UiTextInstance* text : textChildren) text->SetHidden(hidden);
+  UiContainer::SetHidden(hidden);
+}
+
+void LayerBase::layoutChildren() {
+  for (UiTextInstance* text : textChildren) text->RefreshPosition();
+  UiContainer::LayoutChildren();
+}
+
+void LayerBase::ChildGone(UiObject& child) {
+  std::erase_if(textChildren, [&](UiTextInstance* t) { return static_cast<UiObject*>(t) == &child; });
+  UiContainer::ChildGone(child);
+}
+
+}  // namespace netcord

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_container.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_text.h"
+#include "platform/toolkit/ui_text_instance.h"
+#include "toolkit/ui_test_atlas.h"
+
+namespace netcord {
+namespace {
+
+using testing::PrepareCanvas;
+
+void ExpectRect(const UiRect& r, float x, float y, float w, float h, const std::string& what) {
+  EXPECT_FLOAT_EQ(r.x, x) << what;
+  EXPECT_FLOAT_EQ(r.y, y) << what;
+  EXPECT_FLOAT_EQ(r.width, w) << what;
+  EXPECT_FLOAT_EQ(r.height, h) << what;
+}
+
+TEST(UiScale, FactorFromScreenSize) {
+  struct Case {
+    int w, h, factor;
+  };
+  const Case cases[] = {{480, 320, 1}, {800, 480, 1}, {960, 640, 2}, {1280, 720, 2}, {2400, 1080, 2},
+                        {1920, 1280, 4}, {2560, 1440, 4}, {320, 240, 1}, {3840, 2160, 4}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(UiCanvas::ScaleFactorForScreen(c.w, c.h), c.factor) << c.w << "x" << c.h;
+    // Every layout of the game fits the logical screen.
+    if (c.w >= 480 && c.h >= 320) {
+      EXPECT_GE(float(c.w) / float(c.factor), UiCanvas::kLayoutWidth);
+      EXPECT_GE(float(c.h) / float(c.factor), UiCanvas::kLayoutHeight);
+    }
+  }
+}
+
+// 100 x 50 sprite on a 960 x 640 screen at scale 2: logical offsets count double.
+TEST(UiAnchors, PlaceTheMatchingCornerOrCentre) {
+  Engine engine;
+  UiCanvas& canvas = PrepareCanvas(engine, 960, 640, 2);
+  UiToolkit& atlas = canvas.Toolkit("Test-Atlas");
+  struct Case {
+    const char* what;
+    void (*place)(UiObject&);
+    float x, y;
+  };
+  const Case cases[] = {
+      {"top-left", [](UiObject& o) { o.PixelsFromTopLeft(10, 20); }, 40, 20},
+      {"top-right", [](UiObject& o) { o.PixelsFromTopRight(10, 20); }, 960 - 40 - 100, 20},
+      {"bottom-left", [](UiObject& o) { o.PixelsFromBottomLeft(10, 20); }, 40, 640 - 20 - 50},
+      {"bottom-right", [](UiObject& o) { o.PixelsFromBottomRight(10, 20); }, 960 - 40 - 100, 640 - 20 - 50},
+      {"centre", [](UiObject& o) { o.PositionCenter(); }, 430, 295},
+      {"from centre", [](UiObject& o) { o.PixelsFromCenter(60, -75); }, 430 - 150, 295 + 120},
+      {"top, centred", [](UiObject& o) { o.PixelsFromTop(5); }, 430, 10},
+      {"percent top-left", [](UiObject& o) { o.PositionFromTopLeft(0.4f, 0.25f); }, 240, 256},
+      {"percent bottom-right", [](UiObject& o) { o.PositionFromBottomRight(0.5f, 0.5f); }, 380, 270},
+  };
+  for (const Case& c : cases) {
+    for (bool centred : {false, true}) {
+      auto sprite = atlas.AddSprite("box.png");
+      if (centred) sprite->Centerize();
+      c.place(*sprite);
+      ExpectRect(sprite->screenRect(), c.x, c.y, 100, 50, std::string(c.what) + (centred ? " (centred)" : ""));
+    }
+  }
+}
+
+TEST(UiAnchors, CentredOriginKeepsTheSpriteInPlaceAndScalesAboutTheCentre) {
+  Engine engine;
+  UiCanvas& canvas = PrepareCanvas(engine);
+  auto sprite = canvas.Toolkit("Test-Atlas").AddSprite("box.png", 30, 40);
+  EXPECT_EQ(sprite->position(), glm::vec2(30, -40));  // y grows upwards from the top edge
+  sprite->Centerize();
+  ExpectRect(sprite->screenRect(), 30, 40, 100, 50, "centred");
+  EXPECT_EQ(sprite->position(), glm::vec2(80, -65));
+  sprite->SetLocalScale({2.0f, 2.0f});
+  ExpectRect(sprite->screenRect(), -20, 15, 200, 100, "doubled about the centre");
+
+  // A top-left sprite grows to the right and down, and a re-anchored one keeps its anchor.
+  auto corner = canvas.Toolkit("Test-Atlas").AddSprite("box.png");
+  corner->PixelsFromBottomRight(0, 0);
+  corner->SetLocalScale({0.5f, 0.5f});
+  ExpectRect(corner->screenRect(), 430, 295, 50, 25, "anchored bottom-right, halved");
+}
+
+TEST(UiAnchors, NegativeWidthMirrorsLeftOfTheOrigin) {
+  Engine engine;
+  UiCanvas& canvas = PrepareCanvas(engine);
+  auto half = canvas.Toolkit("Test-Atlas").AddSprite("box.png", 240, 100);
+  half->SetSize(-130, 50);
+  ExpectRect(half->screenRect(), 110, 100, 130, 50, "mirrored");
+}
+
+TEST(UiAnchors, ChildrenMoveWithTheirParentAndAnchorToIt) {
+  Engine engine;
+  UiCanvas& canvas = PrepareCanvas(engine);
+  UiToolkit& atlas = canvas.Toolkit("Test-Atlas");
+  UiContainer layer(canvas);
+  auto flag = atlas.AddSprite("box.png", 5, 55);
+  layer.AddChild(*flag);
+  auto label = atlas.AddSprite("square.png");
+  label->SetParent(flag.get());
+  // Top edge 5 below the flag's bottom, horizontal centre half a flag width from its left edge.
+  UiAnchorInfo below;
+  below.parentX = UiXAnchor::Center;
+  below.parentY = UiYAnchor::Bottom;
+  below.originX = UiXAnchor::Center;
+  below.originY = UiYAnchor::Top;
+  below.offsetY = 5;
+  label->SetAnchor(below);
+  ExpectRect(label->screenRect(), 35, 110, 40, 40, "under the flag");
+  layer.SetLocalPosition({480, 0});  // slid one screen to the right
+  ExpectRect(flag->screenRect(), 485, 55, 100, 50, "flag slid");
+  ExpectRect(label->screenRect(), 515, 110, 40, 40, "label slid with it");
+  layer.SetHidden(true);
+  EXPECT_TRUE(flag->hidden());
+  EXPECT_FALSE(label->hidden());  // not a member of the layer
+}
+
+class UiTextLayout : public ::testing::Test {
+ protected:
+  Engine engine;
+  UiCanvas& canvas = PrepareCanvas(engine);
+  UiText font{canvas.Toolkit("Test-Atlas"), "mono", "mono.png"};
+};
+
+TEST_F(UiTextLayout, MinimumLengthWrappingAndMeasuredSizes) {
+  struct Case {
+    const char* text;
+    UiTextLineWrapMode mode;
+    float width;  // logical pixels
+    float scale;
+    int lines;
+    glm::vec2 size;  // screen pixels
+  };
+  const Case cases[] = {
+      {"hello world", UiTextLineWrapMode::None, 50, 1, 1, {110, 20}},
+      {"hello world", UiTextLineWrapMode::MinimumLength, 50, 1, 2, {50, 40}},
+      {"hello world", UiTextLineWrapMode::MinimumLength, 110, 1, 1, {110, 20}},
+      {"aa bb cc dd", UiTextLineWrapMode::MinimumLength, 55, 1, 2, {50, 40}},  // "aa bb" "cc dd"
+      {"aa bb cc dd", UiTextLineWrapMode::MinimumLength, 55, 0.5f, 1, {55, 10}},  // room doubles at half size
+      {"abcdefghij", UiTextLineWrapMode::MinimumLength, 40, 1, 3, {40, 60}},  // a word wider than the room
+      {"one\ntwo three", UiTextLineWrapMode::None, 0, 1, 2, {90, 40}},
+      {"trailing    ", UiTextLineWrapMode::None, 0, 1, 1, {80, 20}},
+      {"", UiTextLineWrapMode::MinimumLength, 50, 1, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    font.SetWrapMode(c.mode);
+    font.SetLineWrapWidth(c.width);
+    auto text = font.AddTextInstance(c.text, 0, 0, c.scale, 0);
+    EXPECT_EQ(text->lineCount(), c.lines) << c.text << " at " << c.width;
+    EXPECT_FLOAT_EQ(text->width(), c.size.x) << c.text << " at " << c.width;
+    EXPECT_FLOAT_EQ(text->height(), c.size.y) << c.text << " at " << c.width;
+    EXPECT_EQ(font.SizeForText(c.text, c.scale), c.size) << c.text;
+  }
+}
+
+TEST_F(UiTextLayout, AlignmentDecidesWhereThePositionIs) {
+  font.SetWrapMode(UiTextLineWrapMode::None);
+  struct Case {
+    UiTextAlignMode align;
+    UiTextVerticalAlignMode vertical;
+    float x, y;
+  };
+  const Case cases[] = {{UiTextAlignMode::Left, UiTextVerticalAlignMode::Top, 200, 100},
+                        {UiTextAlignMode::Center, UiTextVerticalAlignMode::Middle, 175, 90},
+                        {UiTextAlignMode::Right, UiTextVerticalAlignMode::Bottom, 150, 80}};
+  for (const Case& c : cases) {
+    auto text = font.AddTextInstance("hello", 200, 100, 1, 0, glm::vec4(1), c.align, c.vertical);
+    ExpectRect(text->screenRect(), c.x, c.y, 50, 20, "aligned");
+  }
+  // A centred block centres each line on the same point.
+  font.SetWrapMode(UiTextLineWrapMode::MinimumLength);
+  font.SetLineWrapWidth(60);
+  auto block = font.AddTextInstance("abc de", 100, 0, 1, 0, glm::vec4(1), UiTextAlignMode::Center,
+                                    UiTextVerticalAlignMode::Top);
+  ExpectRect(block->screenRect(), 70, 0, 60, 20, "one line fits");
+  block->SetText("abcdef gh");
+  ExpectRect(block->screenRect(), 70, 0, 60, 40, "two lines");
+  const UiDrawList& list = canvas.BuildDrawList(480, 320);
+  // The second line "gh" (20 wide) starts 20 pixels into the 60-wide block: x = 90.
+  float minXSecondLine = 1e9f;
+  for (const UiVertex& v : list.vertices) {
+    if (v.position.y > 30.0f && v.position.y < 50.0f) minXSecondLine = std::min(minXSecondLine, v.position.x);
+  }
+  EXPECT_FLOAT_EQ(minXSecondLine, 90.0f);
+}
+
+TEST_F(UiTextLayout, UnknownCharactersAndBrokenUtf8DoNotBreakTheLine) {
+  auto text = font.AddTextInstance("a\xff\xfe" "b \xe2\x82\xac", 0, 0, 1, 0);
+  EXPECT_EQ(text->lineCount(), 1);
+  EXPECT_FLOAT_EQ(text->width(), 60.0f);  // a ? ? b space ?
+}
+
+}  // namespace
+}  // namespace netcord
