@@ -34,7 +34,7 @@ struct MatchSceneTuning {
   // Computer paddle ("AIPaddle"), and its reach: the trigger volume the ball must enter.
   float aiPlayerY = 5.67f;
   glm::vec3 aiPaddleHalfSize{0.6f, 0.8f, 0.1f};
-  glm::vec3 aiReachHalfSize{0.75f, 1.1f, 0.4f};
+  glm::vec3 aiReachHalfSize{0.75f, 1.4f, 0.4f};
   glm::vec3 paddleBladeHalfSize{0.55f, 0.6f, 0.05f};
 
   // Stroke sound pitch range.

@@ -129,7 +129,9 @@ bool Autopilot::PlanReturn(Engine& engine) {
   plan_.contactTime += Gaussian(0.02f + 0.06f * miss);
   plan_.contact.x += Gaussian(0.15f + 1.1f * miss);
   const float forward = Uniform(16.0f + 16.0f * skill_, 34.0f + 20.0f * skill_);
-  const float share = Uniform(-0.6f, 0.6f);
+  // Better players still angle their shots, but less often past the side lines.
+  const float width = 0.6f - 0.25f * skill_;
+  const float share = Uniform(-width, width);
   plan_.swing = {share * forward, 0.0f, forward};
   return true;
 }
