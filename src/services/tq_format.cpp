@@ -47,7 +47,11 @@ std::string TqFormat::Implode(const std::vector<std::string>& list, const std::s
   return text;
 }
 
-std::string TqFormat::FormatTime(int time) { return time <= 9 ? "0" + std::to_string(time) : std::to_string(time); }
+std::string TqFormat::FormatTime(int time) {
+  std::string text = std::to_string(time);
+  if (time <= 9) text.insert(text.begin(), '0');
+  return text;
+}
 
 std::string TqFormat::FormatTimeSpan(TimeSpan span) {
   const SpanParts p = Split(span);
