@@ -280,7 +280,7 @@ void DifficultyButton(cairo_t* cr, const Fonts& f, double w, double h, const Ton
   const double cy = 2 + fh / 2;
   // The label keeps clear of the stars on the right.
   double size = fh * 0.38;
-  while (size > 8 && LabelWidth(cr, f, Weight::ExtraBold, text, size) > w - 22 - 96) size -= 0.5;
+  while (size > 8 && LabelWidth(cr, f, Weight::ExtraBold, text, size) > w - 22 - 84) size -= 0.5;
   LabelLeft(cr, f, Weight::ExtraBold, text, 20, cy, size, kWhite);
   for (int i = 0; i < 3; ++i) {
     const double sx = w - 26 - (2 - i) * 20;
@@ -327,7 +327,7 @@ void Token(cairo_t* cr, const Fonts& f, double w, double h, const Tone& tone, Rg
 }
 
 void Globe(cairo_t* cr, double cx, double cy, double s) {
-  const double r = s * 0.36;
+  const double r = s * 0.52;
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   VerticalGradient(cr, cy - r, cy + r, Hex(0x7FD0FF), Hex(0x1F73C9));
   cairo_fill(cr);
@@ -363,17 +363,17 @@ void Laurel(cairo_t* cr, double cx, double cy, double s) {
   for (int side = -1; side <= 1; side += 2) {
     for (int i = 0; i < 5; ++i) {
       const double a = M_PI * (0.62 + 0.16 * i);
-      const double px = cx + side * std::cos(a) * -s * 0.34, py = cy + std::sin(a) * s * 0.34 - s * 0.02;
+      const double px = cx + side * std::cos(a) * -s * 0.5, py = cy + std::sin(a) * s * 0.5 - s * 0.04;
       cairo_save(cr);
       cairo_translate(cr, px, py);
       cairo_rotate(cr, side * (a - M_PI / 2) + (side < 0 ? M_PI : 0));
       cairo_scale(cr, 1, 0.45);
-      cairo_arc(cr, 0, 0, s * 0.09, 0, 2 * M_PI);
+      cairo_arc(cr, 0, 0, s * 0.13, 0, 2 * M_PI);
       cairo_restore(cr);
       cairo_fill(cr);
     }
   }
-  GoldStar(cr, cx, cy - s * 0.02, s * 0.2);
+  GoldStar(cr, cx, cy - s * 0.04, s * 0.3);
 }
 
 void Podium(cairo_t* cr, const Fonts& f, double w, double h) {
@@ -742,9 +742,9 @@ std::vector<SpriteSpec> SpriteCatalogue() {
   s.push_back({kFonts, "friendly-button.png", 112, 112, [](cairo_t* cr, F f, double w, double h) {
                  Token(cr, f, w, h, kGreen, Hex(0xD9A52B), "FRIENDLY", [](cairo_t* c, double x, double y, double z) {
                    // Two paddles crossed at the handles: a friendly match.
-                   Paddle(c, x - z * 0.17, y - z * 0.06, z * 0.17, -0.7, Hex(0x2C2C34));
-                   Paddle(c, x + z * 0.17, y - z * 0.06, z * 0.17, 0.7, Hex(0xE23B2E));
-                   Ball(c, x, y - z * 0.26, z * 0.06);
+                   Paddle(c, x - z * 0.2, y - z * 0.1, z * 0.25, -0.65, Hex(0x2C2C34));
+                   Paddle(c, x + z * 0.2, y - z * 0.1, z * 0.25, 0.65, Hex(0xE23B2E));
+                   Ball(c, x, y - z * 0.36, z * 0.09);
                  });
                }});
   s.push_back({kFonts, "world-button.png", 112, 112, [](cairo_t* cr, F f, double w, double h) {
