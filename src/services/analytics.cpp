@@ -54,9 +54,10 @@ AnalyticsEvent Analytics::MatchStartEvent(const std::string& difficulty) {
 }
 
 void Analytics::Deliver(const AnalyticsEvent& event) {
-  std::string parameters;
-  for (const auto& [key, value] : event.parameters) parameters += " " + key + "=" + value;
-  Log::Debug("Analytics event {} {}{}", event.name, event.value, parameters);
+  std::string details;
+  if (!event.value.empty()) details += " value=" + event.value;
+  for (const auto& [key, value] : event.parameters) details += " " + key + "=" + value;
+  Log::Debug("Analytics event {}{}", event.name, details);
 }
 
 void Analytics::ReportScreen(const std::string& screenName) {}
