@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
 
 namespace netcord {
 
@@ -270,8 +271,9 @@ void SdlBackend::RunFrame(bool capture) {
   }
   auto t1 = std::chrono::steady_clock::now();
   drawList_->Build(engine_, motion_, trails_);
+  const UiDrawList* ui = OverlayList();
   auto t2 = std::chrono::steady_clock::now();
-  Draw(capture);
+  Draw(capture, ui);
   auto t3 = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
   auto t4 = std::chrono::steady_clock::now();
@@ -291,11 +293,16 @@ void SdlBackend::RunFrame(bool capture) {
   ++stats_.frames;
 }
 
-void SdlBackend::Draw(bool capture) {
+const UiDrawList* SdlBackend::OverlayList() {
+  if (uiDrawList) return uiDrawList();
+  // The UI toolkit's canvas, when the scene has one.
+  if (UiCanvas* canvas = engine_.FindSystem<UiCanvas>()) return &canvas->BuildDrawList(drawableWidth_, drawableHeight_);
+  return nullptr;
+}
+
+void SdlBackend::Draw(bool capture, const UiDrawList* ui) {
   renderer_->DrawScene(*drawList_, drawableWidth_, drawableHeight_);
-  if (uiDrawList) {
-    if (const UiDrawList* ui = uiDrawList()) renderer_->DrawUi(*ui, drawableWidth_, drawableHeight_);
-  }
+  if (ui) renderer_->DrawUi(*ui, drawableWidth_, drawableHeight_);
   if (capture) {
     glFinish();
     renderer_->ReadPixels(drawableWidth_, drawableHeight_, captured_);
@@ -307,7 +314,7 @@ void SdlBackend::Draw(bool capture) {
 void SdlBackend::Redraw(bool capture) {
   if (!window_) return;
   drawList_->Build(engine_, motion_, trails_);
-  Draw(capture);
+  Draw(capture, OverlayList());
   stats_.drawCalls = renderer_->drawCalls();
 }
 

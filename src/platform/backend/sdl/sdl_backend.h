@@ -80,7 +80,8 @@ class SdlBackend {
   std::function<void(Engine&, Input&)> script;
   // Called at the start of every frame, outside the engine's frame (scene changes load at once).
   std::function<void()> beforeFrame;
-  // The UI's draw list for this frame, or nullptr for none.
+  // The UI's draw list for this frame, or nullptr for none. Unset: the UI toolkit's canvas
+  // (UiCanvas), when the engine has one.
   std::function<const UiDrawList*()> uiDrawList;
   // When > 0 every frame advances the game by this many real seconds, whatever the wall
   // clock says (repeatable tests and benchmarks).
@@ -98,7 +99,8 @@ class SdlBackend {
   void HandleEvent(const SDL_Event& event);
   void SetPaused(bool minimised, bool focused);
   void UpdateSizes();
-  void Draw(bool capture);
+  void Draw(bool capture, const UiDrawList* ui);
+  const UiDrawList* OverlayList();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
