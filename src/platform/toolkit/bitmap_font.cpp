@@ -76,7 +76,11 @@ bool InRange(long v, long lo, long hi) { return v >= lo && v <= hi; }
 
 std::string BitmapFont::DescriptorFileName(std::string_view name, int scale) {
   std::string file(name);
-  if (scale > 1) file += "@" + std::to_string(scale) + "x";
+  if (scale > 1) {
+    file += '@';
+    file += std::to_string(scale);
+    file += 'x';
+  }
   return file + ".fnt";
 }
 

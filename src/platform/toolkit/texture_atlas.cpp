@@ -66,7 +66,11 @@ glm::vec2 AtlasFrame::UvAt(float fx, float fy) const {
 
 std::string TextureAtlas::DescriptorFileName(std::string_view name, int scale) {
   std::string file(name);
-  if (scale > 1) file += "@" + std::to_string(scale) + "x";
+  if (scale > 1) {
+    file += '@';
+    file += std::to_string(scale);
+    file += 'x';
+  }
   return file + ".json";
 }
 
@@ -80,7 +84,8 @@ AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::
   std::string text;
   if (!ReadFile(descriptor, kMaxDescriptorBytes, text, result.error)) return result;
   auto json = nlohmann::json::parse(text, nullptr, false);
-  std::string imageName = std::string(name) + (scale > 1 ? "@" + std::to_string(scale) + "x" : "") + ".png";
+  std::string imageName = DescriptorFileName(name, scale);
+  imageName.replace(imageName.size() - 5, 5, ".png");
   if (json.is_object()) {
     auto meta = json.find("meta");
     if (meta != json.end() && meta->is_object()) {
