@@ -79,7 +79,7 @@ void UiGallery::BuildAtlasPages(UiToolkit& atlas, UiText& names, UiText& titles)
 void UiGallery::BuildShowcase(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit& fonts, UiText& titles) {
   UiCanvas& canvas = engine().System<UiCanvas>();
   const float s = float(canvas.scaleFactor());
-  LayerBase& page = NewPage(titles, "Fonts, buttons, bar and dialog at " + std::to_string(int(s)) + "x");
+  LayerBase& page = NewPage(titles, "Fonts, buttons and a bar at " + std::to_string(int(s)) + "x");
   page.BeginUpdates();
   const char* fontNames[] = {"futura-14", "futura-19", "futura-25", "futura-32"};
   float y = 36.0f;
@@ -96,7 +96,7 @@ void UiGallery::BuildShowcase(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit
   auto paragraph = wrapped.AddTextInstance(
       "If you like this game, please Rate It! More ratings means more New Features!", 0, 0, 1.0f, 0,
       glm::vec4(1.0f, 0.85f, 0.4f, 1.0f), UiTextAlignMode::Center, UiTextVerticalAlignMode::Top);
-  paragraph->PixelsFromTopLeft(y + 4.0f, 110.0f);
+  paragraph->PixelsFromTopLeft(y + 4.0f, 10.0f);
   page.addChild(std::move(paragraph));
 
   // A row of the game's buttons, live: press them to see them grow.
@@ -108,18 +108,19 @@ void UiGallery::BuildShowcase(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit
     x += button.width() / s + 8.0f;
   }
   UiSprite& back = page.Own(sprites2.AddSprite("progress-back.png", 0, 0, 1));
-  back.PixelsFromBottomLeft(kBottom + 90.0f, 14.0f);
+  back.PixelsFromBottomRight(kBottom + 24.0f, 14.0f);
   bar_ = &page.Own(UiProgressBar::Create(sprites2, "progress-fill.png", 0, 0, 0));
   bar_->SetPosition(back.position() + glm::vec2(1.0f, -1.0f));
   bar_->SetValue(0.6f);
   UiSprite& star = page.Own(sprites.AddSprite("small-star.png", 0, 0, 0));
-  star.PixelsFromBottomLeft(kBottom + 110.0f, 14.0f);
+  star.PixelsFromBottomRight(kBottom + 44.0f, 14.0f);
   page.EndUpdates();
 
+  // The message box on a page of its own, where the game shows it.
+  NewPage(titles, "The message dialog at " + std::to_string(int(s)) + "x");
   dialog_ = std::make_unique<DialogLayer>(canvas);
   dialog_->Init(fonts, sprites, std::nullopt, DialogLayer::Style::YesNo);
   dialog_->SetText("Like Our Facebook page and win Free coins. We post all our Free games and updates there!");
-  dialog_->SetPosition({canvas.screenWidth() * 0.22f, 0.0f});
   dialog_->SetHidden(true);
 }
 

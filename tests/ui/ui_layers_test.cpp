@@ -5,6 +5,7 @@
 #include "ui/dialog_layer.h"
 #include "ui/layer_base.h"
 #include "ui/tq_zoom_button.h"
+#include "ui/ui_gallery.h"
 
 namespace netcord {
 namespace {
@@ -194,6 +195,29 @@ TEST_F(UiLayers, TqZoomButtonReleasedOutsideShrinksBackWithoutAClick) {
   backend.RunGameSeconds(0.5);
   EXPECT_NEAR(button->localScale().x, 1.0f, 1e-5f);
   EXPECT_EQ(clicks, 5);
+}
+
+}  // namespace
+}  // namespace netcord
+
+namespace netcord {
+namespace {
+
+TEST(UiGallery, BuildsEveryPageAndTurnsThem) {
+  Engine engine;
+  engine.screen().width = 1280;
+  engine.screen().height = 720;
+  HeadlessBackend backend(engine);
+  RegisterGalleryScene(engine);
+  ASSERT_TRUE(engine.LoadSceneNow(UiGallery::kSceneName));
+  backend.RunFrame();
+  UiGallery* gallery = engine.Find("Gallery")->GetComponent<UiGallery>();
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_GE(gallery->pageCount(), 5);  // three atlases and the showcase pages
+  backend.script = [](Engine&, Input& input) { input.PressKey(Key::Space); };
+  backend.RunFrame();
+  EXPECT_EQ(gallery->page(), 1);
+  EXPECT_FALSE(engine.System<UiCanvas>().BuildDrawList(1280, 720).batches.empty());
 }
 
 }  // namespace
