@@ -3,12 +3,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
+#include "career/league_controller.h"
+#include "career/player_settings.h"
 #include "persistence/proto_serializer.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/files.h"
@@ -69,12 +72,44 @@ json ScoresJson(const TournamentScoreDAO& s) {
            })}};
 }
 
+// What the game makes of a profile: its rank, the rank's title and the progress towards the next.
+json PlayerSummary(const PlayerModel& p) {
+  const int rank = PlayerSettings::RankForScore(p.score);
+  return {{"rank", rank},
+          {"level", rank + 1},
+          {"rankName", PlayerSettings::NameForRank(rank)},
+          {"rankProgress", PlayerSettings::RankProgressForScore(p.score)},
+          {"maxRankReached", rank > PlayerSettings::maxRank - 1}};
+}
+
+// The league table in rank order; rankChange is how many places a member rose (negative: fell)
+// since the start of the last round.
+json LeagueSummary(const LeagueDAO& l) {
+  json table = json::array();
+  if (l.participants) {
+    const std::vector<int> order = LeagueController::RankOrder(*l.participants);
+    for (size_t place = 0; place < order.size(); ++place) {
+      const LeagueMemberDAO& m = (*l.participants)[static_cast<size_t>(order[place])];
+      table.push_back({{"rank", place},
+                       {"name", Text(m.name)},
+                       {"isHuman", m.isHuman},
+                       {"wins", m.wins},
+                       {"points", m.points},
+                       {"rankChange", m.prevRank - static_cast<int>(place)}});
+    }
+  }
+  return {{"inProgress", l.participants && !l.participants->empty()}, {"table", std::move(table)}};
+}
+
+using Decode = std::function<bool(std::string_view, json& content, json& summary, std::string& why)>;
+
 template <typename T>
-std::function<bool(std::string_view, json&, std::string&)> Decoder(json (*toJson)(const T&)) {
-  return [toJson](std::string_view bytes, json& out, std::string& why) {
+Decode Decoder(json (*toJson)(const T&), json (*summarize)(const T&) = nullptr) {
+  return [toJson, summarize](std::string_view bytes, json& out, json& summary, std::string& why) {
     T record;
     if (!ProtoSerializer::Deserialize(bytes, record, &why)) return false;
     out = toJson(record);
+    if (summarize) summary = summarize(record);
     return true;
   };
 }
@@ -82,16 +117,18 @@ std::function<bool(std::string_view, json&, std::string&)> Decoder(json (*toJson
 struct RecordFile {
   const char* name;
   const char* record;
-  std::function<bool(std::string_view, json&, std::string&)> decode;
+  Decode decode;
 };
 
 std::vector<RecordFile> RecordFiles() {
   return {
-      {"player.bytes", "PlayerModel", Decoder<PlayerModel>(PlayerJson)},
-      {"league.bytes", "LeagueDAO", Decoder<LeagueDAO>(LeagueJson)},
+      {"player.bytes", "PlayerModel", Decoder<PlayerModel>(PlayerJson, PlayerSummary)},
+      {"league.bytes", "LeagueDAO", Decoder<LeagueDAO>(LeagueJson, LeagueSummary)},
       {"tournamentScores.bytes", "TournamentScoreDAO", Decoder<TournamentScoreDAO>(ScoresJson)},
       {"AdLog.bytes", "InAppAdsLogModel",
-       [](std::string_view bytes, json& out, std::string& why) { return ProtoSerializer::DescribeAdLog(bytes, out, &why); }},
+       [](std::string_view bytes, json& out, json&, std::string& why) {
+         return ProtoSerializer::DescribeAdLog(bytes, out, &why);
+       }},
   };
 }
 
@@ -111,19 +148,21 @@ json Inspect(const std::string& directory, const RecordFile& file, const std::ve
   std::string bytes;
   std::string why;
   json content;
+  json summary;
   if (!Files::ReadAll(path, bytes, &why)) {
     result["status"] = "unreadable";
     result["reason"] = why;
     return result;
   }
   result["bytes"] = bytes.size();
-  if (!file.decode(bytes, content, why)) {
+  if (!file.decode(bytes, content, summary, why)) {
     result["status"] = "unreadable";
     result["reason"] = why;
     return result;
   }
   result["status"] = "decoded";
   result["content"] = std::move(content);
+  if (!summary.is_null()) result["summary"] = std::move(summary);
   return result;
 }
 
@@ -141,6 +180,32 @@ void PrintValue(const std::string& indent, const std::string& key, const json& v
   }
 }
 
+void PrintSummary(const json& summary) {
+  if (summary.contains("rankName")) {
+    char progress[16];
+    std::snprintf(progress, sizeof progress, "%.1f%%", summary["rankProgress"].get<double>() * 100.0);
+    std::cout << "  rank: " << summary["rank"].get<int>() << " \"" << summary["rankName"].get<std::string>()
+              << "\" (level " << summary["level"].get<int>() << "), progress " << progress
+              << (summary["maxRankReached"].get<bool>() ? ", maximum rank" : "") << "\n";
+  }
+  if (summary.contains("table") && !summary["table"].empty()) {
+    std::cout << "  table in rank order:\n";
+    for (const json& row : summary["table"]) {
+      const json& name = row["name"];
+      const std::string shown = name.is_string() ? name.get<std::string>() : "(no name)";
+      const int change = row["rankChange"].get<int>();
+      const std::string moved = change > 0   ? "up " + std::to_string(change)
+                                : change < 0 ? "down " + std::to_string(-change)
+                                             : "=";
+      char line[160];
+      std::snprintf(line, sizeof line, "    %d. %-16s %s wins %2d  points %3d  %s", row["rank"].get<int>() + 1,
+                    shown.c_str(), row["isHuman"].get<bool>() ? "*" : " ", row["wins"].get<int>(),
+                    row["points"].get<int>(), moved.c_str());
+      std::cout << line << "\n";
+    }
+  }
+}
+
 void PrintText(const json& report) {
   std::cout << "Data directory: " << report["dataDir"].get<std::string>() << "\n";
   for (const json& file : report["files"]) {
@@ -155,6 +220,7 @@ void PrintText(const json& report) {
     if (file.contains("content")) {
       for (const auto& [k, v] : file["content"].items()) PrintValue("  ", k, v);
     }
+    if (file.contains("summary")) PrintSummary(file["summary"]);
   }
 }
 
