@@ -156,8 +156,8 @@ void TournamentController::ReportHumanScore(int humanScore, int opponentScore) {
 }
 
 int TournamentController::humanRanking() const {
-  if (!isTournamentComplete()) return 8;
   const LeagueMemberDAO* human = humanPlayer();
+  if (human == nullptr || !isTournamentComplete()) return 8;
   switch (human->wins) {
     case 0:
       return 8;
