@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -216,6 +218,70 @@ TEST_F(WindowTest, OverlayDrawsEachBatchOverTheSceneAndUploadsOnlyNewPixels) {
   ++image.version;
   backend.RunFrame(true);
   EXPECT_LT(Frame(backend).At(110, 110).r, 40);
+}
+
+// Writes down what the game sees of the device, frame by frame.
+class InputProbe : public Component {
+ public:
+  void Update() override {
+    const Input& input = engine().input();
+    if (input.pointerPressed) ++presses;
+    if (input.GetKeyDown(Key::Escape)) ++backKeys;
+    lastPointer = input.pointerPosition;
+  }
+  void OnApplicationPause(bool paused) override { pauses += paused ? "P" : "R"; }
+  int presses = 0;
+  int backKeys = 0;
+  glm::vec2 lastPointer{0.0f};
+  std::string pauses;
+};
+
+TEST_F(WindowTest, DeviceEventsReachTheGameAsPointerBackKeyAndPause) {
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+  auto& probe = engine.CreateObject("Probe").AddComponent<InputProbe>();
+  backend.RunFrame();
+
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+  SDL_Event e{};
+  // A click shorter than a frame: the game still sees the press.
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = 200;
+  e.button.y = 100;
+  push(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  push(e);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  push(key);
+  backend.RunFrame();
+  EXPECT_EQ(probe.presses, 1);
+  EXPECT_EQ(probe.backKeys, 1);
+  EXPECT_FLOAT_EQ(probe.lastPointer.x, 200.0f * backend.drawableWidth() / 640.0f);
+  backend.RunFrame();
+  EXPECT_FALSE(engine.input().pointerDown);
+  EXPECT_EQ(probe.backKeys, 1);
+
+  // Losing focus, being minimised and coming back: one pause and one resume.
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  for (Uint8 what : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+    w.window.event = what;
+    push(w);
+  }
+  backend.RunFrame();
+  for (Uint8 what : {SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+    w.window.event = what;
+    push(w);
+  }
+  backend.RunFrame();
+  backend.RunFrame();
+  EXPECT_EQ(probe.pauses, "PR");
 }
 
 TEST_F(WindowTest, RunWritesTheLastFrameAsPng) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <string>
 
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/png_file.h"
@@ -69,6 +70,15 @@ bool SdlBackend::Open(const WindowOptions& options) {
     return false;
   }
   ownsSdl_ = true;
+  // SDL falls back on a window nobody can see when it finds no display; that only counts as a
+  // display when asked for by name (tests, benchmarks, screenshots on a server).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string chosen = driver ? driver : "";
+  if ((chosen == "offscreen" || chosen == "dummy" || chosen == "evdev") && !(asked && chosen == asked)) {
+    Log::Warning("No display to open a window on (only SDL's \"{}\" driver)", chosen);
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   for (int samples : {options.samples, 0}) {
