@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app/commands.h"
+#include "platform/device/device_settings.h"
+#include "platform/device/files.h"
 #include "platform/engine/log.h"
 #include "sim/match_simulation.h"
 
@@ -17,6 +19,9 @@ struct SimArguments {
   std::string difficulty = "easy";
   float skill = 0.5f;
   bool json = false;
+  std::string mode = "arcade";
+  std::string type = "friendly";
+  std::string dataDir;
 };
 
 }  // namespace
@@ -30,6 +35,10 @@ CommandRun AddSimCommand(CLI::App& app) {
       ->check(CLI::IsMember({"easy", "medium", "hard"}));
   cmd->add_option("--skill", args->skill, "How well the autopilot plays, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
   cmd->add_flag("--json", args->json, "One JSON object per game, then a summary line");
+  cmd->add_option("--mode", args->mode, "How results are used")->check(CLI::IsMember({"arcade", "league", "tournament"}));
+  cmd->add_option("--type", args->type, "Tournament type")->check(CLI::IsMember({"friendly", "world", "olympics"}));
+  cmd->add_option("--data-dir", args->dataDir, "Where the profile, league and medals are read and written "
+                                                 "(default: a fresh temporary directory)");
   return [args] {
     // Diagnostics would interleave with the JSON lines: keep only the problems.
     Log::SetLevel(spdlog::level::warn);
@@ -42,6 +51,26 @@ CommandRun AddSimCommand(CLI::App& app) {
         {"medium", PlayerInventory::MediumModeItem},
         {"hard", PlayerInventory::HardModeItem}};
     options.difficulty = kDifficulties.at(args->difficulty);
+    static const std::map<std::string, SimMode> kModes = {
+        {"arcade", SimMode::Arcade}, {"league", SimMode::League}, {"tournament", SimMode::Tournament}};
+    options.mode = kModes.at(args->mode);
+    static const std::map<std::string, int> kTypes = {{"friendly", 0}, {"world", 1}, {"olympics", 2}};
+    options.tournamentType = kTypes.at(args->type);
+
+    // The career lives in the data directory; offline, so that no run depends on the network.
+    std::string dataDir = args->dataDir;
+    if (dataDir.empty()) {
+      std::string error;
+      dataDir = Files::MakeTemporaryDirectory("netcord-sim", &error);
+      if (dataDir.empty()) {
+        std::cerr << "sim: cannot make a temporary data directory: " << error << '\n';
+        return 1;
+      }
+    } else if (!Files::IsDirectory(dataDir) && !Files::CreateDirectories(dataDir)) {
+      std::cerr << "sim: cannot use data directory " << dataDir << '\n';
+      return 1;
+    }
+    DeviceSettings::Apply({dataDir, true});
 
     SimSummary summary;
     const auto start = std::chrono::steady_clock::now();

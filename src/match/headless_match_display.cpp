@@ -44,7 +44,7 @@ void HeadlessMatchDisplay::showRateLayer() {
 void HeadlessMatchDisplay::ShowSccessDialog(const std::string& mainText, int, int, float, float,
                                             std::function<void()> onComplete) {
   successText = mainText;
-  StartRoutine(CompleteAfter(0.0f, std::move(onComplete)));
+  StartRoutine(CompleteAfter(kResultSeconds, std::move(onComplete)));
 }
 
 }  // namespace netcord

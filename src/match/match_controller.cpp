@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "career/league_controller.h"
+#include "career/player_settings.h"
+#include "career/tournament_controller.h"
 #include "match/headless_match_display.h"
 #include "physics/ball_controller.h"
 #include "platform/engine/engine.h"
@@ -10,6 +13,10 @@
 #include "platform/engine/renderer.h"
 #include "players/ai_player_controller.h"
 #include "players/player_base.h"
+#include "services/analytics.h"
+#include "services/config_base.h"
+#include "services/game_network.h"
+#include "services/tq_support_menu.h"
 
 namespace netcord {
 
@@ -130,13 +137,52 @@ void MatchController::Awake() {
     paused_ = false;
     engine().SetTimeScale(2.0f);
   });
+  ui_->onRateComplete.Subscribe([this] {
+    if (gameComplete_) LoadNextLevel();
+  });
 }
 
 void MatchController::Start() {
   const MatchParameters parameters = InitParameters();
+  gameMode_ = parameters.gameMode;
+  PlayerSettings& profile = PlayerSettings::instance(engine());
+  canShowTutorial_ = !profile.model.shownTutorial;
   if (auto* opponent = dynamic_cast<AIPlayerController*>(player2_.script)) opponent->SetDifficulty(parameters.difficulty);
   ui_->Init(parameters.player1Flag, parameters.player2Flag);
-  ui_->showMessage(MatchMessage::GameStart, [this] { StartServe(); });
+  displayInitialised_ = true;
+  ui_->showMessage(MatchMessage::GameStart, [this] {
+    if (canShowTutorial_) ui_->showTutorial();
+    StartServe();
+  });
+  if (canShowTutorial_) {
+    profile.model.shownTutorial = true;
+    profile.Save();
+  }
+  Analytics::instance(engine()).ReportMatchStart(PlayerInventory::ItemName(parameters.difficulty));
+}
+
+void MatchController::Update() {
+  if (!canShowTutorial_) return;
+  inactivity_ += engine().deltaTime();
+  if (inactivity_ > inactivityBeforeTutorial) {
+    inactivity_ = 0.0f;
+    ui_->showTutorial();
+  }
+}
+
+void MatchController::OnApplicationPause(bool pausedNow) {
+  // Going to the background changes nothing; coming back asks for the rating or the pause menu.
+  if (pausedNow || !displayInitialised_) return;
+  if (shouldShowRateWhenewerPossible()) {
+    ui_->showRateLayer();
+  } else {
+    ui_->showPauseMenu();
+  }
+}
+
+bool MatchController::shouldShowRateWhenewerPossible() {
+  return TqSupportMenu::instance().isNetworkConnected() && !PlayerSettings::instance(engine()).model.playerRatedApp &&
+         ConfigBase::instance().canUseRate;
 }
 
 void MatchController::FixedUpdate() {
@@ -269,10 +315,83 @@ void MatchController::AwardPointToPlayer(Player& player, PointReason reason) {
   if (humanWon) PlaySound(cheeringHard, 1.0f);
 }
 
+MatchController::Reward MatchController::ChooseReward() {
+  PlayerSettings& profile = PlayerSettings::instance(engine());
+  const bool league = gameMode_ == GameModeLeague;
+  const bool won = score_.player1Score > score_.player2Score;
+  const int difficulty = static_cast<int>(InitParameters().difficulty);
+  if (league) {
+    LeagueController& leagueController = LeagueController::instance();
+    if (leagueController.isLeagueOver()) {
+      const int rank = leagueController.RankForMember(leagueController.HumanPlayer());
+      const int members = std::max(leagueController.MemberCount(), 1);
+      Analytics::instance(engine()).ReportLeagueFinish(rank, leagueController.model);
+      const float places = static_cast<float>(members - rank) * 6.0f / static_cast<float>(members) + 2.0f;
+      return {"Tournament Completed! Ranking: " + std::to_string(rank + 1) + " Place",
+              static_cast<int>(places) * 100, 1};
+    }
+  }
+  if (won) {
+    const int points = (50 + 25 * difficulty) * (league ? 2 : 1);
+    const int coins = league && profile.model.leagueGamesPlayed == 1 ? 2 : 1;
+    return {"You Won!", points, coins};
+  }
+  if (league && profile.model.leagueGamesPlayed == 1) return {"First League Game Complete!", 100, 2};
+  if (gameMode_ == GameModeArcade && profile.model.arcadeGamesPlayed == 1) return {"First Arcade Game Complete!", 50, 1};
+  return {};
+}
+
 void MatchController::OnGameWon() {
   Log::Info("OnGameWon");
   gameComplete_ = true;
+  if (gameMode_ == GameModeTournament) TournamentController::instance().ReportHumanScore(score_.player1Score, score_.player2Score);
+  if (gameMode_ == GameModeLeague) LeagueController::instance().ReportGameScore(score_.player1Score, score_.player2Score);
+
+  PlayerSettings& profile = PlayerSettings::instance(engine());
+  if (gameMode_ == GameModeLeague) {
+    ++profile.model.leagueGamesPlayed;
+  } else {
+    ++profile.model.arcadeGamesPlayed;  // tournament games count as arcade games
+  }
+  profile.Save();
+
+  reward_ = ChooseReward();
   onGameWon.Raise();
+  if (reward_.text.empty()) {
+    OnGameWonComplete();
+    return;
+  }
+  float startValue = profile.RankProgress();
+  const int oldRank = profile.Rank();
+  profile.model.score += reward_.score;
+  profile.model.coins += reward_.coins;
+  profile.Save();
+  float endValue;
+  if (profile.isMaxRankReached()) {
+    startValue = endValue = 1.0f;
+  } else if (profile.Rank() > oldRank) {
+    Analytics::instance(engine()).PlayerReachedNewRank();
+    endValue = 1.0f;
+  } else {
+    endValue = profile.RankProgress();
+  }
+  ui_->ShowSccessDialog(reward_.text, reward_.score, reward_.coins, startValue, endValue,
+                        [this] { OnGameWonComplete(); });
+  GameNetwork::instance().reportScore(profile.model.score);
+}
+
+void MatchController::OnGameWonComplete() {
+  if (shouldShowRateWhenewerPossible()) {
+    ui_->showRateLayer();  // its answer raises onRateComplete, which moves on
+  } else {
+    LoadNextLevel();
+  }
+}
+
+void MatchController::LoadNextLevel() {
+  const std::string next = gameMode_ == GameModeTournament ? "TournamentScene" : "MenuScene";
+  onLoadNextLevel.Raise(next);
+  engine().LoadScene(next);
 }
 
 }  // namespace netcord

@@ -71,6 +71,13 @@ class MatchController : public Component {
     void Reset() { player1Score = player2Score = 0; }
   };
 
+  // What the end of the match credited to the profile.
+  struct Reward {
+    std::string text;  // the result panel's main line; empty when no panel was shown
+    int score = 0;
+    int coins = 0;
+  };
+
   struct PointAwarded {
     bool humanWon = false;
     PointReason reason = PointReason::BallOut;
@@ -122,10 +129,23 @@ class MatchController : public Component {
   Event<const PointAwarded&> onPointAwarded;
   // Raised when the game is over and its closing message has run.
   Event<> onGameWon;
+  // Raised with the scene's name when the match asks for the next scene.
+  Event<const std::string&> onLoadNextLevel;
+
+  // Game seconds without a stroke before the hint is shown again in a first match.
+  float inactivityBeforeTutorial = 10.0f;
+
+  // True when the device has a network, the player has not rated the game and the
+  // configuration allows asking.
+  bool shouldShowRateWhenewerPossible();
+  const Reward& reward() const { return reward_; }
+  bool canShowTutorial() const { return canShowTutorial_; }
 
   void Awake() override;
   void Start() override;
+  void Update() override;
   void FixedUpdate() override;
+  void OnApplicationPause(bool paused) override;
 
   // Starts the next serve (the first one too).
   void StartServe();
@@ -138,6 +158,9 @@ class MatchController : public Component {
   void PlaySound(const AudioClip& clip, float volume);
   Routine DoStartServeWithPlayer(Player* player, float waitForSeconds);
   void OnGameWon();
+  void OnGameWonComplete();
+  void LoadNextLevel();
+  Reward ChooseReward();
   static Player MakePlayer(GameObject* paddle);
 
   Player player1_, player2_;
@@ -152,7 +175,11 @@ class MatchController : public Component {
   Score score_;
   bool paused_ = false;
   bool gameComplete_ = false;
-  bool canShowTutorial_ = false;
+  bool canShowTutorial_ = true;
+  bool displayInitialised_ = false;
+  float inactivity_ = 0.0f;
+  GameMode gameMode_ = GameModeArcade;
+  Reward reward_;
   TableHolder table_;
   BallHolder ball_;
   MatchDisplay* ui_ = nullptr;

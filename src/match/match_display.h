@@ -19,6 +19,8 @@ class MatchDisplay {
  public:
   // Game seconds from showMessage to its onComplete: the message's whole animation.
   static constexpr float kMessageSeconds = 4.8f;
+  // Game seconds the result panel takes: slide in, show, fill the bar, slide out.
+  static constexpr float kResultSeconds = 8.5f;
 
   virtual ~MatchDisplay() = default;
 

@@ -40,7 +40,7 @@ BoxCollider& AddBox(GameObject& object, const glm::vec3& center, const glm::vec3
 
 }  // namespace
 
-void BuildMatchScene(Engine& engine, const MatchSceneTuning& t) {
+void BuildMatchScene(Engine& engine, const MatchSceneTuning& t, const MatchDisplayFactory& addDisplay) {
   const float topY = t.tableHalfSize.y;
 
   GameObject& floor = engine.CreateObject("Floor");
@@ -120,11 +120,14 @@ void BuildMatchScene(Engine& engine, const MatchSceneTuning& t) {
   // Last: the referee finds everything above when it is created.
   GameObject& match = engine.CreateObject("Match");
   match.AddComponent<AudioSource>();
+  if (addDisplay) addDisplay(match);
   match.AddComponent<MatchController>();
 }
 
-void RegisterMatchScene(Engine& engine) {
-  engine.RegisterScene("MatchScene", [](Engine& e) { BuildMatchScene(e); });
+void RegisterMatchScene(Engine& engine, MatchDisplayFactory addDisplay) {
+  engine.RegisterScene("MatchScene", [addDisplay = std::move(addDisplay)](Engine& e) {
+    BuildMatchScene(e, DefaultMatchSceneTuning(), addDisplay);
+  });
 }
 
 }  // namespace netcord

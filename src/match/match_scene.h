@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+#include <functional>
+
 namespace netcord {
 
 class Engine;
@@ -49,10 +51,15 @@ struct MatchSceneTuning {
 
 const MatchSceneTuning& DefaultMatchSceneTuning();
 
+// Puts the match display on the "Match" object before the referee is created there. Without
+// one the referee uses the headless display, which keeps only the display's timing.
+using MatchDisplayFactory = std::function<void(GameObject& match)>;
+
 // Builds the scene into the engine (the scene builder of "MatchScene").
-void BuildMatchScene(Engine& engine, const MatchSceneTuning& tuning = DefaultMatchSceneTuning());
+void BuildMatchScene(Engine& engine, const MatchSceneTuning& tuning = DefaultMatchSceneTuning(),
+                     const MatchDisplayFactory& addDisplay = {});
 
 // Registers "MatchScene" with the engine.
-void RegisterMatchScene(Engine& engine);
+void RegisterMatchScene(Engine& engine, MatchDisplayFactory addDisplay = {});
 
 }  // namespace netcord

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "career/league_controller.h"
+#include "career/player_settings.h"
+#include "career/tournament_controller.h"
 #include "match/match_scene.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
@@ -12,6 +15,44 @@
 namespace netcord {
 
 namespace {
+
+const char* ModeName(SimMode mode) {
+  switch (mode) {
+    case SimMode::League: return "league";
+    case SimMode::Tournament: return "tournament";
+    default: return "arcade";
+  }
+}
+
+// The match parameters, and the round started, as the screen that starts the match would.
+MatchController::MatchParameters PrepareMatch(const SimOptions& options) {
+  MatchController::MatchParameters parameters = MatchController::MatchParameters::CreateDefault();
+  parameters.player1Flag = options.humanFlag;
+  if (options.mode == SimMode::League) {
+    LeagueController& league = LeagueController::instance();
+    if (!league.isLeagueInProgress() || league.isLeagueOver()) league.CreateLeagueWithFlag(options.humanFlag);
+    const LeagueMemberDAO opponent = league.NextOpponent();
+    parameters.difficulty = static_cast<PlayerInventory::Item>(opponent.difficulty);
+    parameters.player1Flag = league.HumanPlayer().flag;
+    parameters.player2Flag = opponent.flag;
+    parameters.gameMode = MatchController::GameModeLeague;
+    league.AdvanceToNextRound();
+  } else if (options.mode == SimMode::Tournament) {
+    TournamentController& cup = TournamentController::instance();
+    if (!cup.IsTournamentCreated() || cup.isTournamentComplete()) cup.CreateTournament(options.tournamentType, options.humanFlag);
+    const LeagueMemberDAO* opponent = cup.NextOpponent();
+    if (opponent) {
+      parameters.difficulty = static_cast<PlayerInventory::Item>(opponent->difficulty);
+      parameters.player2Flag = opponent->flag;
+    }
+    if (const LeagueMemberDAO* human = cup.humanPlayer()) parameters.player1Flag = human->flag;
+    parameters.gameMode = MatchController::GameModeTournament;
+    cup.AdvanceToNextRound();
+  } else {
+    parameters.difficulty = options.difficulty;
+  }
+  return parameters;
+}
 
 const char* DifficultyName(PlayerInventory::Item d) {
   switch (d) {
@@ -35,8 +76,7 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   Random::Seed(seed);
   Autopilot autopilot(options.skill, seed ^ 0xA5A5A5A5ULL);
 
-  MatchController::MatchParameters parameters;
-  parameters.difficulty = options.difficulty;
+  const MatchController::MatchParameters parameters = PrepareMatch(options);
   MatchController::SetInitParameters(parameters);
 
   Engine engine;
@@ -49,21 +89,28 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   MatchController* match = MatchController::Find(engine);
 
   SimGame game;
-  game.difficulty = options.difficulty;
+  game.mode = options.mode;
+  game.difficulty = parameters.difficulty;
   game.skill = options.skill;
   if (!match) return game;
   match->onPointAwarded.Subscribe([&game](const MatchController::PointAwarded& p) {
     game.points.push_back({p.humanServed, p.humanWon, p.reason, p.strokes});
   });
+  match->onLoadNextLevel.Subscribe([&game](const std::string& scene) { game.nextScene = scene; });
   backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
 
+  // The match ends when it asks for the next scene, after its result panel and rating prompt.
   const double start = engine.time();
   const double limit = start + options.maxGameSeconds;
-  while (!match->gameComplete() && engine.time() < limit) backend.RunFrame();
-  game.finished = match->gameComplete();
+  while (game.nextScene.empty() && engine.time() < limit) backend.RunFrame();
+  game.finished = match->gameComplete() && !game.nextScene.empty();
   game.humanScore = match->score().player1Score;
   game.computerScore = match->score().player2Score;
   game.gameSeconds = engine.time() - start;
+  game.reward = match->reward();
+  const PlayerSettings& profile = PlayerSettings::instance(engine);
+  game.profileScore = profile.model.score;
+  game.profileCoins = profile.model.coins;
   return game;
 }
 
@@ -87,13 +134,17 @@ std::string SimGameJson(const SimGame& game) {
                       {"reason", PointReasonName(p.reason)},
                       {"strokes", p.strokes}});
   }
-  nlohmann::json j = {{"difficulty", DifficultyName(game.difficulty)},
+  nlohmann::json j = {{"mode", ModeName(game.mode)},
+                      {"difficulty", DifficultyName(game.difficulty)},
                       {"skill", game.skill},
                       {"score", {game.humanScore, game.computerScore}},
                       {"winner", game.humanWon() ? "human" : "computer"},
                       {"finished", game.finished},
                       {"game_seconds", game.gameSeconds},
-                      {"points", points}};
+                      {"points", points},
+                      {"reward", {{"text", game.reward.text}, {"score", game.reward.score}, {"coins", game.reward.coins}}},
+                      {"profile", {{"score", game.profileScore}, {"coins", game.profileCoins}}},
+                      {"next_scene", game.nextScene}};
   return j.dump();
 }
 

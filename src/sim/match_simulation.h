@@ -13,8 +13,13 @@
 
 namespace netcord {
 
+enum class SimMode { Arcade, League, Tournament };
+
 struct SimOptions {
   int matches = 1;
+  SimMode mode = SimMode::Arcade;
+  int tournamentType = 0;  // TournamentController::Tournaments
+  int humanFlag = 0;
   uint64_t seed = 1;
   PlayerInventory::Item difficulty = PlayerInventory::EasyModeItem;
   float skill = 0.5f;
@@ -32,6 +37,7 @@ struct SimPoint {
 };
 
 struct SimGame {
+  SimMode mode = SimMode::Arcade;
   PlayerInventory::Item difficulty = PlayerInventory::EasyModeItem;
   float skill = 0.0f;
   int humanScore = 0;
@@ -39,6 +45,10 @@ struct SimGame {
   bool finished = false;
   double gameSeconds = 0.0;
   std::vector<SimPoint> points;
+  MatchController::Reward reward;  // what the match credited
+  int profileScore = 0;            // the profile after the match
+  int profileCoins = 0;
+  std::string nextScene;
   bool humanWon() const { return humanScore > computerScore; }
 };
 
@@ -56,7 +66,10 @@ struct SimSummary {
   double gameSecondsPerWallSecond() const { return wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0; }
 };
 
-// Plays game number `index` of a run; the same options and index give the same game.
+// Plays game number `index` of a run; the same options and index give the same game. The
+// game runs with the real match lifecycle: the profile, league and tournament of the current
+// data directory are read and written as the game does, and in league and tournament mode the
+// round is started the way the league screen and the bracket screen start it.
 SimGame PlaySimGame(const SimOptions& options, int index);
 
 std::string SimGameJson(const SimGame& game);

@@ -14,6 +14,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/renderer.h"
 #include "players/player_base.h"
+#include "support/temp_data_dir.h"
 
 namespace netcord::testing {
 
@@ -93,6 +94,7 @@ class RefereeFixture : public ::testing::Test {
     Floor();
   }
 
+  TempDataDir dataDir;
   Engine engine;
   HeadlessBackend backend{engine};
   MatchController* match = nullptr;

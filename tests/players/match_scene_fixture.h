@@ -13,6 +13,7 @@
 #include "players/ai_player_controller.h"
 #include "players/camera_controller.h"
 #include "players/player_paddle_controller.h"
+#include "support/temp_data_dir.h"
 
 namespace netcord::testing {
 
@@ -44,6 +45,7 @@ class MatchSceneFixture : public ::testing::Test {
     ASSERT_TRUE(backend.RunUntil([this] { return match->isBallInGame() && match->isServe(); }, 100000));
   }
 
+  TempDataDir dataDir;
   Engine engine;
   HeadlessBackend backend{engine};
   MatchController* match = nullptr;

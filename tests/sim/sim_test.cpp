@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "match/match_controller.h"
 #include "sim/match_simulation.h"
+#include "support/temp_data_dir.h"
+#include "career/league_controller.h"
+#include "career/player_settings.h"
 
 namespace netcord {
 namespace {
@@ -29,6 +34,7 @@ void ExpectLegal(const SimGame& game) {
 }
 
 TEST(Simulation, GamesAreLegalAndEveryPointHasAReason) {
+  testing::TempDataDir dataDir;
   SimOptions options;
   options.seed = 7;
   for (auto difficulty : {PlayerInventory::EasyModeItem, PlayerInventory::HardModeItem}) {
@@ -43,12 +49,37 @@ TEST(Simulation, GamesAreLegalAndEveryPointHasAReason) {
 }
 
 TEST(Simulation, TheSameSeedPlaysTheSameGame) {
+  testing::TempDataDir dataDir;
   SimOptions options;
   options.seed = 42;
   options.skill = 0.7f;
   const std::string first = SimGameJson(PlaySimGame(options, 3));
+  testing::TempDataDir::ResetCareer();  // the same profile as the first time
+  std::filesystem::remove(dataDir.path() / "player.bytes");
   EXPECT_EQ(SimGameJson(PlaySimGame(options, 3)), first);
   EXPECT_NE(SimGameJson(PlaySimGame(options, 4)), first);
+}
+
+TEST(Simulation, AWholeLeagueIsPlayedAndCreditedToTheProfile) {
+  testing::TempDataDir dataDir;
+  SimOptions options;
+  options.mode = SimMode::League;
+  options.seed = 11;
+  int credited = 0;
+  for (int i = 0; i < 7; ++i) {
+    SimGame game = PlaySimGame(options, i);
+    ASSERT_TRUE(game.finished);
+    EXPECT_EQ(game.nextScene, "MenuScene");
+    credited += game.reward.score;
+    EXPECT_EQ(game.profileScore, credited);
+    if (i == 6) EXPECT_NE(game.reward.text.find("Tournament Completed! Ranking: "), std::string::npos);
+  }
+  LeagueController& league = LeagueController::instance();
+  EXPECT_TRUE(league.isLeagueOver());
+  int wins = 0;
+  for (const auto& member : *league.model.participants) wins += member.wins;
+  EXPECT_EQ(wins, 28);
+  EXPECT_EQ(PlayerSettings::instance().model.leagueGamesPlayed, 7);
 }
 
 }  // namespace

@@ -168,4 +168,16 @@ std::optional<int64_t> Files::LastWriteUnixSeconds(const std::string& path) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
+std::string Files::MakeTemporaryDirectory(const std::string& prefix, std::string* error) {
+  std::error_code ec;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (prefix + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    if (error) *error = std::strerror(errno);
+    return {};
+  }
+  return pattern;
+}
+
 }  // namespace netcord

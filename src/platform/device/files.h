@@ -42,6 +42,10 @@ class Files {
 
   // The name of the temporary file a write of `path` goes through.
   static std::string TemporaryPathFor(const std::string& path) { return path + ".tmp"; }
+
+  // A new, empty directory under the system's temporary directory ("<prefix>-XXXXXX"), or an
+  // empty string (with `error` set) when none could be made.
+  static std::string MakeTemporaryDirectory(const std::string& prefix, std::string* error = nullptr);
 };
 
 }  // namespace netcord
