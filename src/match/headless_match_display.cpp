@@ -41,9 +41,11 @@ void HeadlessMatchDisplay::showRateLayer() {
   onRateComplete.Raise();
 }
 
-void HeadlessMatchDisplay::ShowSccessDialog(const std::string& mainText, int, int, float, float,
+void HeadlessMatchDisplay::ShowSccessDialog(const std::string& mainText, int, int, float startValue, float endValue,
                                             std::function<void()> onComplete) {
   successText = mainText;
+  successStart = startValue;
+  successEnd = endValue;
   StartRoutine(CompleteAfter(kResultSeconds, std::move(onComplete)));
 }
 

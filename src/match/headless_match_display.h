@@ -31,6 +31,7 @@ class HeadlessMatchDisplay : public Component, public MatchDisplay {
   int tutorialShown = 0, tutorialHidden = 0;
   int pauseMenuShown = 0, rateLayerShown = 0;
   std::string successText;
+  float successStart = 0.0f, successEnd = 0.0f;
 
  private:
   Routine CompleteAfter(float seconds, std::function<void()> onComplete);

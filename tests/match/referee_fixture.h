@@ -26,14 +26,17 @@ class RecordingPlayer : public PlayerBase {
   void OnBecomeActivePlayer() override { calls.push_back("OnBecomeActivePlayer"); }
 };
 
-class RefereeFixture : public ::testing::Test {
- protected:
+// The scene and its helpers; a test builds one per case (RefereeFixture holds one).
+class RefereeScene {
+ public:
   static constexpr float kTopY = 4.0f;
 
-  void SetUp() override {
+  RefereeScene() {
     engine.RegisterScene("MatchScene", [this](Engine& e) { Build(e); });
     engine.LoadSceneNow("MatchScene");
   }
+  RefereeScene(const RefereeScene&) = delete;
+  RefereeScene& operator=(const RefereeScene&) = delete;
 
   void Build(Engine& e) {
     GameObject& tableObject = e.CreateObject("Table");
@@ -94,7 +97,7 @@ class RefereeFixture : public ::testing::Test {
     Floor();
   }
 
-  TempDataDir dataDir;
+  TempDataDir dataDir;  // first: the match's career files go here
   Engine engine;
   HeadlessBackend backend{engine};
   MatchController* match = nullptr;
@@ -104,5 +107,7 @@ class RefereeFixture : public ::testing::Test {
   std::vector<MatchController::PointAwarded> points;
   std::vector<double> pointTimes;
 };
+
+class RefereeFixture : public ::testing::Test, public RefereeScene {};
 
 }  // namespace netcord::testing

@@ -8,8 +8,18 @@
 
 namespace netcord {
 
+namespace {
+std::optional<bool>& TestAnswer() {
+  static std::optional<bool> answer;
+  return answer;
+}
+}  // namespace
+
+void NetworkState::SetAnswerForTests(std::optional<bool> connected) { TestAnswer() = connected; }
+
 bool NetworkState::IsConnected() {
   if (DeviceSettings::Current().offline) return false;
+  if (TestAnswer()) return *TestAnswer();
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return false;
   bool connected = false;
