@@ -25,7 +25,7 @@ struct MatchSceneTuning {
   float floorTopY = -0.15f;
 
   // Ball.
-  float ballRadius = 0.12f;
+  float ballRadius = 0.16f;
   float ballBounciness = 0.87f;  // from 30.5 cm back up to about 23 cm, as real balls do
   float trailTime = 0.25f;       // game seconds
   float trailWidth = 0.18f;
