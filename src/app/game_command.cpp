@@ -14,11 +14,13 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sound_directory.h"
 #include "platform/device/device_settings.h"
+#include "platform/device/files.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
+#include "ui/ui_gallery.h"
 
 namespace netcord::app {
 
@@ -35,6 +37,7 @@ struct GameOptions {
   bool offline = false;
   std::string soundDir;
   std::optional<float> autopilot;  // skill of the autopilot that plays the human side
+  std::string scene = "MatchScene";
 };
 
 // Real seconds a finished game stays on screen before the next one starts.
@@ -63,6 +66,11 @@ PlayerInventory::Item Difficulty(const std::string& name) {
 }
 
 int RunHeadless(const GameOptions& options) {
+  // The autopilot plays this match: it must not count on the player's own profile.
+  if (options.dataDir.empty()) {
+    const std::string scratch = Files::MakeTemporaryDirectory("netcord-headless");
+    if (!scratch.empty()) DeviceSettings::Apply({scratch, true});
+  }
   SimOptions sim;
   sim.difficulty = Difficulty(options.difficulty);
   sim.seed = options.seed.value_or(1);
@@ -95,6 +103,7 @@ int RunGame(const GameOptions& options) {
 
   Engine engine;
   RegisterMatchScene(engine);
+  RegisterGalleryScene(engine);
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
     Log::Warning("No display: playing a short headless match instead");
@@ -103,15 +112,15 @@ int RunGame(const GameOptions& options) {
   OpenAlAudio audio(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
   engine.SetAudioOutput(&audio);
 
-  if (!engine.HasScene("MatchScene")) {
-    Log::Error("This build has no match scene to show");
-    return 1;
+  if (!engine.HasScene(options.scene)) {
+    Log::Error("There is no scene \"{}\" to show (try MatchScene or gallery)", options.scene);
+    return 2;
   }
   // Until the menus exist, any other scene the match asks for (after a game) is the next match.
   engine.onUnknownScene = [&engine](const std::string& name) {
     if (name != "MatchScene") engine.LoadScene("MatchScene");
   };
-  engine.LoadSceneNow("MatchScene");
+  engine.LoadSceneNow(options.scene);
 
   std::unique_ptr<Autopilot> autopilot;
   if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
@@ -153,6 +162,8 @@ CommandRun AddGameCommand(CLI::App& app) {
   app.add_option("--sound-dir", options->soundDir, "Directory of the sound clips (WAV)");
   app.add_option("--autopilot", options->autopilot, "Let the autopilot play the human side, with this skill (0 to 1)")
       ->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--scene", options->scene, "The scene to open: MatchScene, or gallery (every sprite of every atlas)")
+      ->capture_default_str();
   return [options] { return RunGame(*options); };
 }
 
