@@ -1,6 +1,7 @@
 // `netcord`: the game in a window. Until the menus exist it opens the match scene directly, an
 // arcade match against the chosen difficulty, and a finished game starts the next one.
-// Without a display it says so and plays a short headless match instead.
+// Without a display it says so and plays a whole headless match instead (the autopilot against
+// the computer, in a fraction of a second).
 
 #include <cstdint>
 #include <memory>
@@ -75,7 +76,6 @@ int RunHeadless(const GameOptions& options) {
   sim.difficulty = Difficulty(options.difficulty);
   sim.seed = options.seed.value_or(1);
   sim.skill = options.autopilot.value_or(0.5f);
-  sim.maxGameSeconds = 120.0;  // a short match: at most two minutes of game time
   const SimGame game = PlaySimGame(sim, 0);
   Log::Info("Headless match: you {} - computer {} after {:.0f} game seconds{}", game.humanScore, game.computerScore,
             game.gameSeconds, game.finished ? "" : " (stopped early)");
@@ -106,7 +106,7 @@ int RunGame(const GameOptions& options) {
   RegisterGalleryScene(engine);
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
-    Log::Warning("No display: playing a short headless match instead");
+    Log::Warning("No display: the autopilot plays a headless match instead");
     return RunHeadless(options);
   }
   OpenAlAudio audio(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
