@@ -44,9 +44,9 @@ struct MatchSceneTuning {
   float maxPitch = 1.25f;
 
   // Camera behind and above the human's end, looking down the table.
-  glm::vec3 cameraPosition{0.0f, 10.5f, -18.0f};
-  glm::vec3 cameraLookAt{0.0f, 3.0f, 2.5f};
-  float cameraFieldOfView = 55.0f;  // vertical, degrees
+  glm::vec3 cameraPosition{0.0f, 10.0f, -16.0f};
+  glm::vec3 cameraLookAt{0.0f, 3.6f, 3.0f};
+  float cameraFieldOfView = 50.0f;  // vertical, degrees
 };
 
 const MatchSceneTuning& DefaultMatchSceneTuning();
