@@ -1,0 +1,360 @@
+#include "ui/match_ui.h"
+
+#include <algorithm>
+
+#include "match/game_constants.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "services/config_base.h"
+
+namespace netcord {
+
+namespace {
+constexpr float kFlagTop = 55.0f;    // logical pixels from the screen's top edge to the flags
+constexpr float kFlagSide = 5.0f;    // logical pixels from the screen's side edges
+constexpr float kFlagScale = 0.75f;
+constexpr float kScoreBelowFlag = 5.0f;  // logical pixels
+constexpr float kButtonGap = 10.0f;      // logical pixels between the pause overlay's buttons
+
+// Message animation, game seconds.
+constexpr float kMessageDelay = 1.0f;
+constexpr float kMessageFold = 0.4f;
+constexpr float kMessageHold = 3.4f;  // from the start of the unfolding to the start of the folding
+
+// Result sequence, game seconds.
+constexpr float kPanelSlide = 0.5f;
+constexpr float kPanelBeforeProgress = 2.5f;
+constexpr float kPanelAfterProgress = 5.0f;
+constexpr float kProgressSeconds = 1.0f;
+
+// Hint sequence, game seconds.
+constexpr float kHandFade = 1.0f;
+constexpr float kHandAlpha = 0.8f;
+constexpr float kPaddleRise = 1.0f;
+constexpr float kBallFlight = 1.5f;
+constexpr float kPaddleOvershoot = 10.0f;  // logical pixels the paddle rises past the ball's top
+
+std::unique_ptr<UiSprite> HiddenSprite(UiToolkit& toolkit, const char* name) {
+  auto sprite = toolkit.AddSprite(name);
+  sprite->SetHidden(true);
+  return sprite;
+}
+}  // namespace
+
+void AddMatchUI(GameObject& match) { match.AddComponent<MatchUI>(); }
+
+UiSprite* MatchUI::MessageSprite(MatchMessage message) const {
+  switch (message) {
+    case MatchMessage::GameStart: return gameStartLabel.get();
+    case MatchMessage::ChangeService: return changeServiceLabel.get();
+    case MatchMessage::YouWin: return youWinLabel.get();
+    case MatchMessage::YouLose: return youLoseLabel.get();
+  }
+  return nullptr;
+}
+
+void MatchUI::Init(int player1Flag, int player2Flag) {
+  if (canvas_) return;  // built once per scene
+  UiCanvas& ui = engine().System<UiCanvas>();
+  canvas_ = &ui;
+  gameMode_ = MatchController::InitParameters().gameMode;
+
+  spritesToolkit = &ui.Toolkit("Atlas-Sprites");
+  sprites2Toolkit = &ui.Toolkit("Atlas-Sprites2");
+  fontsToolkit = &ui.Toolkit("Atlas-Fonts");
+  font.emplace(*fontsToolkit, "futura-32", "futura-32.png");
+
+  player1ScoreLabel = font->AddTextInstance("0", 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Left,
+                                            UiTextVerticalAlignMode::Top);
+
+  dialog = std::make_unique<DialogLayer>(ui);
+  dialog->Init(*fontsToolkit, *spritesToolkit, std::nullopt, DialogLayer::Style::YesNo);
+  dialog->SetHidden(true);
+  dialog->onDialogDone.Subscribe([this](bool success) {
+    dialog->SetHidden(true);
+    HidePauseMenuAndResume();
+    if (success) engine().LoadScene("MenuScene");
+  });
+
+  player2ScoreLabel = font->AddTextInstance("0", 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Right,
+                                            UiTextVerticalAlignMode::Top);
+
+  gameStartLabel = HiddenSprite(*sprites2Toolkit, "game-start.png");
+  youWinLabel = HiddenSprite(*sprites2Toolkit, "you-win.png");
+  youLoseLabel = HiddenSprite(*sprites2Toolkit, "you-lose.png");
+  changeServiceLabel = HiddenSprite(*sprites2Toolkit, "change-service.png");
+  letLabel = HiddenSprite(*sprites2Toolkit, "let.png");
+
+  BuildFlag(player1Flag, false, player1FlagSprite, *player1ScoreLabel);
+  BuildFlag(player2Flag, true, player2FlagSprite, *player2ScoreLabel);
+
+  BuildPauseMenu();
+
+  // The pause button stands in a layer of its own that is never hidden.
+  pauseButtonLayer = std::make_unique<LayerBase>(ui);
+  pauseButton = &pauseButtonLayer->Own(
+      TqZoomButton::create(*sprites2Toolkit, "pause-button.png", "pause-button.png", 0, 0));
+  pauseButton->PixelsFromBottomRight(0.0f, 0.0f);
+  pauseButton->onTouchUpInside.Subscribe([this](UiButton&) {
+    if (pauseMenu->hidden()) {
+      showPauseMenu();
+    } else {
+      HidePauseMenuAndResume();
+    }
+  });
+
+  BuildTutorial();
+
+  rateLayer = std::make_unique<RateAppLayer>(ui);
+  rateLayer->Init(*fontsToolkit, *spritesToolkit);
+  rateLayer->SetHidden(true);
+  rateLayer->onDialogDone.Subscribe([this](bool success) {
+    onResume.Raise();
+    rateLayer->SetHidden(true);
+    onRateComplete.Raise();
+    if (success) rateShownAndAccepted = true;
+  });
+
+  successDialog = std::make_unique<SuccessDialog>(ui);
+  successDialog->Init(*spritesToolkit, *sprites2Toolkit, *fontsToolkit);
+  successDialog->SetHidden(true);
+}
+
+void MatchUI::BuildFlag(int flag, bool rightSide, std::unique_ptr<UiSprite>& sprite, UiTextInstance& score) {
+  sprite = spritesToolkit->AddSprite(GameConstants::Instance().FlagFilename(flag));
+  if (rightSide) {
+    sprite->PixelsFromTopRight(kFlagTop, kFlagSide);
+  } else {
+    sprite->PixelsFromTopLeft(kFlagTop, kFlagSide);
+  }
+  // Placed once; from here it shrinks about its centre and stays there.
+  sprite->ClearAnchor();
+  sprite->Centerize();
+  sprite->SetLocalScale({kFlagScale, kFlagScale});
+
+  // The score hangs under the flag, centred on it.
+  score.SetParent(sprite.get());
+  UiAnchorInfo anchor;
+  anchor.parentX = UiXAnchor::Center;
+  anchor.originX = UiXAnchor::Center;
+  anchor.parentY = UiYAnchor::Bottom;
+  anchor.originY = UiYAnchor::Top;
+  anchor.offsetY = kScoreBelowFlag;
+  score.SetAnchor(anchor);
+}
+
+void MatchUI::BuildPauseMenu() {
+  UiCanvas& ui = *canvas_;
+  const float s = float(ui.scaleFactor());
+  pauseMenu = std::make_unique<LayerBase>(ui);
+  pauseMenu->BeginUpdates();
+  playButton = &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "play-button.png", "play-button.png", 0, 0));
+  playButton->PositionCenter();
+  playButton->onTouchUpInside.Subscribe([this](UiButton&) { HidePauseMenuAndResume(); });
+
+  if (gameMode_ == MatchController::GameModeArcade) {
+    restartButton =
+        &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "restart-button.png", "restart-button.png", 0, 0));
+    restartButton->PixelsFromCenter(0.0f, -((restartButton->width() + playButton->width()) * 0.5f / s + kButtonGap));
+    restartButton->onTouchUpInside.Subscribe([this](UiButton&) { engine().LoadScene("MatchScene"); });
+  }
+
+  menuButton = &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "menu-button.png", "menu-button.png", 0, 0));
+  menuButton->PixelsFromCenter(0.0f, (playButton->width() + menuButton->width()) * 0.5f / s + kButtonGap);
+  menuButton->onTouchUpInside.Subscribe([this](UiButton&) {
+    if (gameMode_ == MatchController::GameModeArcade) {
+      engine().LoadScene("MenuScene");
+      return;
+    }
+    // Leaving a league or tournament match costs the game: ask first, with the clock still stopped.
+    pauseMenu->SetHidden(true);
+    dialog->ShowYesNoWithText(kLeaveQuestion);
+  });
+  pauseMenu->EndUpdates();
+  pauseMenu->SetHidden(true);
+}
+
+void MatchUI::BuildTutorial() {
+  ball = spritesToolkit->AddSprite("ball.png");
+  ball->PositionFromTopLeft(0.4f, 0.25f);
+  ball->ClearAnchor();
+  paddle = spritesToolkit->AddSprite("paddle.png");
+  hand = spritesToolkit->AddSprite("hand.png");
+
+  // Screen rectangles (y down): the paddle's top centre under the ball's bottom centre, the hand
+  // on the paddle's handle.
+  const UiRect b = ball->screenRect();
+  const float pw = paddle->width(), ph = paddle->height();
+  const glm::vec2 paddleTopLeft(b.center().x - pw * 0.5f, b.bottom() + distanceFromBall * ph);
+  const glm::vec2 handTopLeft = paddleTopLeft + glm::vec2(0.4f * pw, 0.25f * ph);
+  paddle->SetPosition({paddleTopLeft.x, -paddleTopLeft.y});
+  hand->SetPosition({handTopLeft.x, -handTopLeft.y});
+
+  ballIdlePosition = ball->position();
+  paddleIdlePosition = paddle->position();
+  handIdlePosition = hand->position();
+  ball->SetHidden(true);
+  paddle->SetHidden(true);
+  hand->SetHidden(true);
+}
+
+void MatchUI::showScore(int player1Score, int player2Score) {
+  if (!initialised()) return;
+  player1ScoreLabel->SetText(std::to_string(player1Score));
+  player1ScoreLabel->RefreshPosition();
+  player2ScoreLabel->SetText(std::to_string(player2Score));
+  player2ScoreLabel->RefreshPosition();
+}
+
+void MatchUI::showMessage(MatchMessage message, std::function<void()> onComplete) {
+  UiSprite* sprite = initialised() ? MessageSprite(message) : nullptr;
+  if (!sprite) {
+    // Not built yet: keep the timing the match relies on.
+    StartRoutine(PlayMessage(nullptr, std::move(onComplete)));
+    return;
+  }
+  showMessage(*sprite, std::move(onComplete));
+}
+
+void MatchUI::showMessage(UiSprite& sprite, std::function<void()> onComplete) {
+  StartRoutine(PlayMessage(&sprite, std::move(onComplete)));
+}
+
+Routine MatchUI::PlayMessage(UiSprite* sprite, std::function<void()> onComplete) {
+  co_await NextFrame{};
+  co_await WaitSeconds{kMessageDelay};
+  if (sprite) {
+    sprite->SetHidden(false);
+    sprite->Centerize();
+    sprite->PositionFromCenter(-0.25f, 0.0f);
+    // It unfolds vertically about its centre.
+    sprite->ScaleFromTo(kMessageFold, {1.0f, 0.0f}, {1.0f, 1.0f});
+  }
+  co_await WaitSeconds{kMessageHold};
+  if (sprite) sprite->ScaleTo(kMessageFold, {1.0f, 0.0f});
+  co_await WaitSeconds{kMessageFold};
+  if (sprite) sprite->SetHidden(true);
+  if (onComplete) onComplete();
+}
+
+void MatchUI::showTutorial() {
+  if (inTutorial || !initialised()) return;
+  inTutorial = true;
+  // A sequence cut short by hideTutorial may still be running on the hidden sprites: this one
+  // takes over, so the old one's end does not hide the new hint.
+  if (tutorialRoutine_ != 0) StopRoutine(tutorialRoutine_);
+  tutorialRoutine_ = StartRoutine(PlayTutorial());
+}
+
+void MatchUI::hideTutorial() {
+  if (!initialised()) return;
+  ball->SetHidden(true);
+  paddle->SetHidden(true);
+  hand->SetHidden(true);
+  inTutorial = false;
+}
+
+void MatchUI::StopTutorialMoves() {
+  for (UiAnimationId& id : tutorialMoves_) {
+    if (id != 0) canvas_->StopAnimation(id);
+    id = 0;
+  }
+}
+
+Routine MatchUI::PlayTutorial() {
+  co_await NextFrame{};
+  StopTutorialMoves();
+  ball->SetPosition(ballIdlePosition);
+  paddle->SetPosition(paddleIdlePosition);
+  hand->SetPosition(handIdlePosition);
+  ball->SetHidden(false);
+  paddle->SetHidden(false);
+  hand->SetHidden(false);
+  tutorialMoves_[0] = hand->AlphaFromTo(kHandFade, 0.0f, kHandAlpha);
+  co_await WaitSeconds{kHandFade};
+
+  // Up until the paddle's top passes the ball's top: the stroke.
+  const float s = float(canvas_->scaleFactor());
+  const float rise = distanceFromBall * paddle->height() + ball->height() + kPaddleOvershoot * s;
+  tutorialMoves_[1] = paddle->PositionTo(kPaddleRise, paddle->localPosition() + glm::vec2(0.0f, rise),
+                                         UiEasing::ExponentialIn);
+  tutorialMoves_[2] =
+      hand->PositionTo(kPaddleRise, hand->localPosition() + glm::vec2(0.0f, rise), UiEasing::ExponentialIn);
+  co_await WaitSeconds{kPaddleRise};
+
+  // The ball flies off the top of the screen.
+  tutorialMoves_[0] = ball->PositionTo(kBallFlight, ball->localPosition() + glm::vec2(0.0f, canvas_->screenHeight()));
+  co_await WaitSeconds{kBallFlight};
+  tutorialRoutine_ = 0;
+  hideTutorial();
+}
+
+void MatchUI::showPauseMenu() {
+  if (initialised()) pauseMenu->SetHidden(false);
+  onPause.Raise();
+}
+
+void MatchUI::HidePauseMenuAndResume() {
+  pauseMenu->SetHidden(true);
+  onResume.Raise();
+}
+
+void MatchUI::showRateLayer() {
+  if (!initialised() || !ConfigBase::instance().canUseRate || rateShownAndAccepted) {
+    onRateComplete.Raise();
+    return;
+  }
+  pauseMenu->SetHidden(true);
+  onPause.Raise();
+  rateLayer->SetText(rateLayer->RandomRateText());
+  rateLayer->SetHidden(false);
+}
+
+void MatchUI::ShowSccessDialog(const std::string& mainText, int score, int coins, float startValue, float endValue,
+                               std::function<void()> onComplete) {
+  if (!initialised()) {
+    if (onComplete) onComplete();
+    return;
+  }
+  successDialog->SetMainText(mainText);
+  successDialog->SetScore(score);
+  successDialog->SetCoins(coins);
+  successDialog->progress->SetValue(startValue);
+  StartRoutine(PlaySuccess(std::move(onComplete), startValue, endValue));
+}
+
+Routine MatchUI::PlaySuccess(std::function<void()> onComplete, float startValue, float endValue) {
+  co_await NextFrame{};
+  const glm::vec2 place(0.0f);
+  const glm::vec2 below(0.0f, -canvas_->screenHeight());  // y is up
+  successDialog->SetHidden(false);
+  successDialog->PositionFromTo(kPanelSlide, below, place, UiEasing::ExponentialOut);
+  co_await WaitSeconds{kPanelBeforeProgress};
+
+  progressStartVal = startValue;
+  progressEndVal = endValue;
+  progressTime = 0.0f;
+  progressDuration = kProgressSeconds;
+  inProgressAnimation = true;
+  co_await WaitSeconds{kPanelAfterProgress};
+
+  successDialog->PositionFromTo(kPanelSlide, place, below, UiEasing::BackIn);
+  co_await WaitSeconds{kPanelSlide};
+  successDialog->SetHidden(true);
+  if (onComplete) onComplete();
+}
+
+void MatchUI::Update() {
+  if (!initialised()) return;
+  if (engine().input().GetKeyDown(Key::Escape)) showPauseMenu();
+  if (inProgressAnimation) {
+    progressTime += engine().deltaTime();
+    const float t = progressDuration > 0.0f ? std::clamp(progressTime / progressDuration, 0.0f, 1.0f) : 1.0f;
+    successDialog->progress->SetValue(progressStartVal + t * (progressEndVal - progressStartVal));
+    if (progressTime >= progressDuration) inProgressAnimation = false;
+  }
+}
+
+}  // namespace netcord

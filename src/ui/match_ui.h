@@ -1,0 +1,119 @@
+#pragma once
+// Everything the player sees over the table during a match: both flags with the score under
+// each, the big messages, the pause button and its overlay, the question before leaving a
+// league or tournament match, the animated hint of the first match, the result panel and the
+// rating prompt. The match controller drives it through MatchDisplay and stops and restarts
+// the game clock on onPause and onResume; every animation and wait here runs on that clock.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "match/match_controller.h"
+#include "match/match_display.h"
+#include "platform/engine/component.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_text.h"
+#include "platform/toolkit/ui_text_instance.h"
+#include "ui/dialog_layer.h"
+#include "ui/layer_base.h"
+#include "ui/rate_app_layer.h"
+#include "ui/success_dialog.h"
+#include "ui/tq_zoom_button.h"
+
+namespace netcord {
+
+class UiCanvas;
+class UiToolkit;
+using UiAnimationId = uint64_t;
+
+class MatchUI : public Component, public MatchDisplay {
+ public:
+  static constexpr const char* kLeaveQuestion =
+      "If you leave now this game will count as a lose and you will lose all points and progress! Leave?";
+
+  // Builds the display for the match's game mode (read from the match parameters).
+  void Init(int player1Flag, int player2Flag) override;
+  void showScore(int player1Score, int player2Score) override;
+  void showMessage(MatchMessage message, std::function<void()> onComplete) override;
+  // Plays the message animation on one of the five message sprites.
+  void showMessage(UiSprite& sprite, std::function<void()> onComplete);
+  void showTutorial() override;
+  void hideTutorial() override;
+  void showPauseMenu() override;
+  void showRateLayer() override;
+  void ShowSccessDialog(const std::string& mainText, int score, int coins, float startValue, float endValue,
+                        std::function<void()> onComplete) override;
+
+  void Update() override;
+
+  UiSprite* MessageSprite(MatchMessage message) const;
+  bool initialised() const { return canvas_ != nullptr; }
+  MatchController::GameMode gameMode() const { return gameMode_; }
+
+  UiToolkit* spritesToolkit = nullptr;
+  UiToolkit* sprites2Toolkit = nullptr;
+  UiToolkit* fontsToolkit = nullptr;
+  std::optional<UiText> font;
+
+  std::unique_ptr<UiTextInstance> player1ScoreLabel;
+  std::unique_ptr<UiTextInstance> player2ScoreLabel;
+  std::unique_ptr<UiSprite> player1FlagSprite;
+  std::unique_ptr<UiSprite> player2FlagSprite;
+
+  std::unique_ptr<UiSprite> gameStartLabel;
+  std::unique_ptr<UiSprite> youWinLabel;
+  std::unique_ptr<UiSprite> youLoseLabel;
+  std::unique_ptr<UiSprite> changeServiceLabel;
+  std::unique_ptr<UiSprite> letLabel;
+
+  std::unique_ptr<DialogLayer> dialog;
+  std::unique_ptr<LayerBase> pauseMenu;
+  TqZoomButton* playButton = nullptr;
+  TqZoomButton* restartButton = nullptr;  // arcade matches only
+  TqZoomButton* menuButton = nullptr;
+  std::unique_ptr<LayerBase> pauseButtonLayer;
+  TqZoomButton* pauseButton = nullptr;
+
+  std::unique_ptr<RateAppLayer> rateLayer;
+  bool rateShownAndAccepted = false;
+  std::unique_ptr<SuccessDialog> successDialog;
+
+  std::unique_ptr<UiSprite> ball;
+  std::unique_ptr<UiSprite> paddle;
+  std::unique_ptr<UiSprite> hand;
+  glm::vec2 ballIdlePosition{0.0f};  // screen pixels, y up
+  glm::vec2 paddleIdlePosition{0.0f};
+  glm::vec2 handIdlePosition{0.0f};
+  float distanceFromBall = 0.5f;  // gap between ball and paddle, share of the paddle's height
+  bool inTutorial = false;
+
+  float progressTime = 0.0f;  // game seconds
+  float progressDuration = 1.0f;
+  float progressStartVal = 0.0f;
+  float progressEndVal = 0.0f;
+  bool inProgressAnimation = false;
+
+ private:
+  void BuildFlag(int flag, bool rightSide, std::unique_ptr<UiSprite>& sprite, UiTextInstance& score);
+  void BuildPauseMenu();
+  void BuildTutorial();
+  void HidePauseMenuAndResume();
+  Routine PlayMessage(UiSprite* sprite, std::function<void()> onComplete);
+  Routine PlayTutorial();
+  Routine PlaySuccess(std::function<void()> onComplete, float startValue, float endValue);
+  void StopTutorialMoves();
+
+  UiCanvas* canvas_ = nullptr;
+  MatchController::GameMode gameMode_ = MatchController::GameModeArcade;
+  RoutineId tutorialRoutine_ = 0;
+  UiAnimationId tutorialMoves_[3]{};
+};
+
+// Puts a MatchUI on the match scene's "Match" object (the windowed game's display).
+void AddMatchUI(GameObject& match);
+
+}  // namespace netcord

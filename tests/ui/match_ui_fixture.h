@@ -1,0 +1,94 @@
+#pragma once
+// The match display on its own, in a scene of its own, over the game's art on a 480 x 320 screen
+// (scale 1) with a scripted finger and back key. The game clock runs at twice real time, as in a
+// match. Tests count the display's events and see which scene it asks for.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "match/match_controller.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/device/asset_directory.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "services/config_base.h"
+#include "support/temp_data_dir.h"
+#include "ui/match_ui.h"
+
+namespace netcord::testing {
+
+// A configuration asset of our own, with the rating prompt allowed or not.
+class RateConfig {
+ public:
+  explicit RateConfig(bool canUseRate) {
+    std::filesystem::create_directories(data_.path() / "config");
+    std::ofstream(data_.path() / "config" / "Config.json")
+        << R"({"type":"ConfigBase","rateProvider":"GooglePlay","canUseRate":)" << (canUseRate ? "true" : "false")
+        << "}";
+    AssetDirectory::Override(data_.path().string());
+    ConfigBase::Unload();
+  }
+  ~RateConfig() {
+    AssetDirectory::Override("");
+    ConfigBase::Unload();
+  }
+
+ private:
+  TempDataDir data_;
+};
+
+class MatchUiScene {
+ public:
+  explicit MatchUiScene(MatchController::GameMode mode = MatchController::GameModeArcade) : backend(engine) {
+    engine.screen().width = 480;
+    engine.screen().height = 320;
+    MatchController::SetInitParameters({1, 2, PlayerInventory::EasyModeItem, mode});
+    engine.RegisterScene("Display", [this](Engine& e) {
+      ui = &e.CreateObject("Match").AddComponent<MatchUI>();
+    });
+    engine.RegisterScene("MenuScene", [](Engine&) {});
+    engine.RegisterScene("MatchScene", [](Engine&) {});
+    engine.LoadSceneNow("Display");
+    engine.SetTimeScale(2.0f);
+    ui->onPause.Subscribe([this] { ++pauses; });
+    ui->onResume.Subscribe([this] { ++resumes; });
+    ui->onRateComplete.Subscribe([this] { ++rateCompletes; });
+    ui->Init(1, 2);
+    backend.script = [this](Engine&, Input& input) {
+      input.SetPointer(finger, fingerDown);
+      if (backKey) input.PressKey(Key::Escape);
+      backKey = false;
+    };
+  }
+  ~MatchUiScene() { MatchController::ClearInitParameters(); }
+  MatchUiScene(const MatchUiScene&) = delete;
+  MatchUiScene& operator=(const MatchUiScene&) = delete;
+
+  UiCanvas& canvas() { return engine.System<UiCanvas>(); }
+
+  // A touch that goes down and up again at the same point, one frame each.
+  void Tap(const UiObject& target) {
+    finger = target.screenRect().center();
+    fingerDown = true;
+    backend.RunFrame();
+    fingerDown = false;
+    backend.RunFrame();
+  }
+  void PressBack() {
+    backKey = true;
+    backend.RunFrame();
+  }
+
+  TempDataDir data;
+  Engine engine;
+  HeadlessBackend backend;
+  MatchUI* ui = nullptr;  // stale once another scene has loaded
+  int pauses = 0, resumes = 0, rateCompletes = 0;
+  glm::vec2 finger{0.0f};
+  bool fingerDown = false;
+  bool backKey = false;
+};
+
+}  // namespace netcord::testing
