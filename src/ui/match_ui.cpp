@@ -17,6 +17,9 @@ constexpr float kFlagSide = 5.0f;    // logical pixels from the screen's side ed
 constexpr float kFlagScale = 0.75f;
 constexpr float kScoreBelowFlag = 5.0f;  // logical pixels
 constexpr float kButtonGap = 10.0f;      // logical pixels between the pause overlay's buttons
+// Logical pixels the pause button keeps from the screen's corner, as the flags do: flush in the
+// corner its rim and shadow were cut off.
+constexpr float kPauseButtonMargin = 5.0f;
 
 // Message animation, game seconds.
 constexpr float kMessageDelay = 1.0f;
@@ -96,7 +99,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   pauseButtonLayer = std::make_unique<LayerBase>(ui);
   pauseButton = &pauseButtonLayer->Own(
       TqZoomButton::create(*sprites2Toolkit, "pause-button.png", "pause-button.png", 0, 0));
-  pauseButton->PixelsFromBottomRight(0.0f, 0.0f);
+  pauseButton->PixelsFromBottomRight(kPauseButtonMargin, kPauseButtonMargin);
   pauseButton->onTouchUpInside.Subscribe([this](UiButton&) {
     if (pauseMenu->hidden()) {
       showPauseMenu();

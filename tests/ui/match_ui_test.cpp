@@ -146,8 +146,8 @@ TEST(MatchUi, TheBackKeyPausesEveryTimeAndThePauseButtonToggles) {
 
   // The pause button sits in the bottom-right corner and closes the open overlay.
   const UiRect button = ui.pauseButton->screenRect();
-  EXPECT_FLOAT_EQ(button.right(), 480.0f);
-  EXPECT_FLOAT_EQ(button.bottom(), 320.0f);
+  EXPECT_FLOAT_EQ(button.right(), 480.0f - 5.0f);
+  EXPECT_FLOAT_EQ(button.bottom(), 320.0f - 5.0f);
   scene.Tap(*ui.pauseButton);
   EXPECT_TRUE(ui.pauseMenu->hidden());
   EXPECT_EQ(scene.resumes, 1);
