@@ -21,6 +21,7 @@
 #include "platform/engine/random.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
+#include "ui/match_ui.h"
 #include "ui/ui_gallery.h"
 
 namespace netcord::app {
@@ -102,7 +103,7 @@ int RunGame(const GameOptions& options) {
   MatchController::SetInitParameters(parameters);
 
   Engine engine;
-  RegisterMatchScene(engine);
+  RegisterMatchScene(engine, AddMatchUI);
   RegisterGalleryScene(engine);
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
