@@ -295,7 +295,9 @@ Routine MatchUI::PlayTutorial() {
 }
 
 void MatchUI::showPauseMenu() {
-  if (initialised()) pauseMenu->SetHidden(false);
+  // While the leave question or the rating prompt is up, its answer decides how play goes on:
+  // an overlay under it would put live buttons behind the question.
+  if (initialised() && dialog->hidden() && rateLayer->hidden()) pauseMenu->SetHidden(false);
   onPause.Raise();
 }
 

@@ -103,6 +103,10 @@ TEST(MatchUi, ThePauseOverlayOffersRestartOnlyInArcadeAndMenuAsksBeforeLeavingAC
       EXPECT_EQ(ui.dialog->text()->text(), MatchUI::kLeaveQuestion);
       EXPECT_TRUE(Visible(ui.dialog->yes()) && Visible(ui.dialog->cancel()));
       EXPECT_EQ(scene.resumes, 0);  // the clock stays stopped while the question is up
+      // The back key still asks for the pause, but puts no overlay under the question.
+      scene.PressBack();
+      EXPECT_EQ(scene.pauses, 2);
+      EXPECT_TRUE(ui.pauseMenu->hidden());
     } else {
       EXPECT_EQ(scene.engine.sceneName(), "MenuScene");
     }
@@ -185,6 +189,8 @@ TEST(MatchUi, TheRatingPromptAsksOnlyWhenAllowedAndOnlyUntilAccepted) {
     EXPECT_FALSE(prompt.text->hidden());
     EXPECT_NE(std::find(prompt.rateTexts.begin(), prompt.rateTexts.end(), prompt.text->text()), prompt.rateTexts.end());
     EXPECT_EQ(scene.rateCompletes, answerRate ? 1 : 0);
+    scene.PressBack();  // no overlay under the prompt
+    EXPECT_TRUE(ui.pauseMenu->hidden());
     const int resumesBefore = scene.resumes;
     scene.Tap(answerRate ? *prompt.rate : *prompt.later);
     EXPECT_EQ(scene.resumes, resumesBefore + 1);
