@@ -42,9 +42,6 @@ struct GameOptions {
   std::string scene = "MatchScene";
 };
 
-// Real seconds a finished game stays on screen before the next one starts.
-constexpr double kNextGameDelay = 4.0;
-
 bool ParseSize(const std::string& text, int& width, int& height) {
   const size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
@@ -125,21 +122,6 @@ int RunGame(const GameOptions& options) {
 
   std::unique_ptr<Autopilot> autopilot;
   if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
-  double gameOverAt = -1.0;
-  auto nextGame = [&engine, &gameOverAt] {
-    // A finished game that nothing else moves on from starts the next one.
-    const MatchController* match = MatchController::Find(engine);
-    if (!match || !match->gameComplete()) {
-      gameOverAt = -1.0;
-      return;
-    }
-    if (gameOverAt < 0.0) gameOverAt = engine.clock().realTime();
-    if (engine.clock().realTime() - gameOverAt >= kNextGameDelay) {
-      gameOverAt = -1.0;
-      engine.LoadScene("MatchScene");
-    }
-  };
-  backend.beforeFrame = nextGame;
   if (autopilot) backend.script = [&autopilot](Engine& e, Input& input) { autopilot->Drive(e, input); };
   const int code = backend.Run(options.exitAfter, options.screenshot);
   engine.SetAudioOutput(nullptr);

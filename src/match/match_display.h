@@ -19,8 +19,9 @@ class MatchDisplay {
  public:
   // Game seconds from showMessage to its onComplete: the message's whole animation.
   static constexpr float kMessageSeconds = 4.8f;
-  // Game seconds the result panel takes: slide in, show, fill the bar, slide out.
-  static constexpr float kResultSeconds = 8.5f;
+  // Game seconds the result panel takes after its first frame: in and on show 2.5, filling
+  // and on show 5, sliding out 0.5.
+  static constexpr float kResultSeconds = 8.0f;
 
   virtual ~MatchDisplay() = default;
 

@@ -42,9 +42,19 @@ bool Complete(const LeagueDAO& league) {
   return n > 0 && league == Generation(n);
 }
 
-[[noreturn]] void SaveForever() {
+// Saves growing records without end; writes a byte to `ready` once the first save is done, so
+// that the kill that follows lands among the saves however loaded the machine is.
+[[noreturn]] void SaveForever(int ready) {
   Log::SetConsoleEnabled(false);
-  for (int n = 1;; n = n % 400 + 1) ProtoIO::SaveToFile("league.bytes", Generation(n));
+  for (int n = 1;; n = n % 400 + 1) {
+    ProtoIO::SaveToFile("league.bytes", Generation(n));
+    if (n == 1 && ready >= 0) {
+      const char byte = 1;
+      (void)!::write(ready, &byte, 1);
+      ::close(ready);
+      ready = -1;
+    }
+  }
 }
 
 TEST(CrashSafety, KilledSavesLeaveACompleteRecord) {
@@ -55,9 +65,18 @@ TEST(CrashSafety, KilledSavesLeaveACompleteRecord) {
   int generationsSeen = 0;
   int previous = 1;
   for (int round = 0; round < 150; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever();
+    if (child == 0) {
+      ::close(ready[0]);
+      SaveForever(ready[1]);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the saving child never saved";
+    ::close(ready[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(pause(rng)));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -72,7 +72,9 @@ TEST(Simulation, AWholeLeagueIsPlayedAndCreditedToTheProfile) {
     EXPECT_EQ(game.nextScene, "MenuScene");
     credited += game.reward.score;
     EXPECT_EQ(game.profileScore, credited);
-    if (i == 6) EXPECT_NE(game.reward.text.find("Tournament Completed! Ranking: "), std::string::npos);
+    if (i == 6) {
+      EXPECT_NE(game.reward.text.find("Tournament Completed! Ranking: "), std::string::npos);
+    }
   }
   LeagueController& league = LeagueController::instance();
   EXPECT_TRUE(league.isLeagueOver());
