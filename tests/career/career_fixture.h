@@ -9,7 +9,7 @@
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "platform/device/clock.h"
 #include "platform/device/ticks.h"
 #include "platform/engine/random.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "platform/device/clock.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/desktop_bridge.h"

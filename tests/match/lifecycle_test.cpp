@@ -140,7 +140,7 @@ TEST(MatchLifecycle, TheRatingPromptNeedsANetwork) {
   for (bool network : {false, true}) {
     SCOPED_TRACE(network);
     MatchRun run(M::GameModeArcade, P::EasyModeItem);
-    DeviceSettings::Apply({run.dataDir.path().string(), false});
+    DeviceSettings::Apply({run.dataDir.path(), false});
     NetworkState::SetAnswerForTests(network);
     // The app comes back from the background: rating prompt with a network, pause menu without.
     run.backend.RunFrames(2);

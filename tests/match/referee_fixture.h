@@ -97,7 +97,7 @@ class RefereeScene {
     Floor();
   }
 
-  TempDataDir dataDir;  // first: the match's career files go here
+  TempDataDir dataDir{true};  // first: the match's career files go here; offline
   Engine engine;
   HeadlessBackend backend{engine};
   MatchController* match = nullptr;

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "persistence/proto_io.h"
 #include "platform/device/files.h"
 #include "platform/engine/log.h"

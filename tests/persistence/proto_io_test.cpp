@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "persistence/proto_io.h"
 #include "platform/engine/log.h"
 

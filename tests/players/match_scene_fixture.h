@@ -45,7 +45,7 @@ class MatchSceneFixture : public ::testing::Test {
     ASSERT_TRUE(backend.RunUntil([this] { return match->isBallInGame() && match->isServe(); }, 100000));
   }
 
-  TempDataDir dataDir;
+  TempDataDir dataDir{true};  // offline: no test depends on the machine's network
   Engine engine;
   HeadlessBackend backend{engine};
   MatchController* match = nullptr;

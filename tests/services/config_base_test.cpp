@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "platform/device/asset_directory.h"
 #include "platform/device/ticks.h"
 #include "platform/engine/log.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "platform/device/desktop_bridge.h"
 #include "platform/device/network_state.h"
 #include "platform/device/recording_bridge.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"

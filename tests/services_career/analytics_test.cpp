@@ -2,7 +2,7 @@
 
 #include "career/league_controller.h"
 #include "career/player_settings.h"
-#include "device/temp_dir.h"
+#include "support/temp_data_dir.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

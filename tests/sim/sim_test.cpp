@@ -34,7 +34,7 @@ void ExpectLegal(const SimGame& game) {
 }
 
 TEST(Simulation, GamesAreLegalAndEveryPointHasAReason) {
-  testing::TempDataDir dataDir;
+  testing::TempDataDir dataDir(true);
   SimOptions options;
   options.seed = 7;
   for (auto difficulty : {PlayerInventory::EasyModeItem, PlayerInventory::HardModeItem}) {
@@ -49,19 +49,19 @@ TEST(Simulation, GamesAreLegalAndEveryPointHasAReason) {
 }
 
 TEST(Simulation, TheSameSeedPlaysTheSameGame) {
-  testing::TempDataDir dataDir;
+  testing::TempDataDir dataDir(true);
   SimOptions options;
   options.seed = 42;
   options.skill = 0.7f;
   const std::string first = SimGameJson(PlaySimGame(options, 3));
   testing::TempDataDir::ResetCareer();  // the same profile as the first time
-  std::filesystem::remove(dataDir.path() / "player.bytes");
+  std::filesystem::remove(dataDir.File("player.bytes"));
   EXPECT_EQ(SimGameJson(PlaySimGame(options, 3)), first);
   EXPECT_NE(SimGameJson(PlaySimGame(options, 4)), first);
 }
 
 TEST(Simulation, AWholeLeagueIsPlayedAndCreditedToTheProfile) {
-  testing::TempDataDir dataDir;
+  testing::TempDataDir dataDir(true);
   SimOptions options;
   options.mode = SimMode::League;
   options.seed = 11;

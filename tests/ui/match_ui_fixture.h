@@ -23,11 +23,11 @@ namespace netcord::testing {
 class RateConfig {
  public:
   explicit RateConfig(bool canUseRate) {
-    std::filesystem::create_directories(data_.path() / "config");
-    std::ofstream(data_.path() / "config" / "Config.json")
+    std::filesystem::create_directories(std::filesystem::path(data_.path()) / "config");
+    std::ofstream(std::filesystem::path(data_.path()) / "config" / "Config.json")
         << R"({"type":"ConfigBase","rateProvider":"GooglePlay","canUseRate":)" << (canUseRate ? "true" : "false")
         << "}";
-    AssetDirectory::Override(data_.path().string());
+    AssetDirectory::Override(data_.path());
     ConfigBase::Unload();
   }
   ~RateConfig() {
