@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/device/device_settings.h"
+#include "platform/device/files.h"
 #include "platform/engine/log.h"
 #include "sim/match_simulation.h"
 
@@ -10,10 +12,14 @@ namespace netcord {
 namespace {
 
 void BM_WholeGames(benchmark::State& state) {
-  Log::SetLevel(spdlog::level::warn);
+  Log::SetLevel(spdlog::level::err);
+  // A scratch career, offline, as netcord sim plays: nothing of the player's own is touched.
+  const std::string dataDir = Files::MakeTemporaryDirectory("netcord-bench");
+  DeviceSettings::Apply({dataDir, true});
   SimOptions options;
   options.seed = 1;
   options.difficulty = static_cast<PlayerInventory::Item>(state.range(0));
+  options.realDisplay = state.range(1) != 0;
   double gameSeconds = 0.0;
   long points = 0;
   int index = 0;
@@ -28,7 +34,8 @@ void BM_WholeGames(benchmark::State& state) {
       benchmark::Counter(gameSeconds / 0.02, benchmark::Counter::kIsRate);
   state.counters["points_per_game"] = benchmark::Counter(static_cast<double>(points) / index);
 }
-BENCHMARK(BM_WholeGames)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Args: difficulty, and whether the real match display runs (1) or its timing-only stand-in (0).
+BENCHMARK(BM_WholeGames)->Args({0, 1})->Args({2, 1})->Args({0, 0})->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace netcord

@@ -11,6 +11,7 @@
 #include "platform/engine/random.h"
 #include "platform/physics/physics_world.h"
 #include "sim/autopilot.h"
+#include "ui/match_ui.h"
 
 namespace netcord {
 
@@ -84,7 +85,8 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   backend.audio.recording = false;
   // Nobody looks at a headless ball: skip turning it for the eye (its flight is the same).
   engine.System<PhysicsWorld>().turnBodies = false;
-  RegisterMatchScene(engine);
+  // The real match display runs too, drawing nothing: its timing and its events drive the match.
+  RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddMatchUI) : MatchDisplayFactory());
   engine.LoadSceneNow("MatchScene");
   MatchController* match = MatchController::Find(engine);
 
@@ -102,7 +104,12 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   // The match ends when it asks for the next scene, after its result panel and rating prompt.
   const double start = engine.time();
   const double limit = start + options.maxGameSeconds;
-  while (game.nextScene.empty() && engine.time() < limit) backend.RunFrame();
+  // A stopped clock (a prompt waiting for a tap nobody gives) would never reach the limit, so
+  // the frames are counted too: twice the frames the limit takes at the match's speed.
+  const long maxFrames = static_cast<long>(options.maxGameSeconds / (options.frameSeconds * 2.0) * 2.0) + 1;
+  for (long frame = 0; game.nextScene.empty() && engine.time() < limit && frame < maxFrames; ++frame) {
+    backend.RunFrame();
+  }
   game.finished = match->gameComplete() && !game.nextScene.empty();
   game.humanScore = match->score().player1Score;
   game.computerScore = match->score().player2Score;

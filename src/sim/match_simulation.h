@@ -27,6 +27,8 @@ struct SimOptions {
   float frameSeconds = 1.0f / 60.0f;
   // A game still running after this much game time is abandoned (and reported as such).
   double maxGameSeconds = 3600.0;
+  // The match display the window shows (built, never drawn); false: the timing-only stand-in.
+  bool realDisplay = true;
 };
 
 struct SimPoint {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/engine/log.h"
 #include "platform/toolkit/bitmap_font.h"
@@ -77,14 +78,29 @@ void UiCanvas::SetScaleFactor(int factor) {
   scaleFactor_ = factor;
 }
 
+namespace {
+
+// Atlases read from disk, shared by every canvas of the process: a headless match builds a
+// new engine for every game, and decoding the art again each time would cost more than the game.
+std::shared_ptr<const TextureAtlas> ReadAtlas(const std::filesystem::path& directory, std::string_view name, int scale) {
+  static std::map<std::tuple<std::string, std::string, int>, std::shared_ptr<const TextureAtlas>> cache;
+  const auto key = std::make_tuple(directory.string(), std::string(name), scale);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  AtlasLoadResult loaded = TextureAtlas::Load(directory, name, scale);
+  if (!loaded.atlas) {
+    Log::Error("UI atlas {} could not be read ({}); its sprites are left out", name, loaded.error);
+    return TextureAtlas::Empty(std::string(name), scale);
+  }
+  std::shared_ptr<const TextureAtlas> atlas = std::move(loaded.atlas);
+  cache.emplace(key, atlas);
+  return atlas;
+}
+
+}  // namespace
+
 UiToolkit& UiCanvas::Toolkit(std::string_view atlasName) {
   if (auto it = toolkits_.find(atlasName); it != toolkits_.end()) return *it->second;
-  AtlasLoadResult loaded = TextureAtlas::Load(assetDirectory_, atlasName, scaleFactor());
-  if (!loaded.atlas) {
-    Log::Error("UI atlas {} could not be read ({}); its sprites are left out", atlasName, loaded.error);
-    loaded.atlas = TextureAtlas::Empty(std::string(atlasName), scaleFactor());
-  }
-  auto toolkit = std::make_unique<UiToolkit>(*this, std::move(loaded.atlas));
+  auto toolkit = std::make_unique<UiToolkit>(*this, ReadAtlas(assetDirectory_, atlasName, scaleFactor()));
   UiToolkit& ref = *toolkit;
   toolkits_.emplace(std::string(atlasName), std::move(toolkit));
   return ref;

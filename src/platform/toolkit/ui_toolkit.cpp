@@ -5,7 +5,8 @@
 
 namespace netcord {
 
-UiToolkit::UiToolkit(UiCanvas& canvas, std::unique_ptr<TextureAtlas> atlas) : canvas_(canvas), atlas_(std::move(atlas)) {}
+UiToolkit::UiToolkit(UiCanvas& canvas, std::shared_ptr<const TextureAtlas> atlas)
+    : canvas_(canvas), atlas_(std::move(atlas)) {}
 
 const AtlasFrame* UiToolkit::Frame(std::string_view fileName) const {
   const AtlasFrame* frame = atlas_->Find(fileName);

@@ -16,7 +16,9 @@ class UiSprite;
 
 class UiToolkit {
  public:
-  UiToolkit(UiCanvas& canvas, std::unique_ptr<TextureAtlas> atlas);
+  // Atlases read from the asset directory are shared by every canvas of the process (they never
+  // change once read); one added by hand belongs to its toolkit alone.
+  UiToolkit(UiCanvas& canvas, std::shared_ptr<const TextureAtlas> atlas);
 
   UiCanvas& canvas() const { return canvas_; }
   const TextureAtlas& atlas() const { return *atlas_; }
@@ -30,7 +32,7 @@ class UiToolkit {
 
  private:
   UiCanvas& canvas_;
-  std::unique_ptr<TextureAtlas> atlas_;
+  std::shared_ptr<const TextureAtlas> atlas_;
   mutable std::set<std::string, std::less<>> reported_;
 };
 
