@@ -37,9 +37,9 @@ std::string Stem(const std::string& name, int scale) {
   return scale == 1 ? name : name + "@" + std::to_string(scale) + "x";
 }
 
-cairo_surface_t* DrawSprite(const SpriteSpec& spec, const Fonts& fonts, int scale) {
-  const int w = std::max(1, int(std::lround(spec.width * scale)) - spec.insetPixels);
-  const int h = std::max(1, int(std::lround(spec.height * scale)) - spec.insetPixels);
+cairo_surface_t* DrawSprite(const SpriteRecipe& recipe, const Fonts& fonts, int scale) {
+  const int w = std::max(1, int(std::lround(recipe.width * scale)) - recipe.insetPixels);
+  const int h = std::max(1, int(std::lround(recipe.height * scale)) - recipe.insetPixels);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
@@ -48,9 +48,9 @@ cairo_surface_t* DrawSprite(const SpriteSpec& spec, const Fonts& fonts, int scal
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  spec.draw(cr, fonts, double(w) / scale, double(h) / scale);
+  recipe.draw(cr, fonts, double(w) / scale, double(h) / scale);
   if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "artgen: drawing %s failed: %s\n", spec.name.c_str(), cairo_status_to_string(cairo_status(cr)));
+    std::fprintf(stderr, "artgen: drawing %s failed: %s\n", recipe.name.c_str(), cairo_status_to_string(cairo_status(cr)));
   }
   cairo_destroy(cr);
   return surface;
@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out);
   Fonts fonts(argv[2]);
   if (!fonts.ok()) return 1;
-  const std::vector<SpriteSpec> catalogue = SpriteCatalogue();
+  const std::vector<SpriteRecipe> catalogue = SpriteCatalogue();
   int failures = 0;
   for (int scale : {1, 2, 4}) {
     std::map<std::string, std::vector<PackedSprite>> atlases;
-    for (const SpriteSpec& spec : catalogue) atlases[spec.atlas].push_back({spec.name, DrawSprite(spec, fonts, scale)});
+    for (const SpriteRecipe& recipe : catalogue) atlases[recipe.atlas].push_back({recipe.name, DrawSprite(recipe, fonts, scale)});
     for (const FontSpec& f : kFontSpecs) {
       BakedFont baked = FontBaker::Bake(fonts.Face(f.weight), f.name, f.size * scale, scale);
       atlases["Atlas-Fonts"].push_back({std::string(f.name) + ".png", baked.page});

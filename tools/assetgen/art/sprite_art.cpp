@@ -513,7 +513,7 @@ void Logo(cairo_t* cr, const Fonts& f, double w, double h) {
                 Hex(0x4CC473), Hex(0x0F3D2C), h * 0.014);
 }
 
-void AddFlags(std::vector<SpriteSpec>& out) {
+void AddFlags(std::vector<SpriteRecipe>& out) {
   for (const std::string& name : FlagFileNames()) {
     out.push_back({kSprites, name, 72, 48, [name](cairo_t* cr, const Fonts&, double w, double h) { DrawFlag(cr, name, w, h); }});
   }
@@ -521,8 +521,8 @@ void AddFlags(std::vector<SpriteSpec>& out) {
 
 }  // namespace
 
-std::vector<SpriteSpec> SpriteCatalogue() {
-  std::vector<SpriteSpec> s;
+std::vector<SpriteRecipe> SpriteCatalogue() {
+  std::vector<SpriteRecipe> s;
   using F = const Fonts&;
   // ----- Atlas-Sprites: dialogs, hints, flags, difficulty buttons, the logo
   s.push_back({kSprites, "dialog.png", 300, 200, [](cairo_t* cr, F, double w, double h) {
@@ -658,7 +658,7 @@ std::vector<SpriteSpec> SpriteCatalogue() {
                  cairo_set_line_width(cr, 1.0);
                  cairo_stroke(cr);
                }});
-  SpriteSpec fill{kSprites2, "progress-fill.png", 180, 16, [](cairo_t* cr, F, double w, double h) {
+  SpriteRecipe fill{kSprites2, "progress-fill.png", 180, 16, [](cairo_t* cr, F, double w, double h) {
                     RoundedRect(cr, 0, 0, w, h, h / 2);
                     VerticalGradient(cr, 0, h, Hex(0x9BF07A), Hex(0x2FA04B));
                     cairo_fill(cr);

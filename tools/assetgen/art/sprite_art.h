@@ -12,7 +12,7 @@
 
 namespace netcord::art {
 
-struct SpriteSpec {
+struct SpriteRecipe {
   std::string atlas;  // "Atlas-Sprites", "Atlas-Sprites2" or "Atlas-Fonts"
   std::string name;
   double width = 0;  // logical pixels
@@ -25,6 +25,6 @@ struct SpriteSpec {
 };
 
 // The font page sprites are not in this list: the font baker makes them.
-std::vector<SpriteSpec> SpriteCatalogue();
+std::vector<SpriteRecipe> SpriteCatalogue();
 
 }  // namespace netcord::art

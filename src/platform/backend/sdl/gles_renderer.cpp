@@ -68,9 +68,9 @@ void main() {
   if (dot(n, toEye) < 0.0) n = -n;
   vec3 toLight = -uLight;
   float diffuse = max(dot(n, toLight), 0.0);
-  float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.35 * vColor.a;
+  float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 40.0) * 0.35 * vColor.a;
   vec3 ambient = mix(vec3(0.30, 0.27, 0.26), vec3(0.42, 0.45, 0.52), n.y * 0.5 + 0.5);
-  vec3 lit = base * (ambient + 0.72 * diffuse) + vec3(spec);
+  vec3 lit = base * (ambient + 0.72 * diffuse) + vec3(specular);
   // The lamps hang over the table: the hall darkens away from it and fades into the dark.
   float away = length(vWorld.xz) / 32.0;
   lit *= 1.0 / (1.0 + away * away);
