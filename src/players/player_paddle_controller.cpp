@@ -37,6 +37,7 @@ void PlayerPaddleController::Start() {
   prevMyPosition_ = transform().position();
   prevBallPosition_ = ball_.ball ? ball_.ball->transform().position() : glm::vec3(0.0f);
   collider_ = gameObject().GetComponent<Collider>();
+  ballRenderer_ = ball_.ball ? ball_.ball->GetComponent<Renderer>() : nullptr;
   if (GameObject* cam = engine().Find("Main Camera")) {
     camera_ = cam->GetComponent<CameraController>();
     mainCamera_ = cam->GetComponent<Camera>();
@@ -265,8 +266,7 @@ void PlayerPaddleController::MoveCameraToIdle() {
 }
 
 void PlayerPaddleController::SetBallAlpha(float alpha) {
-  if (!ball_.ball) return;
-  if (auto* renderer = ball_.ball->GetComponent<Renderer>()) renderer->color.a = alpha;
+  if (ballRenderer_) ballRenderer_->color.a = alpha;
 }
 
 }  // namespace netcord

@@ -17,6 +17,7 @@ namespace netcord {
 class CameraController;
 class Camera;
 class Collider;
+class Renderer;
 
 class PlayerPaddleController : public PlayerBase {
  public:
@@ -86,6 +87,7 @@ class PlayerPaddleController : public PlayerBase {
   CameraController* camera_ = nullptr;
   Camera* mainCamera_ = nullptr;
   Collider* collider_ = nullptr;
+  Renderer* ballRenderer_ = nullptr;  // its alpha shows whether the serve is armed
 };
 
 }  // namespace netcord

@@ -26,8 +26,6 @@ void PositionFollower::Update() {
   }
 }
 
-void TableController::Awake() {}
-
 void TableController::OnCollisionEnter(const Collision& collision) {
   if (!match_) match_ = MatchController::Find(engine());
   if (match_ && collision.other && collision.other->name() == "Ball") match_->OnBallHitTable();

@@ -27,11 +27,10 @@ class PositionFollower : public Component {
 // Tells the referee when the ball starts touching the table.
 class TableController : public Component {
  public:
-  void Awake() override;
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
-  MatchController* match_ = nullptr;
+  MatchController* match_ = nullptr;  // found at the first contact: "Match" may be built after the table
 };
 
 }  // namespace netcord

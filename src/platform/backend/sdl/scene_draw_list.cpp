@@ -157,11 +157,14 @@ void SceneDrawList::AddShadow(Engine& engine, glm::vec3 ball, float radius, floa
     if (object->isDestroyed() || !object->activeInHierarchy()) continue;
     const Renderer* r = object->GetComponent<Renderer>();
     if (!r || !r->enabled || (r->mesh != "table" && r->mesh != "floor")) continue;
-    const Bounds b = r->localBounds.extents == glm::vec3(0.0f)
-                         ? Bounds{glm::vec3(object->transform().localToWorld() *
-                                            glm::vec4(meshes_.mesh(meshes_.Find(r->mesh)).bounds.center, 1.0f)),
-                                  meshes_.mesh(meshes_.Find(r->mesh)).bounds.extents}
-                         : r->bounds();
+    Bounds b = r->bounds();
+    if (r->localBounds.extents == glm::vec3(0.0f)) {
+      // No declared box: the mesh's own, under the object's transform.
+      const int index = meshes_.Find(r->mesh);
+      if (index < 0) continue;
+      const MeshData& mesh = meshes_.mesh(index);
+      b = {glm::vec3(object->transform().localToWorld() * glm::vec4(mesh.bounds.center, 1.0f)), mesh.bounds.extents};
+    }
     const float top = b.max().y;
     if (top > ball.y) continue;
     const bool over = ball.x >= b.min().x && ball.x <= b.max().x && ball.z >= b.min().z && ball.z <= b.max().z;
