@@ -21,8 +21,7 @@ ResourceState& State() {
 }
 
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-         name.find("..") == std::string_view::npos;
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::optional<std::string> ReadFromAssetDirectory(std::string_view name) {

@@ -25,7 +25,7 @@ class Resources {
   using TextSource = std::function<std::optional<std::string>(std::string_view name)>;
 
   // The text resource of that name, or nullptr when there is none (a name that is empty or has
-  // a path separator or ".." in it names none). A resource that cannot be read is logged.
+  // a path separator in it names none). A resource that cannot be read is logged.
   static std::shared_ptr<const std::string> LoadText(std::string_view name);
 
   // Drops the loaded resources that nobody holds.
