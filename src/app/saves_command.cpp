@@ -1,5 +1,7 @@
 // `netcord saves`: what the record files of a data directory hold. It only reads: it never
 // creates, replaces or moves a file, so it is safe to point at a player's real directory.
+// File names come from the file system and need not be UTF-8: every name (and every reason,
+// which names a path) is shown with its stray bytes escaped as \xNN.
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,53 @@ namespace {
 using json = nlohmann::ordered_json;
 
 json Text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
+
+// The length of the well-formed UTF-8 sequence at `i`, or 0 when the byte there starts none.
+size_t Utf8SequenceAt(std::string_view s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) return 1;
+  size_t length = 0;
+  uint32_t cp = 0;
+  if ((c & 0xE0) == 0xC0) {
+    length = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    length = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    length = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
+// A file-system name as text: UTF-8 stays as it is, any other byte becomes \xNN.
+std::string Shown(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size();) {
+    if (const size_t n = Utf8SequenceAt(name, i); n > 0) {
+      out.append(name.substr(i, n));
+      i += n;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(name[i]));
+      out += escaped;
+      ++i;
+    }
+  }
+  return out;
+}
 
 json MemberJson(const LeagueMemberDAO& m) {
   return {{"name", Text(m.name)},          {"isHuman", m.isHuman}, {"flag", m.flag},
@@ -137,8 +186,11 @@ json Inspect(const std::string& directory, const RecordFile& file, const std::ve
   json result = {{"file", file.name}, {"record", file.record}};
   std::vector<std::string> aside;
   const std::string asidePrefix = std::string(file.name) + ".unreadable";
+  const std::string temporary = Files::TemporaryPathFor(file.name);
   for (const std::string& entry : entries) {
-    if (entry.rfind(asidePrefix, 0) == 0) aside.push_back(entry);
+    if (entry.rfind(asidePrefix, 0) == 0) aside.push_back(Shown(entry));
+    // The game removes it when it next starts; until then it is worth a word.
+    if (entry == temporary) result["staleTemporary"] = entry;
   }
   if (!aside.empty()) result["keptAside"] = aside;
   if (!Files::Exists(path)) {
@@ -151,13 +203,13 @@ json Inspect(const std::string& directory, const RecordFile& file, const std::ve
   json summary;
   if (!Files::ReadAll(path, bytes, &why)) {
     result["status"] = "unreadable";
-    result["reason"] = why;
+    result["reason"] = Shown(why);
     return result;
   }
   result["bytes"] = bytes.size();
   if (!file.decode(bytes, content, summary, why)) {
     result["status"] = "unreadable";
-    result["reason"] = why;
+    result["reason"] = Shown(why);
     return result;
   }
   result["status"] = "decoded";
@@ -217,6 +269,10 @@ void PrintText(const json& report) {
     if (file.contains("keptAside")) {
       for (const json& name : file["keptAside"]) std::cout << "  kept aside: " << name.get<std::string>() << "\n";
     }
+    if (file.contains("staleTemporary")) {
+      std::cout << "  left by an interrupted save: " << file["staleTemporary"].get<std::string>()
+                << " (removed when the game next starts)\n";
+    }
     if (file.contains("content")) {
       for (const auto& [k, v] : file["content"].items()) PrintValue("  ", k, v);
     }
@@ -241,14 +297,16 @@ CommandRun AddSavesCommand(CLI::App& app) {
     std::string directory = options->dataDir.empty() ? DataDirectory::Path() : options->dataDir;
     while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
     if (!Files::IsDirectory(directory)) {
-      std::cerr << "saves: " << directory << " is not a directory\n";
+      std::cerr << "saves: " << Shown(directory) << " is not a directory\n";
       return 1;
     }
     const std::vector<std::string> entries = Files::ListDirectory(directory);
-    json report = {{"dataDir", directory}, {"files", json::array()}};
+    json report = {{"dataDir", Shown(directory)}, {"files", json::array()}};
     for (const RecordFile& file : RecordFiles()) report["files"].push_back(Inspect(directory, file, entries));
     if (options->asJson) {
-      std::cout << report.dump(2) << "\n";
+      // Every text in the report is UTF-8 already; should one ever slip through, a replaced
+      // character beats an abort.
+      std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     } else {
       PrintText(report);
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "persistence/proto_io.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/files.h"
 #include "platform/engine/log.h"
@@ -91,6 +92,11 @@ CommandRun AddSimCommand(CLI::App& app) {
       std::cout << summary.games << " games, human won " << summary.humanWins << ", "
                 << summary.meanStrokesPerPoint() << " strokes a point, " << summary.gameSecondsPerWallSecond()
                 << " game seconds per second\n";
+    }
+    // The games were played, but what they earned is not all on disk: that is no success.
+    if (const int failed = ProtoIO::FailedSaves(); failed > 0) {
+      std::cerr << "sim: " << failed << (failed == 1 ? " save" : " saves") << " of the career failed (see the errors above)\n";
+      return 1;
     }
     return summary.unfinished == 0 ? 0 : 1;
   };

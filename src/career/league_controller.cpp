@@ -9,6 +9,7 @@
 #include "platform/device/clock.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/engine/saturating.h"
 
 namespace netcord {
 
@@ -171,15 +172,15 @@ void LeagueController::AdvanceToNextRound() {
       const bool firstWins = &WinnerOfMatch(a, b) == &a;
       LeagueMemberDAO& winner = firstWins ? a : b;
       LeagueMemberDAO& loser = firstWins ? b : a;
-      winner.wins += 1;
-      winner.points += 11;
-      loser.points += LoserPoints(loser.difficulty);
+      Saturating::Increment(winner.wins);
+      winner.points = Saturating::Add(winner.points, 11);
+      loser.points = Saturating::Add(loser.points, LoserPoints(loser.difficulty));
       Log::Info("Match ({},{}) winner {}", p, q, winner.name.value_or(""));
     } else {
       // As if the human had lost 0-11, until the real result comes in.
       LeagueMemberDAO& opponent = a.isHuman ? b : a;
-      opponent.wins += 1;
-      opponent.points += 11;
+      Saturating::Increment(opponent.wins);
+      opponent.points = Saturating::Add(opponent.points, 11);
     }
   }
   model.machesPlayed = round + 1;
@@ -202,16 +203,16 @@ void LeagueController::ReportGameScore(int humanPoints, int opponentPoints) {
   }
   std::vector<LeagueMemberDAO>& members = *model.participants;
   LeagueMemberDAO& opponent = members[static_cast<size_t>(std::clamp(model.machesPlayed, 1, n - 1))];
-  opponent.wins -= 1;
-  opponent.points = opponent.points - 11 + opponentPoints;
+  opponent.wins = Saturating::Subtract(opponent.wins, 1);
+  opponent.points = Saturating::Add(Saturating::Subtract(opponent.points, 11), opponentPoints);
 
   const int humanIndex = IndexOf(HumanPlayer());
   LeagueMemberDAO* human = humanIndex >= 0 ? &members[static_cast<size_t>(humanIndex)] : nullptr;
-  if (human) human->points += humanPoints;
+  if (human) human->points = Saturating::Add(human->points, humanPoints);
   if (humanPoints > opponentPoints) {
-    if (human) human->wins += 1;
+    if (human) Saturating::Increment(human->wins);
   } else {
-    opponent.wins += 1;
+    Saturating::Increment(opponent.wins);
   }
   reportedRound_ = model.machesPlayed;
   Save();

@@ -110,7 +110,7 @@ void PlayerSettings::OnMessage(const std::string& message) {
   } else if (message == TqSupportMenu::LikeSuccessNotification) {
     if (model.playerLikedFacebookPage) return;
     model.playerLikedFacebookPage = true;
-    model.coins += CoinsForLike();
+    model.coins = Saturating::Add(model.coins, CoinsForLike());
     Save();
   }
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "persistence/player_model.h"
+#include "platform/engine/saturating.h"
 
 namespace netcord {
 
@@ -51,7 +52,7 @@ class PlayerSettings {
   int Rank() const { return RankForScore(model.score); }
   bool isMaxRankReached() const { return Rank() > maxRank - 1; }
   float RankProgress() const { return RankProgressForScore(model.score); }
-  int TotalGamesPlayed() const { return model.leagueGamesPlayed + model.arcadeGamesPlayed; }
+  int TotalGamesPlayed() const { return Saturating::Add(model.leagueGamesPlayed, model.arcadeGamesPlayed); }
 
   // A message of the notification centre: a first "Rate.Success" marks the app as rated, a
   // first "Like.Success" pays the like reward. Anything else changes nothing.

@@ -6,8 +6,13 @@
 #include "match/game_constants.h"
 #include "persistence/proto_io.h"
 #include "platform/engine/log.h"
+#include "platform/engine/saturating.h"
 
 namespace netcord {
+
+// The record layer refuses a tournament larger than the ones made here.
+static_assert(TournamentController::difficulties[0].size() + 1 <= ProtoSerializer::kMaxMembers);
+static_assert(TournamentController::kTournamentTypes <= static_cast<int>(ProtoSerializer::kMaxScores));
 
 namespace {
 
@@ -121,7 +126,7 @@ void TournamentController::AdvanceToNextRound() {
     LeagueMemberDAO& winner = firstWins ? first : second;
     LeagueMemberDAO& loser = firstWins ? second : first;
     winner.prevRank = winner.wins;
-    winner.wins += 1;
+    Saturating::Increment(winner.wins);
     loser.prevRank = loser.wins;
   }
   tournament->machesPlayed += 1;
@@ -142,16 +147,16 @@ void TournamentController::ReportHumanScore(int humanScore, int opponentScore) {
   LeagueMemberDAO& opponent = members[static_cast<size_t>(round[1])];
   human.prevRank = human.wins;
   opponent.prevRank = opponent.wins;
-  (humanScore > opponentScore ? human : opponent).wins += 1;
+  Saturating::Increment((humanScore > opponentScore ? human : opponent).wins);
   humanMatchPending_ = false;
 
   const int place = humanRanking();
   if (!isTournamentComplete() || place > 2) return;
   ScoreDAO* medals = scoreForTournament(tournament->tournamentType);
   if (medals == nullptr) return;
-  if (place == 0) medals->gold += 1;
-  if (place == 1) medals->silver += 1;
-  if (place == 2) medals->bronze += 1;
+  if (place == 0) Saturating::Increment(medals->gold);
+  if (place == 1) Saturating::Increment(medals->silver);
+  if (place == 2) Saturating::Increment(medals->bronze);
   Save();
 }
 

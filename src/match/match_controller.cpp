@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/renderer.h"
+#include "platform/engine/saturating.h"
 #include "players/ai_player_controller.h"
 #include "players/player_base.h"
 #include "services/analytics.h"
@@ -349,9 +350,9 @@ void MatchController::OnGameWon() {
 
   PlayerSettings& profile = PlayerSettings::instance(engine());
   if (gameMode_ == GameModeLeague) {
-    ++profile.model.leagueGamesPlayed;
+    Saturating::Increment(profile.model.leagueGamesPlayed);
   } else {
-    ++profile.model.arcadeGamesPlayed;  // tournament games count as arcade games
+    Saturating::Increment(profile.model.arcadeGamesPlayed);  // tournament games count as arcade games
   }
   profile.Save();
 
@@ -363,8 +364,8 @@ void MatchController::OnGameWon() {
   }
   float startValue = profile.RankProgress();
   const int oldRank = profile.Rank();
-  profile.model.score += reward_.score;
-  profile.model.coins += reward_.coins;
+  profile.model.score = Saturating::Add(profile.model.score, reward_.score);
+  profile.model.coins = Saturating::Add(profile.model.coins, reward_.coins);
   profile.Save();
   float endValue;
   if (profile.isMaxRankReached()) {

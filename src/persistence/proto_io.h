@@ -8,17 +8,25 @@
 // the file always holds a complete record, old or new. A file that exists but cannot be read
 // is kept aside as "<name>.unreadable" (then ".unreadable.2", ...) before the load reports
 // failure, so the default record the owner saves next never destroys what the player had.
+// Anything but a regular file under a record's name (a FIFO, a directory) counts as unreadable.
+//
+// A save that fails is logged as an error, once for each file and cause, and counted; the
+// owner carries on with its record in memory and the next save tries again. The first use of a
+// data directory in a run removes the temporary files ("<name>.bytes.tmp") that a killed save
+// left behind.
 //
 // Serializer is ProtoSerializer for the career records; another serializer (the ad records')
 // plugs in with the same two static operations:
 //   bool Serialize(const T&, std::string& out, std::string* error);
 //   bool Deserialize(std::string_view bytes, T& record, std::string* error);
+// and may name the largest file it reads as `static constexpr size_t kMaxRecordBytes`.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "persistence/proto_serializer.h"
+#include "platform/device/files.h"
 
 namespace netcord {
 
@@ -30,7 +38,7 @@ class ProtoIO {
   static std::optional<T> LoadFromFile(std::string_view fileName) {
     const std::string path = FullPath(fileName);
     std::string bytes;
-    if (!BeginLoad(path, bytes)) return std::nullopt;
+    if (!BeginLoad(path, bytes, MaxRecordBytes<Serializer>())) return std::nullopt;
     T record{};
     std::string why;
     if (!Serializer::Deserialize(bytes, record, &why)) {
@@ -62,10 +70,23 @@ class ProtoIO {
 
   static constexpr std::string_view kUnreadableSuffix = ".unreadable";
 
+  // How many saves have failed in this run (a save that fails twice counts twice).
+  static int FailedSaves();
+
  private:
+  template <typename Serializer>
+  static constexpr size_t MaxRecordBytes() {
+    if constexpr (requires { Serializer::kMaxRecordBytes; }) {
+      return Serializer::kMaxRecordBytes;
+    } else {
+      return Files::kDefaultMaxRead;
+    }
+  }
+
   // False without a line when the file is missing; false after keeping it aside when it cannot
   // be read; true with its bytes otherwise.
-  static bool BeginLoad(const std::string& path, std::string& bytes);
+  static bool BeginLoad(const std::string& path, std::string& bytes, size_t maxBytes);
+  static void RemoveStaleTemporaries(const std::string& directory);
   static void KeepAside(const std::string& path, const std::string& why);
   static void LogSaving(const std::string& path);
   static bool Write(const std::string& path, const std::string& bytes);

@@ -6,6 +6,7 @@
 #include <google/protobuf/unknown_field_set.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <mutex>
@@ -244,10 +245,10 @@ class WireDiagnosis {
   std::string_view bytes_;
 };
 
-bool Parse(std::string_view bytes, pb::Message& message, std::string* error) {
+bool Parse(std::string_view bytes, pb::Message& message, std::string* error, size_t maxBytes = INT_MAX) {
   InstallLogHandler();
-  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-    if (error) *error = "the data is too large to be a record";
+  if (bytes.size() > maxBytes || bytes.size() > static_cast<size_t>(INT_MAX)) {
+    if (error) *error = fmt::format("the data is {} bytes, more than the {} a record may hold", bytes.size(), maxBytes);
     return false;
   }
   if (!message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
@@ -326,7 +327,8 @@ LeagueMemberDAO FromWire(const wire::LeagueMemberDAO& m) {
   r.flag = m.flag();
   r.wins = m.wins();
   r.points = m.points();
-  r.difficulty = m.difficulty();
+  // The difficulty picks the opponent and the reward: only the three known ones are played.
+  r.difficulty = std::clamp(m.difficulty(), 0, 2);
   r.prevRank = m.prevrank();
   return r;
 }
@@ -406,18 +408,71 @@ TournamentScoreDAO FromWire(const wire::TournamentScoreDAO& m) {
   return r;
 }
 
+// --- limits: what the game can make, checked both ways
+
+bool Refuse(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+bool WithinLimits(const PlayerModel&, std::string*) { return true; }
+bool WithinLimits(const ScoreDAO&, std::string*) { return true; }
+
+bool WithinLimits(const LeagueMemberDAO& r, std::string* error) {
+  if (r.name && r.name->size() > ProtoSerializer::kMaxNameBytes) {
+    return Refuse(error, fmt::format("a member's name is {} bytes long, more than the {} a name may have",
+                                     r.name->size(), ProtoSerializer::kMaxNameBytes));
+  }
+  return true;
+}
+
+template <typename T>
+bool ListWithinLimits(const std::optional<std::vector<T>>& list, size_t most, const char* holder, const char* what,
+                      std::string* error) {
+  if (!list) return true;
+  if (list->size() > most) {
+    return Refuse(error, fmt::format("the {} holds {} {}, more than the {} it can have", holder, list->size(), what,
+                                     most));
+  }
+  for (const T& element : *list) {
+    if (!WithinLimits(element, error)) return false;
+  }
+  return true;
+}
+
+bool WithinLimits(const LeagueDAO& r, std::string* error) {
+  return ListWithinLimits(r.participants, ProtoSerializer::kMaxMembers, "league", "members", error);
+}
+bool WithinLimits(const TournamentDAO& r, std::string* error) {
+  return ListWithinLimits(r.participants, ProtoSerializer::kMaxMembers, "tournament", "members", error);
+}
+bool WithinLimits(const TournamentScoreDAO& r, std::string* error) {
+  return ListWithinLimits(r.participants, ProtoSerializer::kMaxScores, "medal table", "tournament types", error);
+}
+
 template <typename Wire, typename Plain>
 bool SerializeAs(const Plain& record, std::string& out, std::string* error) {
+  if (!WithinLimits(record, error)) return false;
   Wire message;
   ToWire(record, message);
-  return Write(message, out, error);
+  std::string bytes;
+  if (!Write(message, bytes, error)) return false;
+  // Within the limits a record is far smaller; this keeps the promise should a limit grow.
+  if (bytes.size() > ProtoSerializer::kMaxRecordBytes) {
+    return Refuse(error, fmt::format("the record takes {} bytes, more than the {} a record may hold", bytes.size(),
+                                     ProtoSerializer::kMaxRecordBytes));
+  }
+  out += bytes;
+  return true;
 }
 
 template <typename Wire, typename Plain>
 bool DeserializeAs(std::string_view bytes, Plain& record, std::string* error) {
   Wire message;
-  if (!Parse(bytes, message, error)) return false;
-  record = FromWire(message);
+  if (!Parse(bytes, message, error, ProtoSerializer::kMaxRecordBytes)) return false;
+  Plain decoded = FromWire(message);
+  if (!WithinLimits(decoded, error)) return false;
+  record = std::move(decoded);
   return true;
 }
 

@@ -10,6 +10,9 @@
 // cannot be decoded fails the whole read and the record handed in is left untouched. A known
 // field carrying the wrong wire type is refused too: skipping it would silently reset a value
 // the player had (a score, a league).
+// Limits: a record may hold no more than the game itself ever makes (the limits below). More is
+// refused when read, as undecodable, and when written, so the game never writes a file it would
+// not read back. A member's difficulty outside easy..hard is read as the nearest of the two.
 //
 // This is the only place in the game that sees the generated protobuf types.
 
@@ -29,8 +32,18 @@ namespace netcord {
 
 class ProtoSerializer {
  public:
-  // Appends nothing and returns false (with the reason in `error`) only when the record cannot
-  // be encoded; the career records always can.
+  // A league or a tournament: the human and seven computer opponents.
+  static constexpr size_t kMaxMembers = 8;
+  // One medal count per tournament type.
+  static constexpr size_t kMaxScores = 3;
+  // A member's name, in bytes of UTF-8 (the roster's longest has 13).
+  static constexpr size_t kMaxNameBytes = 64;
+  // Bytes of one record file. The largest record within the limits above takes about 1 KB; the
+  // rest leaves room for fields a later version of the game may add.
+  static constexpr size_t kMaxRecordBytes = 64 * 1024;
+
+  // Appends nothing and returns false (with the reason in `error`) when the record cannot be
+  // encoded: when it holds more than the limits above allow.
   static bool Serialize(const PlayerModel& record, std::string& out, std::string* error = nullptr);
   static bool Serialize(const LeagueMemberDAO& record, std::string& out, std::string* error = nullptr);
   static bool Serialize(const LeagueDAO& record, std::string& out, std::string* error = nullptr);

@@ -56,7 +56,9 @@ bool Files::IsDirectory(const std::string& path) {
 }
 
 bool Files::ReadAll(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opening a FIFO for reading waits for a writer that never comes: open without waiting,
+  // look at what it is, and only then read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     SetError(error, Reason("cannot open", path));
     return false;
@@ -73,6 +75,8 @@ bool Files::ReadAll(const std::string& path, std::string& out, std::string* erro
     ::close(fd);
     return false;
   }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::string bytes;
   bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[8192];
@@ -98,8 +102,16 @@ bool Files::ReadAll(const std::string& path, std::string& out, std::string* erro
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+  if (bytes.size() > kDefaultMaxRead) {
+    SetError(error, "refusing to write " + std::to_string(bytes.size()) + " bytes to " + path + ", more than the " +
+                        std::to_string(kDefaultMaxRead) + " a record file may hold");
+    return false;
+  }
   const std::string temporary = TemporaryPathFor(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Whatever is left under the temporary name (a killed save, a planted link) goes first; the
+  // file is then created new, so the bytes can only ever land in a file of our own.
+  if (!Remove(temporary, error)) return false;
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, Reason("cannot create", temporary));
     return false;
@@ -142,6 +154,15 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
     return false;
   }
   return true;
+}
+
+bool Files::Remove(const std::string& path, std::string* error) {
+  // Looked at first: on a read-only file system even a name that is not there fails to unlink.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  SetError(error, Reason("cannot remove", path));
+  return false;
 }
 
 bool Files::CreateDirectories(const std::string& path, std::string* error) {

@@ -2,7 +2,8 @@
 // Whole-file reads and writes in the data directory. Writes are atomic: the bytes go to a
 // temporary file beside the target, are flushed to the storage, and the temporary file is then
 // renamed over the target, so a crash, a kill or a full disk leaves either the old file or the
-// new one, never a short one.
+// new one, never a short one. The temporary file is always created afresh (a stale one is
+// removed first) and never through a link, so nothing planted under its name is written to.
 
 #include <cstdint>
 #include <optional>
@@ -20,16 +21,22 @@ class Files {
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
 
-  // Reads the whole file; false with the reason in `error` when it cannot.
+  // Reads the whole file; false with the reason in `error` when it cannot. Anything but a
+  // regular file (a FIFO, a device, a directory) is refused without blocking on it.
   static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr,
                       size_t maxBytes = kDefaultMaxRead);
 
   // Replaces the file's content atomically (see above); false with the reason on failure, in
-  // which case the old file is untouched.
+  // which case the old file is untouched. More than kDefaultMaxRead bytes are refused: the file
+  // could never be read back.
   static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
   // Renames within one file system; false with the reason on failure.
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+  // Removes a file, a link or any other entry that is not a directory; true when nothing is
+  // left under the name (it was missing already, or it is gone now).
+  static bool Remove(const std::string& path, std::string* error = nullptr);
 
   // Creates the directory and its parents; true when it exists afterwards.
   static bool CreateDirectories(const std::string& path, std::string* error = nullptr);
