@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -314,6 +317,71 @@ TEST_F(LeagueTest, AnOddLeagueFromAHandMadeFileIsPlayedWithoutHarm) {
   loaded.AdvanceToNextRound();
   loaded.ReportGameScore(11, 9);
   EXPECT_EQ(loaded.MemberCount(), 3);
+}
+
+// A league file holding more than a league can (a million members, a ninth one) would cost
+// the memory of a million members and then be saved larger than a read allows: it is refused
+// like any unreadable file, and the player starts without a league.
+TEST_F(LeagueTest, ALeagueLargerThanTheGameMakesIsKeptAsideAsUnreadable) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string million;
+  for (int i = 0; i < 1'000'000; ++i) million += std::string("\x0a\x00", 2);
+  LeagueDAO nine;
+  nine.participants.emplace(8);
+  std::string eight;
+  ASSERT_TRUE(ProtoSerializer::Serialize(nine, eight));
+  const Case cases[] = {{"a million members", million}, {"nine members", eight + std::string("\x0a\x00", 2)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ForgetCareer();
+    std::filesystem::remove(dir.File("league.bytes.unreadable"));
+    dir.Write("league.bytes", c.bytes);
+    LogCapture log;
+    LeagueController& loaded = LeagueController::instance();
+    EXPECT_FALSE(loaded.isLeagueInProgress());
+    EXPECT_EQ(dir.Read("league.bytes.unreadable"), c.bytes);
+    EXPECT_EQ(dir.Read("league.bytes"), "");
+    EXPECT_TRUE(log.HasFragment("cannot be read"));
+  }
+}
+
+// A save that fails leaves the league in memory as the truth; the next save writes all of it.
+TEST_F(LeagueTest, ALeagueThatCannotBeSavedPlaysOnFromMemory) {
+  std::filesystem::create_directory(dir.File("league.bytes.tmp"));
+  LogCapture log;
+  league.CreateLeagueWithFlag(3);
+  league.AdvanceToNextRound();
+  league.ReportGameScore(11, 5);
+  EXPECT_EQ(log.Count("Save of " + dir.File("league.bytes") + " failed"), 1);
+  EXPECT_EQ(dir.Read("league.bytes"), "");
+  EXPECT_EQ(members()[0].wins, 1);
+
+  std::filesystem::remove(dir.File("league.bytes.tmp"));
+  league.AdvanceToNextRound();
+  EXPECT_EQ(Saved(), league.model);
+  EXPECT_EQ(Saved().machesPlayed, 2);
+}
+
+// Wins and points read from a file may sit at the ends of their range: a round stops them
+// there instead of wrapping round to the other end.
+TEST_F(LeagueTest, WinsAndPointsStopAtTheEndsOfTheirRange) {
+  for (const int32_t extreme : {INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(extreme);
+    league.CreateLeagueWithFlag(1);
+    for (LeagueMemberDAO& m : members()) m.wins = m.points = extreme;
+    league.AdvanceToNextRound();
+    league.ReportGameScore(11, 9);  // takes back the provisional win, gives the human one
+    // A round moves a member by at most 22 points and one win each way; a wrap would move it
+    // by four billion.
+    for (const LeagueMemberDAO& m : members()) {
+      EXPECT_LE(std::abs(int64_t{m.wins} - extreme), 2) << *m.name;
+      EXPECT_LE(std::abs(int64_t{m.points} - extreme), 22) << *m.name;
+    }
+    league.ResetLeague();
+  }
 }
 
 // An easy member beats a hard one about one time in five.

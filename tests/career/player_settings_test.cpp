@@ -142,6 +142,12 @@ TEST_F(ProfileNotifications, TheLikeRewardIsPaidOnce) {
   EXPECT_EQ(Saves(), 1);
 }
 
+TEST_F(ProfileNotifications, TheLikeRewardStopsAtTheTopOfTheRange) {
+  profile.model.coins = INT32_MAX - 1;
+  Broadcast("Like.Success");
+  EXPECT_EQ(profile.model.coins, INT32_MAX);
+}
+
 TEST_F(ProfileNotifications, OtherMessagesChangeNothing) {
   const PlayerModel before = profile.model;
   for (const char* message : {"Rate.Failed", "like.success", "", "Rate.Success "}) Broadcast(message);

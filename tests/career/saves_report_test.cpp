@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "career/career_fixture.h"
@@ -61,6 +65,39 @@ TEST_F(SavesReport, ShowsTheLeagueTableInRankOrderAndTheProfilesRank) {
   const std::string text = Output(std::string(NETCORD_BINARY) + " saves --data-dir '" + dir.path() + "'");
   EXPECT_NE(text.find("rank: 2 \"Hobby Player\" (level 3), progress 14.3%"), std::string::npos) << text;
   EXPECT_NE(text.find("    1. You              * wins  2  points  22  "), std::string::npos) << text;
+}
+
+// What a data directory may hold besides records: a FIFO where a record should be (which
+// would block a reader for ever), names that are not UTF-8 (in the directory's own name too),
+// and a temporary file a killed save left. The report says what each is and stops for none.
+TEST_F(SavesReport, ReportsAwkwardDirectoriesWithoutBlockingOrAborting) {
+  const std::string awkward = dir.path() + "/caf\xe9-\xff";  // Latin-1, not UTF-8
+  ASSERT_TRUE(std::filesystem::create_directory(awkward));
+  ASSERT_EQ(::mkfifo((awkward + "/player.bytes").c_str(), 0644), 0);
+  std::ofstream(awkward + "/league.bytes.unreadable.\xfe") << "old";
+  std::ofstream(awkward + "/league.bytes.tmp") << "half a lea";
+  const std::string escaped = dir.path() + "/caf\\xE9-\\xFF";
+
+  // `timeout` turns a reader blocked on the FIFO into a failed test rather than a hung one.
+  const std::string command = "timeout 60 " + std::string(NETCORD_BINARY) + " saves --data-dir '" + awkward + "'";
+  const nlohmann::json report = nlohmann::json::parse(Output(command + " --json"), nullptr, false);
+  ASSERT_FALSE(report.is_discarded());
+  EXPECT_EQ(report["dataDir"], escaped);
+  const nlohmann::json& player = report["files"][0];
+  EXPECT_EQ(player["status"], "unreadable");
+  EXPECT_EQ(player["reason"], escaped + "/player.bytes is not a regular file");
+  const nlohmann::json& league = report["files"][1];
+  EXPECT_EQ(league["status"], "missing");
+  EXPECT_EQ(league["keptAside"], nlohmann::json::array({"league.bytes.unreadable.\\xFE"}));
+  EXPECT_EQ(league["staleTemporary"], "league.bytes.tmp");
+  EXPECT_FALSE(report["files"][2].contains("staleTemporary"));
+
+  const std::string text = Output(command);
+  EXPECT_NE(text.find("Data directory: " + escaped + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("  left by an interrupted save: league.bytes.tmp"), std::string::npos) << text;
+  // It only reads: the temporary file is the game's to remove.
+  EXPECT_TRUE(std::filesystem::exists(awkward + "/league.bytes.tmp"));
+  EXPECT_TRUE(std::filesystem::is_fifo(awkward + "/player.bytes"));
 }
 
 }  // namespace

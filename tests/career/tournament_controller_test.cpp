@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "career/career_fixture.h"
@@ -61,6 +62,24 @@ TEST_F(TournamentTest, CountsFromAnEarlierRunAreKeptAndMissingTypesAdded) {
   ASSERT_EQ(loaded.scores.participants->size(), 3u);
   EXPECT_EQ(*loaded.scoreForTournament(T::Olympics), (ScoreDAO{T::Olympics, 2, 1, 0}));
   EXPECT_EQ(*loaded.scoreForTournament(T::Friendly), (ScoreDAO{T::Friendly, 0, 0, 0}));
+  EXPECT_EQ(Saved(), loaded.scores);
+}
+
+// A medal count at the top of its range stays there after one more medal.
+TEST_F(TournamentTest, MedalCountsStopAtTheTopOfTheirRange) {
+  ForgetCareer();
+  TournamentScoreDAO earlier{std::vector<ScoreDAO>{{T::Friendly, INT32_MAX, INT32_MAX, INT32_MAX}}};
+  std::string bytes;
+  ASSERT_TRUE(ProtoSerializer::Serialize(earlier, bytes));
+  dir.Write("tournamentScores.bytes", bytes);
+  TournamentController& loaded = TournamentController::instance();
+  loaded.CreateTournament(T::Friendly, 0);
+  for (int round = 0; round < 3; ++round) {
+    loaded.AdvanceToNextRound();
+    loaded.ReportHumanScore(11, 2);
+  }
+  ASSERT_EQ(loaded.humanRanking(), 0);
+  EXPECT_EQ(*loaded.scoreForTournament(T::Friendly), (ScoreDAO{T::Friendly, INT32_MAX, INT32_MAX, INT32_MAX}));
   EXPECT_EQ(Saved(), loaded.scores);
 }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "support/in_child.h"
 #include "support/temp_data_dir.h"
 #include "platform/device/clock.h"
 #include "platform/device/data_directory.h"
@@ -38,6 +42,74 @@ TEST(Files, ReadsRefuseWhatIsNoRecordFile) {
   EXPECT_FALSE(Files::ReadAll(dir.File("big"), out, &why, 99));
   EXPECT_NE(why.find("more than the 99"), std::string::npos);
   EXPECT_EQ(out, "untouched");
+}
+
+// Opening a FIFO for reading waits for a writer; a record file must never wait for anything.
+TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
+  testing::TempDataDir dir;
+  const std::string fifo = dir.File("player.bytes");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {fifo, std::string("/dev/null"), dir.path()}) {
+    SCOPED_TRACE(path);
+    const auto refused = [&path] {
+      std::string out = "untouched";
+      std::string why;
+      return !Files::ReadAll(path, out, &why) && out == "untouched" && why.find("not a regular file") != std::string::npos;
+    };
+    EXPECT_EQ(testing::InChild(refused), testing::ChildOutcome::True);
+  }
+}
+
+// Whatever sits under the temporary name when a save begins (a link planted to another file,
+// a hard link left by someone else) is replaced, never written through.
+TEST(Files, AtomicWritesNeverFollowWhatIsPlantedUnderTheTemporaryName) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& temporary, const std::string& victim)> plant;
+    bool victimExists;
+  };
+  const Case cases[] = {
+      {"symlink to a file", [](const std::string& t, const std::string& v) { fs::create_symlink(v, t); }, true},
+      {"dangling symlink", [](const std::string& t, const std::string& v) { fs::create_symlink(v, t); }, false},
+      {"hard link to a file", [](const std::string& t, const std::string& v) { fs::create_hard_link(v, t); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDataDir dir;
+    const std::string path = dir.File("league.bytes");
+    const std::string victim = dir.File("victim");
+    if (c.victimExists) dir.Write("victim", "precious");
+    c.plant(Files::TemporaryPathFor(path), victim);
+
+    std::string why;
+    ASSERT_TRUE(Files::WriteAtomic(path, "new record", &why)) << why;
+    std::string back;
+    ASSERT_TRUE(Files::ReadAll(path, back));
+    EXPECT_EQ(back, "new record");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Files::TemporaryPathFor(path))));
+    if (c.victimExists) {
+      EXPECT_EQ(dir.Read("victim"), "precious");
+    } else {
+      EXPECT_FALSE(dir.Has("victim"));
+    }
+  }
+}
+
+// A file the reader would refuse is not written either.
+TEST(Files, AtomicWritesRefuseMoreThanAReadAccepts) {
+  testing::TempDataDir dir;
+  const std::string path = dir.File("a.bytes");
+  ASSERT_TRUE(Files::WriteAtomic(path, "old"));
+  std::string why;
+  EXPECT_FALSE(Files::WriteAtomic(path, std::string(Files::kDefaultMaxRead + 1, 'x'), &why));
+  EXPECT_NE(why.find("more than the"), std::string::npos) << why;
+  std::string back;
+  ASSERT_TRUE(Files::ReadAll(path, back));
+  EXPECT_EQ(back, "old");
+  EXPECT_TRUE(Files::WriteAtomic(path, std::string(Files::kDefaultMaxRead, 'x')));
+  EXPECT_TRUE(Files::ReadAll(path, back));
 }
 
 TEST(DataDirectory, SettingsChooseTheDirectoryWithoutTrailingSeparator) {

@@ -19,14 +19,17 @@
 namespace netcord {
 namespace {
 
-// Generation n: n members with long names, and every scalar derived from n, so a record cut
-// short anywhere (or mixed from two generations) does not pass Complete().
+// Generation n: up to a full league of members with names as long as a record allows, and
+// every scalar derived from n, so a record cut short anywhere (or mixed from two generations)
+// does not pass Complete().
 LeagueDAO Generation(int n) {
   LeagueDAO league;
   league.participants.emplace();
-  for (int i = 0; i < n; ++i) {
+  const int members = 1 + n % static_cast<int>(ProtoSerializer::kMaxMembers);
+  for (int i = 0; i < members; ++i) {
     LeagueMemberDAO m;
-    m.name = "member " + std::to_string(i) + std::string(200, 'x') + "/" + std::to_string(n);
+    const std::string tag = "member " + std::to_string(i) + "/" + std::to_string(n);
+    m.name = tag + std::string(ProtoSerializer::kMaxNameBytes - tag.size(), 'x');
     m.wins = n;
     m.points = i;
     league.participants->push_back(std::move(m));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "support/in_child.h"
 #include "support/temp_data_dir.h"
 #include "persistence/proto_io.h"
 #include "platform/engine/log.h"
@@ -76,7 +79,75 @@ TEST_F(ProtoIOTest, FailedSaveKeepsTheOldFile) {
   player.score = 6;
   EXPECT_FALSE(ProtoIO::SaveToFile("player.bytes", player));
   EXPECT_EQ(ProtoIO::LoadFromFile<PlayerModel>("player.bytes")->score, 5);
-  EXPECT_EQ(log.Problems(), 0);
+  EXPECT_EQ(log.Problems(), 1);
+}
+
+// A game saves after every change: a full disk must say so once, not at every point, and
+// must say so again when the file fails anew after it had been saved.
+TEST_F(ProtoIOTest, EachFailedSaveIsCountedAndLoggedOncePerFileAndCause) {
+  namespace fs = std::filesystem;
+  const int before = ProtoIO::FailedSaves();
+  const auto errors = [this](const std::string& file) {
+    const std::string failed = "Save of " + dir.File(file) + " failed";
+    int n = 0;
+    for (const CapturedLine& line : log.Lines()) {
+      n += line.level == spdlog::level::err && line.text.find(failed) != std::string::npos;
+    }
+    return n;
+  };
+  LeagueDAO tooMany;
+  tooMany.participants.emplace(ProtoSerializer::kMaxMembers + 1);
+
+  fs::create_directory(dir.File("league.bytes.tmp"));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  EXPECT_TRUE(ProtoIO::SaveToFile("player.bytes", PlayerModel{}));  // another file saves well
+  EXPECT_EQ(errors("league.bytes"), 1);
+  EXPECT_EQ(ProtoIO::FailedSaves(), before + 3);
+
+  // A second cause for the same file is news; the first one still is not.
+  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", tooMany));
+  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  EXPECT_EQ(errors("league.bytes"), 2);
+
+  // Once the file has saved again, its first cause is news again.
+  fs::remove(dir.File("league.bytes.tmp"));
+  EXPECT_TRUE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  fs::create_directory(dir.File("league.bytes.tmp"));
+  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  EXPECT_EQ(errors("league.bytes"), 3);
+  EXPECT_EQ(errors("player.bytes"), 0);
+  EXPECT_EQ(ProtoIO::FailedSaves(), before + 6);
+}
+
+// A FIFO under a record's name would block the game in open() for ever; it is just another
+// file that cannot be read.
+TEST_F(ProtoIOTest, AFifoUnderARecordsNameIsKeptAsideLikeAnyUnreadableFile) {
+  ASSERT_EQ(::mkfifo(dir.File("league.bytes").c_str(), 0644), 0);
+  const auto keptAside = [this] {
+    return !ProtoIO::LoadFromFile<LeagueDAO>("league.bytes") && !dir.Has("league.bytes") &&
+           std::filesystem::is_fifo(dir.File("league.bytes.unreadable"));
+  };
+  EXPECT_EQ(testing::InChild(keptAside), testing::ChildOutcome::True);
+}
+
+// A save killed half-way leaves its temporary file; the next run removes those of the record
+// files (and only those) before it reads or writes anything.
+TEST(ProtoIOStartUp, TemporaryFilesLeftByKilledSavesAreRemoved) {
+  testing::TempDataDir dir;
+  dir.Write("league.bytes", "");
+  dir.Write("league.bytes.tmp", "half a lea");
+  dir.Write("AdLog.bytes.tmp", "");
+  dir.Write("notes.tmp", "the player's own");
+  dir.Write("league.bytes.tmp.keep", "not ours either");
+  std::filesystem::create_symlink(dir.File("notes.tmp"), dir.File("player.bytes.tmp"));
+  LogCapture log;
+  ASSERT_TRUE(ProtoIO::LoadFromFile<LeagueDAO>("league.bytes"));
+  EXPECT_FALSE(dir.Has("league.bytes.tmp"));
+  EXPECT_FALSE(dir.Has("AdLog.bytes.tmp"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.File("player.bytes.tmp")));
+  EXPECT_EQ(dir.Read("notes.tmp"), "the player's own");
+  EXPECT_EQ(dir.Read("league.bytes.tmp.keep"), "not ours either");
+  EXPECT_EQ(log.Count("left behind by a save that was interrupted"), 3);
 }
 
 TEST_F(ProtoIOTest, UnusableDirectoryIsAFailedSave) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,6 +211,109 @@ TEST(ProtoSerializerRead, BadNestedRecordsFailTheLeague) {
     EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
     EXPECT_EQ(league, LeagueDAO{}) << c.what;
   }
+}
+
+// A record holds what the game can make: a league or tournament of eight, three medal counts,
+// short names. The largest such records go through both ways...
+TEST(ProtoSerializerLimits, TheLargestRecordsTheGameCanMakeRoundTrip) {
+  LeagueMemberDAO widest = Member(std::string(ProtoSerializer::kMaxNameBytes, 'n'), -1, INT32_MIN, INT32_MIN);
+  widest.isHuman = true;
+  widest.difficulty = 2;
+  widest.prevRank = INT32_MIN;
+  LeagueDAO league;
+  league.participants = std::vector<LeagueMemberDAO>(ProtoSerializer::kMaxMembers, widest);
+  league.machesPlayed = INT32_MIN;
+  league.nextMatchActiveTime = INT64_MIN;
+  league.creationTime = INT64_MIN;
+  std::string bytes;
+  ASSERT_TRUE(ProtoSerializer::Serialize(league, bytes));
+  EXPECT_LT(bytes.size(), ProtoSerializer::kMaxRecordBytes);
+  EXPECT_EQ(Decode<LeagueDAO>(bytes), league);
+
+  TournamentDAO tournament;
+  tournament.participants = league.participants;
+  EXPECT_EQ(Decode<TournamentDAO>(ProtoSerializer::Encode(tournament)), tournament);
+  TournamentScoreDAO scores{std::vector<ScoreDAO>(ProtoSerializer::kMaxScores, ScoreDAO{2, INT32_MAX, 1, 1})};
+  EXPECT_EQ(Decode<TournamentScoreDAO>(ProtoSerializer::Encode(scores)), scores);
+}
+
+// ...and anything more is refused as unreadable when read, and refused when written, so the
+// game never writes a file it would then throw away.
+TEST(ProtoSerializerLimits, MoreThanTheGameCanMakeIsRefusedBothWays) {
+  const auto repeat = [](const std::string& piece, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string emptyMember = Bytes({0x0a, 0x00});
+  const std::string longName = std::string(ProtoSerializer::kMaxNameBytes + 1, 'n');
+  const std::string longNameMember = Bytes({0x0a, 0x41}) + longName;  // field 1, 65 bytes
+  const std::string memberWithLongName = Bytes({0x0a, 0x43}) + longNameMember;
+  struct Case {
+    const char* what;
+    std::function<bool(std::string_view, std::string*)> read;
+    std::string bytes;
+    const char* reason;
+  };
+  const auto reader = [](auto record) {
+    return [](std::string_view bytes, std::string* why) {
+      decltype(record) r;
+      return ProtoSerializer::Deserialize(bytes, r, why);
+    };
+  };
+  const Case cases[] = {
+      {"a league of nine", reader(LeagueDAO{}), repeat(emptyMember, 9), "the league holds 9 members, more than the 8"},
+      {"a league of a million", reader(LeagueDAO{}), repeat(emptyMember, 1'000'000), "more than the 65536 a record"},
+      {"a tournament of nine", reader(TournamentDAO{}), repeat(emptyMember, 9), "the tournament holds 9 members"},
+      {"four medal counts", reader(TournamentScoreDAO{}), repeat(emptyMember, 4), "medal table holds 4 tournament types"},
+      {"a long name", reader(LeagueMemberDAO{}), longNameMember, "name is 65 bytes long, more than the 64"},
+      {"a long name in a league", reader(LeagueDAO{}), memberWithLongName, "name is 65 bytes long"},
+      {"a profile padded with unknown fields", reader(PlayerModel{}), repeat(Bytes({0xa8, 0x01, 0x00}), 30'000),
+       "more than the 65536 a record"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(c.read(c.bytes, &why)) << c.what;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+  }
+
+  LeagueDAO league;
+  league.participants.emplace(ProtoSerializer::kMaxMembers + 1);
+  TournamentDAO tournament;
+  tournament.participants.emplace(ProtoSerializer::kMaxMembers + 1);
+  TournamentScoreDAO scores{std::vector<ScoreDAO>(ProtoSerializer::kMaxScores + 1)};
+  LeagueMemberDAO member;
+  member.name = longName;
+  LeagueDAO namedLeague;
+  namedLeague.participants = std::vector<LeagueMemberDAO>{member};
+  std::string out;
+  std::string why;
+  EXPECT_FALSE(ProtoSerializer::Serialize(league, out, &why));
+  EXPECT_NE(why.find("9 members"), std::string::npos) << why;
+  EXPECT_FALSE(ProtoSerializer::Serialize(tournament, out));
+  EXPECT_FALSE(ProtoSerializer::Serialize(scores, out));
+  EXPECT_FALSE(ProtoSerializer::Serialize(member, out));
+  EXPECT_FALSE(ProtoSerializer::Serialize(namedLeague, out));
+  EXPECT_EQ(out, "");
+}
+
+// A difficulty picks the opponent and pays the reward: read from a file, it is one of the three.
+TEST(ProtoSerializerRead, DifficultiesAreReadAsOneOfTheThree) {
+  struct Case {
+    int32_t stored, read;
+  };
+  const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {-1, 0}, {INT32_MAX, 2}, {INT32_MIN, 0}};
+  for (const Case& c : cases) {
+    LeagueMemberDAO member;
+    member.difficulty = c.stored;
+    const std::string bytes = ProtoSerializer::Encode(member);
+    EXPECT_EQ(Decode<LeagueMemberDAO>(bytes).difficulty, c.read) << c.stored;
+    LeagueDAO league;
+    league.participants = std::vector<LeagueMemberDAO>{member};
+    EXPECT_EQ((*Decode<LeagueDAO>(ProtoSerializer::Encode(league)).participants)[0].difficulty, c.read) << c.stored;
+  }
+  // The known ones keep their bytes.
+  EXPECT_EQ(ProtoSerializer::Encode(Decode<LeagueMemberDAO>(Bytes({0x30, 0x02}))), Bytes({0x30, 0x02}));
 }
 
 TEST(ProtoSerializerRead, AdLogIsDescribedForInspection) {
