@@ -79,7 +79,7 @@ TEST_F(SavesReport, ReportsAwkwardDirectoriesWithoutBlockingOrAborting) {
   const std::string escaped = dir.path() + "/caf\\xE9-\\xFF";
 
   // `timeout` turns a reader blocked on the FIFO into a failed test rather than a hung one.
-  const std::string command = "timeout 60 " + std::string(NETCORD_BINARY) + " saves --data-dir '" + awkward + "'";
+  const std::string command = "timeout 30 " + std::string(NETCORD_BINARY) + " saves --data-dir '" + awkward + "'";
   const nlohmann::json report = nlohmann::json::parse(Output(command + " --json"), nullptr, false);
   ASSERT_FALSE(report.is_discarded());
   EXPECT_EQ(report["dataDir"], escaped);

@@ -15,7 +15,7 @@ namespace netcord::testing {
 
 enum class ChildOutcome { True, False, Hung, Crashed };
 
-inline ChildOutcome InChild(const std::function<bool()>& body, unsigned limitSeconds = 60) {
+inline ChildOutcome InChild(const std::function<bool()>& body, unsigned limitSeconds = 20) {
   const pid_t child = ::fork();
   if (child < 0) return ChildOutcome::Crashed;
   if (child == 0) {
