@@ -1,7 +1,8 @@
 #pragma once
 // The property every record decoder must keep, whatever the input: it never crashes; it either
-// fails with a reason, or gives a record that encodes, decodes back to itself and encodes to
-// the same bytes again (unknown fields are gone after the first round).
+// fails with a reason, or gives a record that encodes (a record read is never one the writer
+// refuses), decodes back to itself and encodes to the same bytes again (unknown fields are gone
+// after the first round).
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,8 @@ int CheckDecoder(const uint8_t* data, size_t size) {
     if (why.empty()) std::abort();
     return 0;
   }
-  const std::string once = ProtoSerializer::Encode(record);
+  std::string once;
+  if (!ProtoSerializer::Serialize(record, once)) std::abort();
   T again;
   if (!ProtoSerializer::Deserialize(once, again, &why)) std::abort();
   if (!(again == record)) std::abort();
