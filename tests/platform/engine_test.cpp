@@ -145,6 +145,43 @@ TEST(Engine, ScenesLoadByNameAndKeepPersistentObjects) {
   EXPECT_EQ(engine.sceneName(), "B");
 }
 
+TEST(Engine, AnUnknownSceneIsOneErrorAndTheFallbackSceneLoads) {
+  Engine engine;
+  HeadlessBackend backend(engine);
+  int homeBuilds = 0;
+  engine.RegisterScene("Home", [&](Engine& e) {
+    ++homeBuilds;
+    e.CreateObject("home");
+  });
+  engine.RegisterScene("Game", [](Engine& e) { e.CreateObject("game"); });
+  engine.fallbackScene = "Home";
+  ASSERT_TRUE(engine.LoadSceneNow("Game"));
+
+  struct Asker : Component {
+    void Update() override {
+      if (!asked) engine().LoadScene("Elsewhere");
+      asked = true;
+    }
+    bool asked = false;
+  };
+  engine.Find("game")->AddComponent<Asker>();
+  LogCapture capture;
+  backend.RunFrame();
+  EXPECT_EQ(engine.sceneName(), "Home");
+  EXPECT_EQ(homeBuilds, 1);
+  EXPECT_EQ(engine.Find("game"), nullptr);
+  ASSERT_EQ(capture.Problems(), 1);
+  EXPECT_EQ(capture.Count("\"Elsewhere\""), 1);
+
+  // Outside a frame it loads at once; without a registered fallback the scene stays.
+  EXPECT_FALSE(engine.LoadSceneNow("Nowhere"));
+  EXPECT_EQ(homeBuilds, 2);
+  engine.fallbackScene = "Missing";
+  EXPECT_FALSE(engine.LoadScene("Nowhere"));
+  EXPECT_EQ(engine.sceneName(), "Home");
+  EXPECT_EQ(homeBuilds, 2);
+}
+
 TEST(Engine, InactiveObjectsAreNotFoundAndGetNoCallbacks) {
   std::vector<std::string> log;
   Engine engine;

@@ -56,8 +56,15 @@ bool Engine::HasScene(std::string_view name) const { return scenes_.find(name) !
 
 bool Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {
-    Log::Error("Scene \"{}\" is not part of this build; staying in \"{}\"", name, sceneName_);
+    const std::string fallback = fallbackScene;
+    const bool fallBack = !fallback.empty() && name != fallback && HasScene(fallback);
+    if (fallBack) {
+      Log::Error("Scene \"{}\" is not part of this build; loading \"{}\" instead", name, fallback);
+    } else {
+      Log::Error("Scene \"{}\" is not part of this build; staying in \"{}\"", name, sceneName_);
+    }
     if (onUnknownScene) onUnknownScene(std::string(name));
+    if (fallBack) LoadScene(fallback);
     return false;
   }
   if (!inFrame_) return LoadSceneNow(name);

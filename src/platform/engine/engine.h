@@ -66,14 +66,19 @@ class Engine {
   void RegisterScene(std::string name, SceneBuilder builder);
   bool HasScene(std::string_view name) const;
   // Loads at the end of this frame: every object not kept across loads is destroyed, then the
-  // builder creates the new scene. Returns false (and logs) for a scene that is not registered.
+  // builder creates the new scene. Returns false (and logs) for a scene that is not registered
+  // (the fallback scene, if any, then loads in its place).
   bool LoadScene(std::string_view name);
   // Loads at once, outside a frame (start-up and tests).
   bool LoadSceneNow(std::string_view name);
   const std::string& sceneName() const { return sceneName_; }
   // Counts scene loads: pointers into a scene are stale once it changes.
   long sceneLoadCount() const { return sceneLoads_; }
-  // Called after every unknown scene request, with its name (the match falls back on it).
+  // A request for a scene that is not registered is a bug: it logs one error line naming the
+  // scene and, when this names a registered scene (the game's home), loads that one instead;
+  // otherwise the current scene stays.
+  std::string fallbackScene;
+  // Called after every unknown scene request, with its name.
   std::function<void(const std::string&)> onUnknownScene;
 
   // --- application

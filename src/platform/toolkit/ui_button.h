@@ -31,6 +31,8 @@ class UiButton : public UiSprite {
   bool disabled = false;
   // Extra room around the drawn rectangle that still counts as the button, logical pixels.
   float touchMargin = 0.0f;
+  // Free value of the owner: which of several like buttons this is (a flag index, say).
+  int tag = 0;
 
   bool highlighted() const { return highlighted_; }
   const AtlasFrame* normalFrame() const { return normalFrame_; }

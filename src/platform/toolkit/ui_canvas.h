@@ -84,6 +84,8 @@ class UiCanvas : public EngineSystem {
   const UiDrawList& drawList() const { return drawList_; }
   // The button a touch would reach at this point now, or nullptr.
   UiButton* ButtonAt(glm::vec2 screenPoint) const;
+  // Every button on the canvas, hidden and disabled ones included, in creation order.
+  const std::vector<UiButton*>& buttons() const { return buttons_; }
 
   // --- animations
   UiAnimationId RunAnimation(std::unique_ptr<UiAnimation> animation);
