@@ -1,7 +1,9 @@
-// `netcord`: the game in a window. Until the menus exist it opens the match scene directly, an
-// arcade match against the chosen difficulty, and a finished game starts the next one.
+// `netcord`: the game in a window, opening on the menu; a finished match returns to it.
 // Without a display it says so and plays a whole headless match instead (the autopilot against
 // the computer, in a fraction of a second).
+//
+// Automation: `--taps` taps the menus' buttons in order through the pointer, each as soon as it
+// is on the screen and still, and `--autopilot` plays the matches in between.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/game_scenes.h"
 #include "match/match_controller.h"
 #include "match/match_scene.h"
 #include "platform/backend/sdl/openal_audio.h"
@@ -21,8 +24,7 @@
 #include "platform/engine/random.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
-#include "ui/match_ui.h"
-#include "ui/ui_gallery.h"
+#include "sim/tap_driver.h"
 
 namespace netcord::app {
 
@@ -39,7 +41,8 @@ struct GameOptions {
   bool offline = false;
   std::string soundDir;
   std::optional<float> autopilot;  // skill of the autopilot that plays the human side
-  std::string scene = "MatchScene";
+  std::string scene = kHomeScene;
+  std::string taps;  // comma-separated sprite names ("name#tag" for one of several, "back" for the back key)
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -62,6 +65,32 @@ PlayerInventory::Item Difficulty(const std::string& name) {
   if (name == "medium") return PlayerInventory::MediumModeItem;
   if (name == "hard") return PlayerInventory::HardModeItem;
   return PlayerInventory::EasyModeItem;
+}
+
+// "arcade-button.png,novice-difficulty.png,chech-flag.png#0,back": taps in order.
+void QueueTaps(const std::string& list, TapDriver& finger) {
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(start, end - start);
+    start = end + 1;
+    if (item.empty()) continue;
+    if (item == "back") {
+      finger.QueueBack();
+      continue;
+    }
+    const size_t hash = item.find('#');
+    if (hash == std::string::npos) {
+      finger.Queue({item});
+      continue;
+    }
+    try {
+      finger.Queue({item.substr(0, hash), std::stoi(item.substr(hash + 1))});
+    } catch (const std::exception&) {
+      Log::Error("--taps: \"{}\" wants a number after '#'", item);
+    }
+  }
 }
 
 int RunHeadless(const GameOptions& options) {
@@ -94,14 +123,14 @@ int RunGame(const GameOptions& options) {
   DeviceSettings::Apply(settings);
   if (options.seed) Random::Seed(*options.seed);
 
+  // What "--scene MatchScene" plays; the menu writes its own parameters before a match.
   MatchController::MatchParameters parameters = MatchController::InitParameters();
   parameters.difficulty = Difficulty(options.difficulty);
   parameters.gameMode = MatchController::GameModeArcade;
   MatchController::SetInitParameters(parameters);
 
   Engine engine;
-  RegisterMatchScene(engine, AddMatchUI);
-  RegisterGalleryScene(engine);
+  RegisterGameScenes(engine);
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
     Log::Warning("No display: the autopilot plays a headless match instead");
@@ -111,18 +140,22 @@ int RunGame(const GameOptions& options) {
   engine.SetAudioOutput(&audio);
 
   if (!engine.HasScene(options.scene)) {
-    Log::Error("There is no scene \"{}\" to show (try MatchScene or gallery)", options.scene);
+    Log::Error("There is no scene \"{}\" to show (try MenuScene, MatchScene or gallery)", options.scene);
     return 2;
   }
-  // Until the menus exist, any other scene the match asks for (after a game) is the next match.
-  engine.onUnknownScene = [&engine](const std::string& name) {
-    if (name != "MatchScene") engine.LoadScene("MatchScene");
-  };
   engine.LoadSceneNow(options.scene);
 
   std::unique_ptr<Autopilot> autopilot;
   if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
-  if (autopilot) backend.script = [&autopilot](Engine& e, Input& input) { autopilot->Drive(e, input); };
+  TapDriver finger;
+  QueueTaps(options.taps, finger);
+  if (autopilot || !options.taps.empty()) {
+    // The finger has the pointer while it taps; the autopilot plays the matches in between.
+    backend.script = [&autopilot, &finger](Engine& e, Input& input) {
+      if (finger.Drive(e, input)) return;
+      if (autopilot) autopilot->Drive(e, input);
+    };
+  }
   const int code = backend.Run(options.exitAfter, options.screenshot);
   engine.SetAudioOutput(nullptr);
   return code;
@@ -145,8 +178,13 @@ CommandRun AddGameCommand(CLI::App& app) {
   app.add_option("--sound-dir", options->soundDir, "Directory of the sound clips (WAV)");
   app.add_option("--autopilot", options->autopilot, "Let the autopilot play the human side, with this skill (0 to 1)")
       ->check(CLI::Range(0.0f, 1.0f));
-  app.add_option("--scene", options->scene, "The scene to open: MatchScene, or gallery (every sprite of every atlas)")
+  app.add_option("--scene", options->scene,
+                 "The scene to open: MenuScene, MatchScene (an arcade match of --difficulty), or gallery (every "
+                 "sprite of every atlas)")
       ->capture_default_str();
+  app.add_option("--taps", options->taps,
+                 "Buttons to tap in order, by sprite name, comma-separated (name#tag for one of several, back for "
+                 "the back key); each is tapped once it is on the screen and still");
   return [options] { return RunGame(*options); };
 }
 

@@ -6,7 +6,14 @@
 
 namespace netcord {
 
+namespace {
+GameNetwork* testInstance = nullptr;
+}  // namespace
+
+void GameNetwork::SetInstanceForTests(GameNetwork* network) { testInstance = network; }
+
 GameNetwork& GameNetwork::instance() {
+  if (testInstance) return *testInstance;
   static GameNetwork network(TqGameCenter::instance());
   return network;
 }

@@ -15,6 +15,9 @@ class GameNetwork {
 
   // The one entry point, over TqGameCenter::instance().
   static GameNetwork& instance();
+  // Tests answer with an entry point of their own (over a Game Center and a social-gaming bridge
+  // on a recording Android side) until they hand back null; the game never calls this.
+  static void SetInstanceForTests(GameNetwork* network);
 
   // An entry point over `center` (tests use their own).
   explicit GameNetwork(TqGameCenter& center) : center_(center) {}

@@ -10,7 +10,14 @@ namespace netcord {
 
 std::function<void(std::function<void()>)> TqSupportMenu::OnUIThread;
 
+namespace {
+TqSupportMenu* testInstance = nullptr;
+}  // namespace
+
+void TqSupportMenu::SetInstanceForTests(TqSupportMenu* menu) { testInstance = menu; }
+
 TqSupportMenu& TqSupportMenu::instance() {
+  if (testInstance) return *testInstance;
   static std::unique_ptr<TqSupportMenu> made;
   if (made) return *made;
   // Stored only once the Android side has answered; a failure is tried again on the next use.

@@ -22,6 +22,9 @@ class TqSupportMenu {
   // The one bridge, created on first use: the Android form, which talks to the Android side only
   // when the game runs there.
   static TqSupportMenu& instance();
+  // Tests answer with a menu of their own (the Android form over a recording Android side, say)
+  // until they hand back null; the game never calls this, so a device keeps its own bridge.
+  static void SetInstanceForTests(TqSupportMenu* menu);
 
   // Runs work on the platform's user-interface thread when a hook is set, else at once.
   static std::function<void(std::function<void()>)> OnUIThread;

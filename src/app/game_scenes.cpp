@@ -1,0 +1,18 @@
+#include "app/game_scenes.h"
+
+#include "match/match_scene.h"
+#include "menus/menu.h"
+#include "platform/engine/engine.h"
+#include "ui/match_ui.h"
+#include "ui/ui_gallery.h"
+
+namespace netcord::app {
+
+void RegisterGameScenes(Engine& engine) {
+  RegisterMenuScene(engine);
+  RegisterMatchScene(engine, AddMatchUI);
+  RegisterGalleryScene(engine);
+  engine.fallbackScene = kHomeScene;
+}
+
+}  // namespace netcord::app

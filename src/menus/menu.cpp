@@ -1,0 +1,323 @@
+#include "menus/menu.h"
+
+#include <algorithm>
+
+#include "career/league_controller.h"
+#include "career/player_settings.h"
+#include "career/tournament_controller.h"
+#include "menus/difficulty_select_layer.h"
+#include "menus/main_menu_layer.h"
+#include "menus/placeholder_layer.h"
+#include "menus/select_country_layer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "services/analytics.h"
+#include "services/config_base.h"
+#include "services/game_network.h"
+#include "services/tq_support_menu.h"
+#include "ui/dialog_layer.h"
+
+namespace netcord {
+
+namespace {
+
+constexpr float kMenuTimeScale = 2.0f;
+// The hand's out-and-back: screen pixels right and down, game seconds each way and each pause.
+constexpr float kHandTravel = 20.0f;
+constexpr float kHandSeconds = 1.0f;
+
+}  // namespace
+
+void Menu::Awake() {
+  engine().SetTimeScale(kMenuTimeScale);
+  // The profile hears the notification centre from here on: a like completed on the Android
+  // side pays its coins even when no match has been played in this run.
+  PlayerSettings::instance(engine());
+  GameNetwork::instance().authenticate();
+}
+
+void Menu::Start() {
+  UiCanvas& ui = engine().System<UiCanvas>();
+  sprites = &ui.Toolkit("Atlas-Sprites");
+  sprites2 = &ui.Toolkit("Atlas-Sprites2");
+  fonts = &ui.Toolkit("Atlas-Fonts");
+  futura14.emplace(*fonts, "futura-14", "futura-14.png");
+  futura19.emplace(*fonts, "futura-19", "futura-19.png");
+  parameters = MatchController::MatchParameters::CreateDefault();
+
+  // Behind everything, covering the screen, never shrunk; it belongs to no screen.
+  background = sprites2->AddSprite("menu-background.png", 0.0f, 0.0f, kBackgroundDepth);
+  const float bw = background->width(), bh = background->height();
+  if (bw > 0.0f && bh > 0.0f) {
+    background->SetLocalScale({std::max(ui.screenWidth() / bw, 1.0f), std::max(ui.screenHeight() / bh, 1.0f)});
+  }
+
+  BuildScreens();
+  ConnectEvents();
+  SetActiveLayer(*mainMenuLayer);
+  Analytics::instance(engine()).ReportScreen("Main");
+
+  PlayerSettings& profile = PlayerSettings::instance(engine());
+  if (!profile.model.shownMainMenuTutorial) {
+    profile.model.shownMainMenuTutorial = true;
+    profile.Save();
+    showTutorial(true);
+    const ConfigBase& config = ConfigBase::instance();
+    if (config.isPromotedUser(profile.model.creationTime) && !config.promotionMessage.empty()) {
+      ShowDialog(TipDialog, config.promotionMessage.c_str(), true);
+    }
+  }
+}
+
+void Menu::BuildScreens() {
+  UiCanvas& ui = engine().System<UiCanvas>();
+  mainMenuLayer = std::make_unique<MainMenuLayer>(ui);
+  mainMenuLayer->Init(*sprites, *sprites2, *fonts);
+  mainMenuLayer->SetHidden(true);
+
+  selectCountry = std::make_unique<SelectCountryLayer>(ui);
+  selectCountry->Init(*sprites, *sprites2, *fonts, "select-country-label.png");
+  selectCountry->SetHidden(true);
+  selectOpponent = std::make_unique<SelectCountryLayer>(ui);
+  selectOpponent->Init(*sprites, *sprites2, *fonts, "select-opponent-label.png");
+  selectOpponent->SetHidden(true);
+
+  difficultyLayer = std::make_unique<DifficultySelectLayer>(ui);
+  difficultyLayer->Init(*sprites, *sprites2, *fonts, futura14);
+  difficultyLayer->SetHidden(true);
+
+  dialogLayer = std::make_unique<DialogLayer>(ui);
+  dialogLayer->Init(*fonts, *sprites, std::nullopt, DialogLayer::Style::YesNo);
+  dialogLayer->SetText(kExitText);
+  dialogLayer->SetHidden(true);
+
+  BuildTournamentSelection();
+  BuildLeagueScreen();
+}
+
+void Menu::BuildTournamentSelection() {
+  UiCanvas& ui = engine().System<UiCanvas>();
+  tournamentSelectLayer = std::make_unique<PlaceholderLayer>(ui);
+  std::vector<PlaceholderLayer::Choice> types;
+  for (int t = 0; t < TournamentController::kTournamentTypes; ++t) {
+    types.push_back({TournamentController::TokenFilenameForTournament(t), t});
+  }
+  tournamentSelectLayer->Init(*fonts, *sprites2, "Tournaments", fonts, types);
+  tournamentSelectLayer->SetHidden(true);
+}
+
+void Menu::BuildLeagueScreen() {
+  UiCanvas& ui = engine().System<UiCanvas>();
+  leagueLayer = std::make_unique<PlaceholderLayer>(ui);
+  leagueLayer->Init(*fonts, *sprites2, "League");
+  leagueLayer->SetHidden(true);
+}
+
+void Menu::ConnectEvents() {
+  MainMenuLayer& main = *mainMenuLayer;
+  main.onArcade.Subscribe([this] {
+    if (Sliding("arcade")) return;
+    showTutorial(false);
+    parameters.gameMode = MatchController::GameModeArcade;
+    SetActiveLayer(*difficultyLayer);
+  });
+  main.onLeague.Subscribe([this] {
+    if (Sliding("league")) return;
+    parameters.gameMode = MatchController::GameModeLeague;
+    showTutorial(false);
+    if (LeagueController::instance().isLeagueInProgress()) {
+      SetActiveLayer(*leagueLayer);
+    } else {
+      SetActiveLayer(*selectCountry);
+    }
+  });
+  main.onTournament.Subscribe([this] {
+    if (Sliding("tournament")) return;
+    SetActiveLayer(*tournamentSelectLayer);
+  });
+  main.onLike.Subscribe([this] {
+    if (Sliding("like")) return;
+    ShowDialog(LikeDialogTag, kLikeText, false);
+  });
+  main.onGameCenter.Subscribe([] { GameNetwork::instance().showLeaderboard(); });
+
+  difficultyLayer->onDifficultySelect.Subscribe([this](PlayerInventory::Item item) {
+    if (Sliding("difficulty")) return;
+    parameters.difficulty = item;
+    SetActiveLayer(*selectCountry);
+  });
+  difficultyLayer->onBack.Subscribe([this] { GoBack(); });
+
+  tournamentSelectLayer->onChoice.Subscribe([this](int type) {
+    if (Sliding("tournament type")) return;
+    tournamentType = type;
+    parameters.gameMode = MatchController::GameModeTournament;
+    SetActiveLayer(*selectCountry);
+  });
+  tournamentSelectLayer->onBack.Subscribe([this] { GoBack(); });
+
+  selectCountry->onCountrySelected.Subscribe([this](int flag) { OnCountryChosen(flag); });
+  selectCountry->onBack.Subscribe([this] { GoBack(); });
+  selectOpponent->onCountrySelected.Subscribe([this](int flag) { OnOpponentChosen(flag); });
+  selectOpponent->onBack.Subscribe([this] { GoBack(); });
+  leagueLayer->onBack.Subscribe([this] { GoBack(); });
+
+  dialogLayer->onDialogDone.Subscribe([this](bool success) { OnDialogDone(success); });
+}
+
+void Menu::OnCountryChosen(int flag) {
+  if (Sliding("country")) return;
+  switch (parameters.gameMode) {
+    case MatchController::GameModeArcade:
+      parameters.player1Flag = flag;
+      SetActiveLayer(*selectOpponent);
+      break;
+    case MatchController::GameModeTournament:
+      TournamentController::instance().CreateTournament(tournamentType, flag);
+      engine().LoadScene("TournamentScene");
+      break;
+    case MatchController::GameModeLeague:
+      LeagueController::instance().CreateLeagueWithFlag(flag);
+      // The league screen is filled from the new league here, once it exists.
+      leagueLayer->SetHidden(true);
+      SetActiveLayer(*leagueLayer);
+      // Back from the league screen returns to the main menu, not to this country selection.
+      if (!history.empty()) history.pop_back();
+      break;
+  }
+}
+
+void Menu::OnOpponentChosen(int flag) {
+  if (Sliding("opponent")) return;
+  parameters.player2Flag = flag;
+  MatchController::SetInitParameters(parameters);
+  engine().LoadScene("MatchScene");
+}
+
+bool Menu::Sliding(const char* request) const {
+  if (!inAnimation) return false;
+  Log::Info("Menu: {} during a slide, dropped", request);
+  return true;
+}
+
+// --- screens
+
+void Menu::SetActiveLayer(LayerBase& layer, bool isBack) {
+  if (activeLayer == &layer || inAnimation) return;
+  if (activeLayer) {
+    activeLayer->onExit();
+    if (!isBack) {
+      Log::Info("Add layer to queue {}", history.size());
+      history.push_back(activeLayer);
+    }
+    StartRoutine(ChangeLayerAnim(activeLayer, &layer, isBack));
+  } else {
+    layer.SetHidden(false);
+  }
+  layer.onEnter();
+  activeLayer = &layer;
+}
+
+void Menu::GoBack() {
+  if (Sliding("back")) return;
+  if (history.empty()) {
+    SetActiveLayer(*mainMenuLayer, true);
+    return;
+  }
+  LayerBase* previous = history.back();
+  history.pop_back();
+  Log::Info("Remove layer from queue {}", history.size());
+  SetActiveLayer(*previous, true);
+}
+
+Routine Menu::ChangeLayerAnim(LayerBase* from, LayerBase* to, bool isBack) {
+  inAnimation = true;
+  co_await NextFrame{};
+  const float W = engine().System<UiCanvas>().screenWidth();
+  const float enter = isBack ? -W : W;
+  to->SetHidden(false);
+  to->SetLocalPosition({enter, to->localPosition().y});
+  to->PositionTo(kSlideSeconds, {0.0f, to->localPosition().y});
+  from->PositionTo(kSlideSeconds, {-enter, from->localPosition().y});
+  co_await WaitSeconds{kSlideSeconds};
+  // Exactly in place, whatever the frame's length left of the animations.
+  to->SetLocalPosition({0.0f, to->localPosition().y});
+  from->SetLocalPosition({-enter, from->localPosition().y});
+  from->SetHidden(true);
+  inAnimation = false;
+}
+
+// --- dialogs
+
+void Menu::ShowDialog(int tag, const char* text, bool okOnly) {
+  if (inAnimation) return;
+  dialogLayer->tag = tag;
+  dialogLayer->SetText(text);
+  dialogLayer->SetStyle(okOnly ? DialogLayer::Style::Ok : DialogLayer::Style::YesNo);
+  SetActiveLayer(*dialogLayer);
+}
+
+void Menu::OnDialogDone(bool success) {
+  if (Sliding("dialog answer")) return;
+  const int tag = dialogLayer->tag;
+  if (success && tag == ExitDialogTag) {
+    Log::Info("Quit");
+    engine().Quit();
+    return;
+  }
+  if (success && tag == LikeDialogTag) {
+    Log::Info("Like");
+    TqSupportMenu& support = TqSupportMenu::instance();
+    support.showFacebookLike();
+    if (support.isNetworkConnected()) mainMenuLayer->hideLikeReward(true);
+  }
+  GoBack();
+}
+
+// --- every frame and fixed step
+
+void Menu::Update() {
+  if (!engine().input().GetKeyDown(Key::Escape)) return;
+  if (history.empty()) {
+    ShowDialog(ExitDialogTag, kExitText, false);
+  } else {
+    GoBack();
+  }
+}
+
+void Menu::FixedUpdate() {
+  if (!mainMenuLayer) return;
+  mainMenuLayer->showLeagueExclamationBadge(LeagueController::instance().isNextMatchActive());
+  // The league screen's periodic update runs here once the screen is part of the menu.
+}
+
+// --- the pointing hand
+
+void Menu::showTutorial(bool show) {
+  mainMenuLayer->showTutorial(show);
+  const bool start = show && !animateHand;
+  animateHand = show;
+  if (start) StartRoutine(AnimateHand());
+}
+
+Routine Menu::AnimateHand() {
+  UiSprite& hand = *mainMenuLayer->tutorialHand;
+  const glm::vec2 p = hand.localPosition();
+  // Each out-and-back that has begun runs to its end.
+  while (animateHand) {
+    hand.PositionTo(kHandSeconds, p + glm::vec2(kHandTravel, -kHandTravel));
+    co_await WaitSeconds{kHandSeconds};
+    hand.PositionTo(kHandSeconds, p);
+    co_await WaitSeconds{kHandSeconds};
+  }
+}
+
+void RegisterMenuScene(Engine& engine) {
+  engine.RegisterScene(Menu::kSceneName, [](Engine& e) { e.CreateObject("Menu").AddComponent<Menu>(); });
+}
+
+}  // namespace netcord

@@ -1,0 +1,68 @@
+#include "menus/select_country_layer.h"
+
+#include <algorithm>
+
+#include "match/game_constants.h"
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_button.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "platform/toolkit/ui_zoom_button.h"
+
+namespace netcord {
+
+void SelectCountryLayer::Init(UiToolkit& toolkit, UiToolkit& sprites2, UiToolkit& messageToolkit,
+                              const std::string& messageFilename) {
+  UiCanvas& ui = canvas();
+  const float s = float(ui.scaleFactor());
+  const float W = ui.screenWidth(), H = ui.screenHeight();
+  const auto& flags = GameConstants::Instance().FlagsFilenames;
+  flagSpriteFilenames.assign(flags.begin(), flags.end());
+  BeginUpdates();
+
+  // Screen pixels throughout; the anchored placement takes them divided by s.
+  const AtlasFrame* arrowFrame = sprites2.Frame("back-arrow.png");
+  const AtlasFrame* flagFrame = toolkit.Frame(flagSpriteFilenames.front());
+  const float B = arrowFrame ? float(arrowFrame->sourceHeight) : 0.0f;
+  const float fw = flagFrame ? float(flagFrame->sourceWidth) : 1.0f;
+  const float fh = flagFrame ? float(flagFrame->sourceHeight) : 1.0f;
+  const int n = int(flagSpriteFilenames.size());
+  // Two for fourteen flags although the grid has three rows: the third row may reach into the
+  // margin below, and the height the flags are fitted to stays what it always was.
+  const int rows = n / kColumns;
+  const float T = kFlagAreaTop * H;
+  float c = 0.1f * fw;
+  const float d = std::min({1.0f, (W - 6.0f * c) / float(kColumns) / fw,
+                            (T - 0.25f * B - c * float(rows + 1)) / float(std::max(rows, 1)) / fh});
+  flagScale = d;
+  c *= d;
+  const float x0 = c + (W - (float(kColumns) * fw * d + 6.0f * c)) / 2.0f;
+  const float columnStep = fw * d + c;
+  const float y0 = T + (H - T - (fh * d + c) * float(rows)) / 2.0f;
+  const float rowStep = fh * d + c;
+
+  flagButtons.clear();
+  for (int i = 0; i < n; ++i) {
+    const std::string& name = flagSpriteFilenames[size_t(i)];
+    UiButton& flag = Own(UiButton::Create(toolkit, name, name));
+    flag.SetLocalScale({d, d});
+    flag.PixelsFromTopLeft((y0 + float(i / kColumns) * rowStep) / s, (x0 + float(i % kColumns) * columnStep) / s);
+    flag.tag = i;
+    flag.onTouchUpInside.Subscribe([this, i](UiButton&) { onCountrySelected.Raise(i); });
+    flagButtons.push_back(&flag);
+  }
+
+  // The label's left edge is c taken as logical pixels (c x s screen pixels from the edge).
+  label = &Own(messageToolkit.AddSprite(messageFilename));
+  label->PixelsFromTopLeft(T / s, c);
+
+  backArrow = &Own(UiZoomButton::Create(sprites2, "back-arrow.png", "back-arrow.png", c, H - c - B));
+  backArrow->onTouchUpInside.Subscribe([this](UiButton&) {
+    Log::Info("On back");
+    onBack.Raise();
+  });
+  EndUpdates();
+}
+
+}  // namespace netcord

@@ -1,0 +1,43 @@
+#pragma once
+// A country: every flag of the game in a grid of five columns (rows of 5, 5 and 4, the last
+// left-aligned) under a label sprite, and a back arrow in the bottom-left corner. The menu
+// builds it twice: the player's own country and the opponent's, differing only in the label.
+// Flags shrink to fit the screen and never grow beyond their atlas size.
+
+#include <string>
+#include <vector>
+
+#include "ui/layer_base.h"
+
+namespace netcord {
+
+class UiButton;
+class UiSprite;
+class UiToolkit;
+class UiZoomButton;
+
+class SelectCountryLayer : public LayerBase {
+ public:
+  static constexpr int kColumns = 5;
+  // Share of the screen's height above the flags: the label's top edge.
+  static constexpr float kFlagAreaTop = 0.3390625f;
+
+  explicit SelectCountryLayer(UiCanvas& canvas) : LayerBase(canvas) {}
+
+  // Flags from `toolkit` (the sprites atlas), the back arrow from `sprites2`, the label
+  // `messageFilename` from `messageToolkit`.
+  void Init(UiToolkit& toolkit, UiToolkit& sprites2, UiToolkit& messageToolkit, const std::string& messageFilename);
+
+  // The flag table: a flag's index is the country everywhere.
+  std::vector<std::string> flagSpriteFilenames;
+  OnClickAction onBack;
+  OnClickActionWithTag onCountrySelected;
+
+  // By flag index; each button's tag is its index.
+  std::vector<UiButton*> flagButtons;
+  UiSprite* label = nullptr;
+  UiZoomButton* backArrow = nullptr;
+  float flagScale = 1.0f;  // d: the flags' scale
+};
+
+}  // namespace netcord
