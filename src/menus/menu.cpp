@@ -305,6 +305,8 @@ void Menu::showTutorial(bool show) {
 }
 
 Routine Menu::AnimateHand() {
+  // From the routines' turn in a frame: each move then has its whole second before the wait ends.
+  co_await NextFrame{};
   UiSprite& hand = *mainMenuLayer->tutorialHand;
   const glm::vec2 p = hand.localPosition();
   // Each out-and-back that has begun runs to its end.

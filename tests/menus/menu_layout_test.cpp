@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "career/player_settings.h"
+#include "menus/difficulty_select_layer.h"
+#include "menus/main_menu_layer.h"
+#include "menus/menu_scene_fixture.h"
+#include "menus/select_country_layer.h"
+#include "persistence/proto_io.h"
+#include "platform/toolkit/ui_progress_bar.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "platform/toolkit/ui_zoom_button.h"
+#include "ui/tq_zoom_button.h"
+
+namespace netcord {
+namespace {
+
+using testing::MenuScene;
+
+// Screens of two scale factors and phone shapes, landscape and one portrait.
+struct Screen {
+  int width, height;
+  int scale;              // the UI scale factor
+  bool modeButtonsShrink; // the three mode buttons do not fit right of the bar at their size
+  enum Fit { None, Height, Width } flagsFit;  // what the flags shrink to fit, if anything
+};
+const Screen kScreens[] = {
+    {480, 320, 1, true, Screen::Height},   {960, 640, 2, true, Screen::Height},
+    {1280, 720, 2, false, Screen::Height}, {2340, 1080, 2, false, Screen::None},
+    {400, 800, 1, true, Screen::Width},
+};
+
+std::string Name(const Screen& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+constexpr float kTolerance = 0.51f;  // screen pixels: placements round nowhere, but floats add up
+
+TEST(MenuLayout, TheModeButtonsKeepTheirSizeWhenThereIsRoomAndShrinkTogetherWhenNot) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(Name(screen));
+    MenuScene scene(screen.width, screen.height);
+    const float W = float(screen.width), H = float(screen.height);
+    const float s = float(screen.scale);
+    ASSERT_EQ(scene.canvas().scaleFactor(), screen.scale);
+    const MainMenuLayer& main = *scene.menu()->mainMenuLayer;
+    const UiRect arcade = main.arcadeButton->screenRect();
+    const UiRect league = main.leagueButton->screenRect();
+    const UiRect tournament = main.tournamentButton->screenRect();
+    const UiRect back = main.progressBack->screenRect();
+    const float f = main.arcadeButton->localScale().x;
+    for (const TqZoomButton* b : {main.arcadeButton, main.leagueButton, main.tournamentButton}) {
+      EXPECT_EQ(b->localScale(), glm::vec2(f, f));
+      EXPECT_NEAR(b->screenRect().center().y, H / 2.0f, kTolerance);
+    }
+    // Right to left: arcade, league, tournament.
+    const float gap = screen.modeButtonsShrink ? 5.0f * s : 5.0f;
+    const float rightMargin = screen.modeButtonsShrink ? 5.0f * s : 10.0f;
+    EXPECT_NEAR(W - arcade.right(), rightMargin, kTolerance);
+    EXPECT_NEAR(arcade.x - league.right(), gap, kTolerance);
+    EXPECT_NEAR(league.x - tournament.right(), gap, kTolerance);
+    if (screen.modeButtonsShrink) {
+      EXPECT_LT(f, 1.0f);
+      // All three and four gaps fill the room right of the bar exactly.
+      EXPECT_NEAR(tournament.x - gap, back.right(), kTolerance);
+    } else {
+      EXPECT_EQ(f, 1.0f);
+      EXPECT_GT(tournament.x, back.right());
+    }
+    // Pressed, a button grows by 30 % of its own scale (zoom buttons never jump to 1.3).
+    ASSERT_TRUE(scene.finger.Tap({"league-button.png"}));
+  }
+}
+
+TEST(MenuLayout, TheLeftSideTheSocialButtonTheHandAndTheBadge) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(Name(screen));
+    MenuScene scene(screen.width, screen.height);
+    scene.Revisit();  // the hand at rest
+    const float H = float(screen.height);
+    const MainMenuLayer& main = *scene.menu()->mainMenuLayer;
+    const UiRect back = main.progressBack->screenRect();
+    EXPECT_NEAR(back.x, 10.0f, kTolerance);
+    EXPECT_NEAR(back.y, H / 2.0f - back.height / 2.0f + 10.0f, kTolerance);
+    EXPECT_EQ(main.progressBack->alpha(), 0.25f);
+    const UiRect fill = main.progressBar->screenRect();
+    EXPECT_NEAR(fill.x, back.x + 1.0f, kTolerance);
+    EXPECT_NEAR(fill.y, back.y + 1.0f, kTolerance);
+    const UiRect score = main.scoreLabel->screenRect();
+    EXPECT_NEAR(score.x, 10.0f, kTolerance);
+    EXPECT_NEAR(score.y, back.y + back.height / 2.0f + score.height / 2.0f + 2.5f, kTolerance);
+
+    const UiRect like = main.likeButton->screenRect();
+    EXPECT_NEAR(like.x, 20.0f, kTolerance);
+    EXPECT_NEAR(like.y, 20.0f, kTolerance);
+    const UiRect sticker = main.likeReward->screenRect();
+    EXPECT_NEAR(sticker.y, like.y, kTolerance);
+    EXPECT_NEAR(sticker.center().x, like.center().x, kTolerance);
+
+    const UiRect league = main.leagueButton->screenRect();
+    const UiRect hand = main.tutorialHand->screenRect();
+    EXPECT_NEAR(hand.x, league.center().x + 0.2f * league.width, kTolerance);
+    EXPECT_NEAR(hand.y, league.center().y + 0.2f * league.height, kTolerance);
+    const UiRect badge = main.exclamationBadge->screenRect();
+    EXPECT_EQ(main.exclamationBadge->localScale().x, main.leagueButton->localScale().x);
+    EXPECT_NEAR(badge.y, league.y - badge.height / 4.0f, kTolerance);
+    EXPECT_NEAR(badge.right() - league.right(), 0.25f * badge.width, kTolerance);
+  }
+}
+
+TEST(MenuLayout, LevelLineAndStarsFollowTheRank) {
+  struct Case {
+    int score;
+    std::string level;
+    int stars;
+  };
+  const Case cases[] = {{0, "Level 1 Trainee", 0}, {300, "Level 3 Hobby Player", 2}, {1300, "Level 4 Proffesional", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    MenuScene scene;
+    PlayerSettings::instance().model.score = c.score;
+    PlayerSettings::instance().Save();
+    scene.engine.LoadSceneNow(Menu::kSceneName);
+    scene.backend.RunFrame();
+    const MainMenuLayer& main = *scene.menu()->mainMenuLayer;
+    const UiRect back = main.progressBack->screenRect();
+    EXPECT_EQ(main.levelLabel->text(), c.level);
+    EXPECT_EQ(main.scoreLabel->text(), "Score: " + std::to_string(c.score));
+    EXPECT_FLOAT_EQ(main.progressBar->value(), PlayerSettings::RankProgressForScore(c.score));
+    ASSERT_EQ(int(main.stars.size()), c.stars);
+    float x = 10.0f;
+    for (const UiSprite* star : main.stars) {
+      const UiRect r = star->screenRect();
+      EXPECT_NEAR(r.x, x, kTolerance);
+      EXPECT_NEAR(r.y, back.y - back.height / 2.0f - r.height / 4.0f, kTolerance);
+      x = r.right();
+    }
+    // The level line sits above the last star, or directly above the bar.
+    const UiRect above = main.stars.empty() ? back : main.stars.back()->screenRect();
+    const UiRect level = main.levelLabel->screenRect();
+    EXPECT_NEAR(level.x, 10.0f, kTolerance);
+    EXPECT_NEAR(level.y, above.y - above.height / 2.0f - level.height / 2.0f - 2.5f, kTolerance);
+  }
+}
+
+TEST(MenuLayout, APlayerWhoLikedThePageSeesNoSticker) {
+  MenuScene scene;
+  PlayerSettings::instance().model.playerLikedFacebookPage = true;
+  PlayerSettings::instance().Save();
+  scene.engine.LoadSceneNow(Menu::kSceneName);
+  scene.backend.RunFrame();
+  const MainMenuLayer& main = *scene.menu()->mainMenuLayer;
+  ASSERT_NE(main.likeButton, nullptr);
+  EXPECT_EQ(main.likeReward->color(), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
+  EXPECT_NE(TapDriver::Find(scene.canvas(), {"like-button.png"}), nullptr);
+}
+
+TEST(MenuLayout, TheDifficultyColumnIsCentredWithItsBackArrowInTheCorner) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(Name(screen));
+    MenuScene scene(screen.width, screen.height);
+    scene.Tap({"arcade-button.png"});
+    const float W = float(screen.width), H = float(screen.height);
+    const DifficultySelectLayer& layer = *scene.menu()->difficultyLayer;
+    const UiRect first = layer.buttons[0]->screenRect();
+    const float g = 0.1f * first.height;
+    EXPECT_NEAR(first.y, (H - 3.0f * (first.height + g)) / 2.0f, kTolerance);
+    for (int i = 0; i < 3; ++i) {
+      const UiRect r = layer.buttons[size_t(i)]->screenRect();
+      EXPECT_NEAR(r.center().x, W / 2.0f, kTolerance);
+      EXPECT_NEAR(r.y, first.y + float(i) * (first.height + g), kTolerance);
+    }
+    const UiRect arrow = layer.backArrow->screenRect();
+    EXPECT_NEAR(arrow.x, g, kTolerance);
+    EXPECT_NEAR(H - arrow.bottom(), g, kTolerance);
+  }
+}
+
+TEST(MenuLayout, TheDifficultiesRaiseZeroOneTwoFromTopToBottomInAnyOrder) {
+  MenuScene scene;
+  DifficultySelectLayer& layer = *scene.menu()->difficultyLayer;
+  std::vector<int> raised;
+  layer.onDifficultySelect.Subscribe([&](PlayerInventory::Item item) { raised.push_back(item); });
+  scene.Tap({"arcade-button.png"});
+  for (const char* name : {"expert-difficulty.png", "novice-difficulty.png", "intermediate-difficulty.png"}) {
+    scene.Tap({name});
+    scene.Tap({"back-arrow.png"});
+  }
+  EXPECT_EQ(raised, (std::vector<int>{2, 0, 1}));
+  EXPECT_LT(layer.buttons[0]->screenRect().y, layer.buttons[1]->screenRect().y);
+  EXPECT_LT(layer.buttons[1]->screenRect().y, layer.buttons[2]->screenRect().y);
+}
+
+TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourNeverEnlarged) {
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(Name(screen));
+    MenuScene scene(screen.width, screen.height);
+    const float W = float(screen.width), H = float(screen.height), s = float(screen.scale);
+    for (const SelectCountryLayer* layer : {scene.menu()->selectCountry.get(), scene.menu()->selectOpponent.get()}) {
+      ASSERT_EQ(layer->flagButtons.size(), 14u);
+      const float d = layer->flagButtons[0]->localScale().x;
+      EXPECT_LE(d, 1.0f);
+      std::vector<std::set<int>> rows(3);
+      for (size_t i = 0; i < 14; ++i) {
+        const UiButton& flag = *layer->flagButtons[i];
+        EXPECT_EQ(flag.tag, int(i));
+        EXPECT_EQ(flag.localScale().x, d);
+        const UiRect r = flag.screenRect();
+        const UiRect rowStart = layer->flagButtons[i - i % 5]->screenRect();
+        const UiRect columnTop = layer->flagButtons[i % 5]->screenRect();
+        EXPECT_NEAR(r.y, rowStart.y, kTolerance) << "flag " << i;
+        EXPECT_NEAR(r.x, columnTop.x, kTolerance) << "flag " << i;  // the last row left-aligned
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_LE(r.right(), W);
+        EXPECT_LE(r.bottom(), H);
+      }
+      // Five columns centred; the flags fit the limiting size exactly when they shrink.
+      const UiRect first = layer->flagButtons[0]->screenRect();
+      const UiRect fifth = layer->flagButtons[4]->screenRect();
+      const UiRect second = layer->flagButtons[1]->screenRect();
+      const float c = second.x - first.right();
+      EXPECT_NEAR(first.x - c, W - fifth.right() - c, kTolerance);
+      const float T = SelectCountryLayer::kFlagAreaTop * H;
+      const float B = layer->backArrow->screenRect().height;
+      if (screen.flagsFit == Screen::None) EXPECT_EQ(d, 1.0f);
+      if (screen.flagsFit == Screen::Width) EXPECT_NEAR(5.0f * first.width + 6.0f * c, W, 1.0f);
+      // Fitted with the gap at the flags' own size (a tenth of a flag's width), which then shrinks too.
+      if (screen.flagsFit == Screen::Height) EXPECT_NEAR(2.0f * first.height + 3.0f * c / d + 0.25f * B, T, 1.0f);
+      const UiRect label = layer->label->screenRect();
+      EXPECT_NEAR(label.y, T, kTolerance);
+      EXPECT_NEAR(label.x, c * s, kTolerance);
+      const UiRect arrow = layer->backArrow->screenRect();
+      EXPECT_NEAR(arrow.x, c, kTolerance);
+      EXPECT_NEAR(H - arrow.bottom(), c, kTolerance);
+    }
+  }
+}
+
+TEST(MenuLayout, EveryFlagRaisesItsOwnIndex) {
+  MenuScene scene;
+  std::vector<int> raised;
+  scene.menu()->selectCountry->onCountrySelected.Subscribe([&](int flag) { raised.push_back(flag); });
+  scene.Tap({"league-button.png"});
+  // Tapped by place, the finger does not know the sprites: each flag's centre.
+  std::vector<glm::vec2> centres;
+  for (const UiButton* flag : scene.menu()->selectCountry->flagButtons) centres.push_back(flag->screenRect().center());
+  for (int i = 13; i >= 0; --i) {
+    const UiButton* flag = scene.menu()->selectCountry->flagButtons[size_t(i)];
+    ASSERT_TRUE(scene.finger.Tap({flag->normalFrame()->name, centres[size_t(i)]}));
+    if (i == 0) break;
+    // The league screen came up: back to the main menu and into the country screen again.
+    scene.Settle();
+    scene.Tap({"back-arrow.png"});
+    LeagueController::ResetInstance();
+    std::remove(scene.data.File("league.bytes").c_str());
+    scene.Tap({"league-button.png"});
+  }
+  std::vector<int> expected;
+  for (int i = 13; i >= 0; --i) expected.push_back(i);
+  EXPECT_EQ(raised, expected);
+}
+
+}  // namespace
+}  // namespace netcord

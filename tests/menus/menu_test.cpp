@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "career/league_controller.h"
+#include "career/player_settings.h"
+#include "career/tournament_controller.h"
+#include "match/match_controller.h"
+#include "menus/difficulty_select_layer.h"
+#include "menus/main_menu_layer.h"
+#include "menus/menu_scene_fixture.h"
+#include "menus/placeholder_layer.h"
+#include "menus/select_country_layer.h"
+#include "platform/engine/log.h"
+#include "platform/toolkit/texture_atlas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "services/tq_notification_center.h"
+#include "sim/autopilot.h"
+#include "platform/toolkit/ui_zoom_button.h"
+#include "ui/dialog_layer.h"
+
+namespace netcord {
+namespace {
+
+using testing::MenuConfig;
+using testing::MenuScene;
+
+// Which screen is on: the active one is shown at x = 0 and every other screen is hidden.
+void ExpectOnly(MenuScene& scene, const LayerBase* layer) {
+  Menu& menu = *scene.menu();
+  EXPECT_EQ(menu.activeLayer, layer);
+  EXPECT_FALSE(menu.inAnimation);
+  const std::vector<const LayerBase*> all = {menu.mainMenuLayer.get(),  menu.selectCountry.get(),
+                                             menu.selectOpponent.get(), menu.difficultyLayer.get(),
+                                             menu.tournamentSelectLayer.get(), menu.leagueLayer.get(),
+                                             menu.dialogLayer.get()};
+  for (const LayerBase* l : all) EXPECT_EQ(l->hidden(), l != layer) << "layer " << l;
+  EXPECT_EQ(layer->localPosition().x, 0.0f);
+}
+
+std::vector<const LayerBase*> History(const Menu& menu) { return {menu.history.begin(), menu.history.end()}; }
+
+TEST(MenuFlow, BackOnTheMainMenuAsksToExitAndBackAgainReturns) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+  scene.Back();
+  ExpectOnly(scene, menu.dialogLayer.get());
+  EXPECT_EQ(menu.dialogLayer->tag, Menu::ExitDialogTag);
+  EXPECT_EQ(menu.dialogLayer->text()->text(), "Exit App?");
+  EXPECT_FALSE(menu.dialogLayer->yes()->hidden());
+  EXPECT_FALSE(menu.dialogLayer->cancel()->hidden());
+  EXPECT_TRUE(menu.dialogLayer->ok()->hidden());
+  scene.Back();
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+  EXPECT_TRUE(menu.history.empty());
+
+  // Cancel is the same as back; yes quits and does nothing else.
+  scene.Back();
+  scene.Tap({"cancel-button.png"});
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+  EXPECT_FALSE(scene.engine.quitRequested());
+  scene.Back();
+  LogCapture log;
+  scene.Tap({"ok-button.png"});
+  EXPECT_TRUE(scene.engine.quitRequested());
+  EXPECT_TRUE(log.Has("Quit"));
+  EXPECT_EQ(menu.activeLayer, menu.dialogLayer.get());
+}
+
+TEST(MenuFlow, ArcadeGoesThroughDifficultyCountryAndOpponentAndStepsBack) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  LogCapture log;
+  scene.Tap({"arcade-button.png"});
+  ExpectOnly(scene, menu.difficultyLayer.get());
+  scene.Tap({"intermediate-difficulty.png"});
+  ExpectOnly(scene, menu.selectCountry.get());
+  scene.Tap({"japan-flag.png"});
+  ExpectOnly(scene, menu.selectOpponent.get());
+  EXPECT_EQ(History(menu), (std::vector<const LayerBase*>{menu.mainMenuLayer.get(), menu.difficultyLayer.get(),
+                                                          menu.selectCountry.get()}));
+  EXPECT_TRUE(log.Has("Add layer to queue 0"));
+  EXPECT_TRUE(log.Has("Add layer to queue 2"));
+
+  // Back from the opponent to the country, and again to the difficulty.
+  scene.Tap({"back-arrow.png"});
+  ExpectOnly(scene, menu.selectCountry.get());
+  EXPECT_TRUE(log.Has("Remove layer from queue 2"));
+  EXPECT_TRUE(log.Has("On back"));
+  scene.Tap({"back-arrow.png"});
+  ExpectOnly(scene, menu.difficultyLayer.get());
+  EXPECT_EQ(History(menu), std::vector<const LayerBase*>{menu.mainMenuLayer.get()});
+
+  // And through to the match: the last choices are the ones that count.
+  scene.Tap({"expert-difficulty.png"});
+  scene.Tap({"china-flag.png", 1});
+  scene.Tap({"spain-flag.png", 13});
+  EXPECT_EQ(scene.engine.sceneName(), "MatchScene");
+  const MatchController::MatchParameters p = MatchController::InitParameters();
+  EXPECT_EQ(p.player1Flag, 1);
+  EXPECT_EQ(p.player2Flag, 13);
+  EXPECT_EQ(p.difficulty, PlayerInventory::HardModeItem);
+  EXPECT_EQ(p.gameMode, MatchController::GameModeArcade);
+}
+
+TEST(MenuFlow, TheTwoCountryScreensAreIndependent) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  EXPECT_EQ(menu.selectCountry->label->frame()->name, "select-country-label.png");
+  EXPECT_EQ(menu.selectOpponent->label->frame()->name, "select-opponent-label.png");
+  scene.Tap({"arcade-button.png"});
+  scene.Tap({"novice-difficulty.png"});
+  scene.Tap({"france-flag.png"});
+  // The opponent screen's own flags: the country screen is hidden and cannot be tapped.
+  EXPECT_EQ(TapDriver::FindAll(scene.canvas(), {"france-flag.png"}).size(), 1u);
+  EXPECT_EQ(TapDriver::Find(scene.canvas(), {"france-flag.png"}), menu.selectOpponent->flagButtons[10]);
+  scene.Tap({"france-flag.png"});
+  EXPECT_EQ(scene.engine.sceneName(), "MatchScene");
+  EXPECT_EQ(MatchController::InitParameters().player1Flag, 10);
+  EXPECT_EQ(MatchController::InitParameters().player2Flag, 10);
+}
+
+TEST(MenuFlow, LeagueWithoutALeagueCreatesOneAndBackSkipsTheCountry) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  ASSERT_FALSE(LeagueController::instance().isLeagueInProgress());
+  scene.Tap({"league-button.png"});
+  ExpectOnly(scene, menu.selectCountry.get());
+  scene.Tap({"russia-flag.png"});
+  ExpectOnly(scene, menu.leagueLayer.get());
+  ASSERT_TRUE(LeagueController::instance().isLeagueInProgress());
+  EXPECT_EQ(LeagueController::instance().HumanPlayer().flag, 6);
+  EXPECT_EQ(History(menu), std::vector<const LayerBase*>{menu.mainMenuLayer.get()});
+  scene.Tap({"back-arrow.png"});
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+  EXPECT_TRUE(menu.history.empty());
+
+  // Now there is one: the league button goes straight to its screen.
+  scene.Tap({"league-button.png"});
+  ExpectOnly(scene, menu.leagueLayer.get());
+  EXPECT_EQ(menu.parameters.gameMode, MatchController::GameModeLeague);
+}
+
+TEST(MenuFlow, ALeagueInProgressGoesStraightToTheLeagueScreen) {
+  MenuScene scene;
+  LeagueController::instance().CreateLeagueWithFlag(4);
+  testing::TempDataDir::ResetCareer();  // read from the file, as after a restart
+  scene.engine.LoadSceneNow(Menu::kSceneName);
+  scene.backend.RunFrame();
+  Menu& menu = *scene.menu();
+  scene.Tap({"league-button.png"});
+  ExpectOnly(scene, menu.leagueLayer.get());
+  EXPECT_EQ(History(menu), std::vector<const LayerBase*>{menu.mainMenuLayer.get()});
+  EXPECT_EQ(LeagueController::instance().HumanPlayer().flag, 4);
+  scene.Tap({"back-arrow.png"});
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+}
+
+TEST(MenuFlow, TournamentSelectionLeadsToTheCountryAndCreatesTheTournament) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  scene.Tap({"tournament-button.png"});
+  ExpectOnly(scene, menu.tournamentSelectLayer.get());
+  scene.Tap({"world-button.png", 1});
+  ExpectOnly(scene, menu.selectCountry.get());
+  EXPECT_EQ(menu.parameters.gameMode, MatchController::GameModeTournament);
+  LogCapture log;
+  const long loads = scene.engine.sceneLoadCount();
+  ASSERT_TRUE(scene.finger.Tap({"italy-flag.png"}));
+  TournamentController& cup = TournamentController::instance();
+  ASSERT_TRUE(cup.IsTournamentCreated());
+  EXPECT_EQ(cup.humanPlayer()->flag, 11);
+  // No tournament scene in this build: one error naming it, and the menu again.
+  EXPECT_EQ(log.Count("\"TournamentScene\""), 1);
+  EXPECT_EQ(log.Problems(), 1);
+  EXPECT_EQ(scene.engine.sceneName(), Menu::kSceneName);
+  EXPECT_EQ(scene.engine.sceneLoadCount(), loads + 1);
+}
+
+TEST(MenuFlow, ATapDuringASlideChangesNothing) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  // A quick finger: the slide to the difficulty screen has begun when the league button (still
+  // standing where it was for the slide's first frame) is tapped, and the back key follows.
+  ASSERT_TRUE(scene.finger.Tap({"arcade-button.png"}));
+  ASSERT_TRUE(menu.inAnimation);
+  LogCapture log;
+  ASSERT_TRUE(scene.finger.Tap({"league-button.png"}));
+  scene.finger.PressBack();
+  ASSERT_TRUE(menu.inAnimation);
+  EXPECT_TRUE(log.Has("Menu: league during a slide, dropped"));
+  EXPECT_TRUE(log.Has("Menu: back during a slide, dropped"));
+  scene.Settle();
+  ExpectOnly(scene, menu.difficultyLayer.get());
+  EXPECT_EQ(History(menu), std::vector<const LayerBase*>{menu.mainMenuLayer.get()});
+  EXPECT_EQ(menu.parameters.gameMode, MatchController::GameModeArcade);
+
+  // Going back, too: a flag tapped as the country screen starts to leave opens no opponent screen.
+  scene.Tap({"novice-difficulty.png"});
+  ASSERT_TRUE(scene.finger.Tap({"back-arrow.png"}));
+  ASSERT_TRUE(menu.inAnimation);
+  ASSERT_TRUE(scene.finger.Tap({"poland-flag.png"}));
+  scene.Settle();
+  ExpectOnly(scene, menu.difficultyLayer.get());
+  EXPECT_EQ(History(menu), std::vector<const LayerBase*>{menu.mainMenuLayer.get()});
+  EXPECT_EQ(scene.engine.sceneName(), Menu::kSceneName);
+  EXPECT_EQ(menu.selectOpponent->hidden(), true);
+  EXPECT_EQ(menu.parameters.player1Flag, 0);
+}
+
+TEST(MenuFlow, TheHandHintShowsOnTheFirstVisitOnly) {
+  MenuScene scene;
+  Menu* menu = scene.menu();
+  UiSprite* hand = menu->mainMenuLayer->tutorialHand;
+  EXPECT_EQ(hand->alpha(), 1.0f);
+  EXPECT_TRUE(menu->animateHand);
+  // It moves out 20 pixels right and down and comes back, again and again.
+  const glm::vec2 rest = hand->position();
+  glm::vec2 farthest(0.0f);
+  const double until = scene.engine.time() + 2.0;
+  scene.backend.RunUntil(
+      [&] {
+        const glm::vec2 d = hand->position() - rest;
+        if (d.x > farthest.x) farthest = d;
+        return scene.engine.time() >= until;
+      },
+      1000);
+  EXPECT_NEAR(farthest.x, 20.0f, 0.01f);
+  EXPECT_NEAR(farthest.y, -20.0f, 0.01f);
+  EXPECT_NEAR(glm::length(hand->position() - rest), 0.0f, 1.0f);
+  scene.backend.RunGameSeconds(1.0);
+  EXPECT_GT(hand->position().x - rest.x, 10.0f);
+  EXPECT_TRUE(PlayerSettings::instance().model.shownMainMenuTutorial);
+
+  // The arcade button stops it; the first visit is over, seen or not.
+  scene.Tap({"arcade-button.png"});
+  EXPECT_EQ(hand->alpha(), 0.0f);
+  EXPECT_FALSE(menu->animateHand);
+  testing::TempDataDir::ResetCareer();  // read from the file, as after a restart
+  scene.engine.LoadSceneNow(Menu::kSceneName);
+  scene.backend.RunFrame();
+  menu = scene.menu();
+  EXPECT_EQ(menu->mainMenuLayer->tutorialHand->alpha(), 0.0f);
+  EXPECT_FALSE(menu->animateHand);
+}
+
+TEST(MenuFlow, ThePromotionTipShowsOnceWithItsOkButtonGoingBack) {
+  MenuConfig config(R"("noAdsOnPromotionDay":true,"promotionStart":"2000-01-01T00:00:00","promotionEnd":"2999-01-01T00:00:00",)"
+                    R"("promotionMessage":"Welcome back!")");
+  MenuScene scene;
+  scene.Settle();
+  Menu& menu = *scene.menu();
+  ExpectOnly(scene, menu.dialogLayer.get());
+  EXPECT_EQ(menu.dialogLayer->tag, Menu::TipDialog);
+  EXPECT_EQ(menu.dialogLayer->text()->text(), "Welcome back!");
+  EXPECT_TRUE(menu.dialogLayer->yes()->hidden());
+  scene.Tap({"ok-button.png"});
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+}
+
+TEST(MenuFlow, LikeOpensThePageAndHidesTheStickerOnlyWhenOnline) {
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    MenuScene scene;
+    Menu& menu = *scene.menu();
+    scene.android.bridge.boolAnswers["isNetworkConnected"] = online;
+    scene.android.bridge.calls.clear();
+    scene.Tap({"like-button.png"});
+    ExpectOnly(scene, menu.dialogLayer.get());
+    EXPECT_EQ(menu.dialogLayer->tag, Menu::LikeDialogTag);
+    EXPECT_EQ(menu.dialogLayer->text()->text(), Menu::kLikeText);
+    EXPECT_TRUE(scene.android.Methods().empty());
+    scene.Tap({"ok-button.png"});
+    ExpectOnly(scene, menu.mainMenuLayer.get());
+    EXPECT_EQ(scene.android.Methods(), (std::vector<std::string>{"showFacebookLike", "isNetworkConnected"}));
+    EXPECT_EQ(menu.mainMenuLayer->likeReward->alpha(), online ? 0.0f : 1.0f);
+    // No coins yet: they come with the Android side's report.
+    EXPECT_EQ(PlayerSettings::instance().model.coins, 0);
+  }
+}
+
+TEST(MenuFlow, TheLeaderboardSignsInAtCreationAndOpensFromItsButton) {
+  MenuConfig config(R"("gameCenterAvailable":true)");
+  testing::RecordedAndroidSide* side = nullptr;
+  MenuScene scene;
+  side = &scene.android;
+  // The menu scene was created in the fixture: its sign-in came first.
+  EXPECT_EQ(side->Methods(), std::vector<std::string>{"HostBeginUserInitiatedSignIn"});
+  EXPECT_EQ(scene.menu()->mainMenuLayer->likeButton, nullptr);
+  EXPECT_EQ(scene.menu()->mainMenuLayer->likeReward, nullptr);
+  scene.Tap({"gamecenter-button.png"});
+  ASSERT_EQ(side->Calls().size(), 2u);
+  EXPECT_EQ(side->Calls()[1].name, "HostDisplayLeaderboard");
+  EXPECT_EQ(side->Calls()[1].args, BridgeArgs{std::string("TotalScoreLeaderboard")});
+  ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
+}
+
+TEST(MenuFlow, ALikeReportedByTheAndroidSidePaysWithoutAMatch) {
+  MenuScene scene;
+  TqNotificationCenter::Instance(scene.engine)->Broadcast("Like.Success");
+  EXPECT_TRUE(PlayerSettings::instance().model.playerLikedFacebookPage);
+  EXPECT_EQ(PlayerSettings::instance().model.coins, 3);
+  testing::TempDataDir::ResetCareer();
+  EXPECT_EQ(PlayerSettings::instance().model.coins, 3);  // saved
+}
+
+TEST(MenuFlow, AnArcadeMatchReturnsToTheMenu) {
+  MenuScene scene;
+  scene.Tap({"arcade-button.png"});
+  scene.Tap({"novice-difficulty.png"});
+  scene.Tap({"sweeden-flag.png"});
+  scene.Tap({"poland-flag.png"});
+  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+  Autopilot autopilot(0.7f, 7);
+  scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
+  ASSERT_TRUE(scene.backend.RunUntil([&] { return scene.engine.sceneName() == Menu::kSceneName; }, 400000));
+  scene.backend.RunFrame();
+  ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
+  EXPECT_EQ(PlayerSettings::instance().model.arcadeGamesPlayed, 1);
+}
+
+}  // namespace
+}  // namespace netcord
