@@ -67,7 +67,8 @@ PlayerInventory::Item Difficulty(const std::string& name) {
   return PlayerInventory::EasyModeItem;
 }
 
-// "arcade-button.png,novice-difficulty.png,chech-flag.png#0,back": taps in order.
+// "arcade-button.png,novice-difficulty.png,chech-flag.png#0,back,?arcade-button.png,quit": taps in
+// order; "back" is the back key, "?name" waits for a button without tapping it, "quit" ends the game.
 void QueueTaps(const std::string& list, TapDriver& finger) {
   size_t start = 0;
   while (start < list.size()) {
@@ -80,15 +81,28 @@ void QueueTaps(const std::string& list, TapDriver& finger) {
       finger.QueueBack();
       continue;
     }
-    const size_t hash = item.find('#');
-    if (hash == std::string::npos) {
-      finger.Queue({item});
+    if (item == "quit") {
+      finger.QueueQuit();
       continue;
     }
-    try {
-      finger.Queue({item.substr(0, hash), std::stoi(item.substr(hash + 1))});
-    } catch (const std::exception&) {
-      Log::Error("--taps: \"{}\" wants a number after '#'", item);
+    const bool waitOnly = item.front() == '?';
+    const std::string name = waitOnly ? item.substr(1) : item;
+    const size_t hash = name.find('#');
+    std::optional<ButtonQuery> query;
+    if (hash == std::string::npos) {
+      query.emplace(name);
+    } else {
+      try {
+        query.emplace(name.substr(0, hash), std::stoi(name.substr(hash + 1)));
+      } catch (const std::exception&) {
+        Log::Error("--taps: \"{}\" wants a number after '#'", item);
+        continue;
+      }
+    }
+    if (waitOnly) {
+      finger.QueueWaitFor(*query);
+    } else {
+      finger.Queue(*query);
     }
   }
 }
@@ -184,7 +198,8 @@ CommandRun AddGameCommand(CLI::App& app) {
       ->capture_default_str();
   app.add_option("--taps", options->taps,
                  "Buttons to tap in order, by sprite name, comma-separated (name#tag for one of several, back for "
-                 "the back key); each is tapped once it is on the screen and still");
+                 "the back key, ?name to wait for a button, quit to end); each is tapped once it is on the screen "
+                 "and still");
   return [options] { return RunGame(*options); };
 }
 

@@ -100,9 +100,13 @@ void TapDriver::PressBack() {
   if (backend_) backend_->RunFrame();
 }
 
-void TapDriver::Queue(ButtonQuery query) { steps_.push_back({std::move(query)}); }
+void TapDriver::Queue(ButtonQuery query) { steps_.push_back({StepKind::Tap, std::move(query)}); }
 
-void TapDriver::QueueBack() { steps_.push_back({std::nullopt}); }
+void TapDriver::QueueBack() { steps_.push_back({StepKind::Back, std::nullopt}); }
+
+void TapDriver::QueueWaitFor(ButtonQuery query) { steps_.push_back({StepKind::WaitFor, std::move(query)}); }
+
+void TapDriver::QueueQuit() { steps_.push_back({StepKind::Quit, std::nullopt}); }
 
 bool TapDriver::Drive(Engine& engine, Input& input) {
   if (backNow_) {
@@ -127,12 +131,17 @@ bool TapDriver::Drive(Engine& engine, Input& input) {
   if (steps_.empty()) return false;
 
   Step& step = steps_.front();
-  if (!step.button) {
+  if (step.kind == StepKind::Back) {
     input.PressKey(Key::Escape);
     steps_.pop_front();
     tapped_.push_back("back key");
     input.SetPointer(point_, false);
     return true;
+  }
+  if (step.kind == StepKind::Quit) {
+    steps_.pop_front();
+    engine.Quit();
+    return false;
   }
   UiCanvas* canvas = engine.FindSystem<UiCanvas>();
   UiButton* button = canvas ? Find(*canvas, *step.button) : nullptr;
@@ -155,13 +164,18 @@ bool TapDriver::Drive(Engine& engine, Input& input) {
     input.SetPointer(centre, false);
     return true;
   }
+  candidate_ = nullptr;
+  steadyFrames_ = 0;
+  if (step.kind == StepKind::WaitFor) {
+    steps_.pop_front();
+    input.SetPointer(centre, false);
+    return true;
+  }
   point_ = centre;
   phase_ = Phase::Down;
   heldFrames_ = 1;
   tapped_.push_back(step.button->sprite);
   steps_.pop_front();
-  candidate_ = nullptr;
-  steadyFrames_ = 0;
   input.SetPointer(point_, true);
   return true;
 }

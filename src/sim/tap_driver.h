@@ -76,6 +76,10 @@ class TapDriver {
   // --- frame by frame
   void Queue(ButtonQuery query);
   void QueueBack();
+  // Waits, without tapping, until the button can be tapped and stands still.
+  void QueueWaitFor(ButtonQuery query);
+  // Asks the engine to quit (the end of a scripted walk).
+  void QueueQuit();
   // Sets this frame's pointer and keys. Returns whether the driver had something to do (the
   // caller may then leave the pointer alone).
   bool Drive(Engine& engine, Input& input);
@@ -87,8 +91,10 @@ class TapDriver {
 
  private:
   enum class Phase { Up, Down };
+  enum class StepKind { Tap, Back, WaitFor, Quit };
   struct Step {
-    std::optional<ButtonQuery> button;  // none: the back key
+    StepKind kind = StepKind::Tap;
+    std::optional<ButtonQuery> button;  // for Tap and WaitFor
   };
 
   HeadlessBackend* backend_ = nullptr;

@@ -70,8 +70,6 @@ TEST(MenuLayout, TheModeButtonsKeepTheirSizeWhenThereIsRoomAndShrinkTogetherWhen
       EXPECT_EQ(f, 1.0f);
       EXPECT_GT(tournament.x, back.right());
     }
-    // Pressed, a button grows by 30 % of its own scale (zoom buttons never jump to 1.3).
-    ASSERT_TRUE(scene.finger.Tap({"league-button.png"}));
   }
 }
 

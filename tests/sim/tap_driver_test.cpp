@@ -113,11 +113,15 @@ TEST_F(Finger, QueuedTapsWaitForTheButtonToShowAndStandStill) {
   TqZoomButton& later = Add("restart-button.png", 300, 100);
   later.SetHidden(true);
   TqZoomButton& moving = Add("play-button.png", 0, 100);
+  TqZoomButton& last = Add("menu-button.png", 300, 200);
+  last.SetHidden(true);
   TapDriver finger;
   backend.script = [&finger](Engine& e, Input& input) { finger.Drive(e, input); };
   finger.Queue({"play-button.png"});
   finger.Queue({"restart-button.png"});
   finger.QueueBack();
+  finger.QueueWaitFor({"menu-button.png"});
+  finger.QueueQuit();
   bool back = false;
   struct BackWatch : Component {
     explicit BackWatch(bool& b) : b_(b) {}
@@ -133,11 +137,17 @@ TEST_F(Finger, QueuedTapsWaitForTheButtonToShowAndStandStill) {
   backend.RunFrames(30);
   EXPECT_EQ(heard[1].clicks, 1);
   EXPECT_EQ(heard[0].clicks, 0);
-  EXPECT_EQ(finger.pending(), 2u);
+  EXPECT_EQ(finger.pending(), 4u);
   later.SetHidden(false);
   backend.RunFrames(10);
   EXPECT_EQ(heard[0].clicks, 1);
   EXPECT_TRUE(back);
+  // Waiting for the last button, which is only looked at, then the end.
+  EXPECT_FALSE(engine.quitRequested());
+  last.SetHidden(false);
+  backend.RunFrames(10);
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_EQ(heard[2].downFrame, -1);
   EXPECT_TRUE(finger.idle());
 }
 
