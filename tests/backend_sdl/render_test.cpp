@@ -15,12 +15,17 @@
 #include "backend_sdl/virtual_display.h"
 #include "match/match_controller.h"
 #include "match/match_scene.h"
+#include "menus/menu.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/engine/renderer.h"
+#include "platform/toolkit/ui_button.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "sim/tap_driver.h"
+#include "support/temp_data_dir.h"
 
 // Mesa's shader compiler keeps memory until its library is unloaded at exit, where the leak
 // checker can no longer name it; leaks of the game's own code are caught by the other tests.
@@ -170,6 +175,38 @@ TEST_F(WindowTest, MatchSceneShowsTableBallAndPaddlesWhereTheCameraSeesThem) {
 
   // Kept for people who want to look at it.
   if (const char* dir = std::getenv("NETCORD_SCREENSHOT_DIR")) backend.SaveScreenshot(std::string(dir) + "/match.png");
+}
+
+TEST_F(WindowTest, TheMenuOnScreenAndAScriptedFingerThroughItsScreens) {
+  testing::TempDataDir data(true);
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+  RegisterMenuScene(engine);
+  ASSERT_TRUE(engine.LoadSceneNow(Menu::kSceneName));
+  TapDriver finger;
+  backend.script = [&finger](Engine& e, Input& input) { finger.Drive(e, input); };
+
+  // Where a button is drawn, its own colour is on the screen (the orange arcade button, the green
+  // novice button), not the background behind it.
+  auto colourAt = [&](const char* sprite) {
+    backend.RunFrame(true);
+    const UiButton* button = TapDriver::Find(engine, {sprite});
+    EXPECT_NE(button, nullptr) << sprite;
+    const glm::vec2 c = button ? button->screenRect().center() : glm::vec2(0.0f);
+    return Frame(backend).At(int(c.x), int(c.y + 0.35f * (button ? button->height() : 0.0f)));
+  };
+  for (int i = 0; i < 5; ++i) backend.RunFrame();
+  const Rgb arcade = colourAt("arcade-button.png");
+  EXPECT_GT(arcade.r, arcade.b + 80) << "arcade button orange";
+
+  finger.Queue({"arcade-button.png"});
+  for (int i = 0; i < 60 && finger.pending() > 0; ++i) backend.RunFrame();
+  for (int i = 0; i < 40; ++i) backend.RunFrame();
+  const Rgb novice = colourAt("novice-difficulty.png");
+  EXPECT_GT(novice.g, novice.r + 40) << "novice button green";
+  EXPECT_EQ(TapDriver::Find(engine, {"arcade-button.png"}), nullptr);  // slid away and hidden
+  if (const char* dir = std::getenv("NETCORD_SCREENSHOT_DIR")) backend.SaveScreenshot(std::string(dir) + "/menu.png");
 }
 
 TEST_F(WindowTest, OverlayDrawsEachBatchOverTheSceneAndUploadsOnlyNewPixels) {
