@@ -73,6 +73,22 @@ TEST(MenuLayout, TheModeButtonsKeepTheirSizeWhenThereIsRoomAndShrinkTogetherWhen
   }
 }
 
+TEST(MenuLayout, AShrunkenModeButtonGrowsByThirtyPercentOfItsOwnSizeWhilePressed) {
+  MenuScene scene;  // 480 x 320: the buttons are shrunk
+  TqZoomButton& arcade = *scene.menu()->mainMenuLayer->arcadeButton;
+  const float f = arcade.localScale().x;
+  ASSERT_LT(f, 1.0f);
+  const glm::vec2 centre = arcade.screenRect().center();
+  bool down = true;
+  scene.backend.script = [&](Engine&, Input& input) { input.SetPointer(centre, down); };
+  scene.backend.RunGameSeconds(0.5);
+  EXPECT_NEAR(arcade.localScale().x, 1.3f * f, 1e-4f);
+  EXPECT_NEAR(arcade.screenRect().center().x, centre.x, kTolerance);  // about its centre
+  down = false;
+  scene.backend.RunGameSeconds(0.5);
+  EXPECT_NEAR(arcade.localScale().x, f, 1e-4f);
+}
+
 TEST(MenuLayout, TheLeftSideTheSocialButtonTheHandAndTheBadge) {
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(Name(screen));
