@@ -56,6 +56,84 @@ TEST(ProtoSerializerWrite, EveryPlayerFieldRoundTrips) {
   EXPECT_EQ(bytes.substr(bytes.size() - 3), Bytes({0x80, 0x01, 0x01}));
 }
 
+// Every field of every career record, set alone, against the exact bytes the saved files hold.
+// A field that took another's number (two counts of the same type swapped, say) still round-trips,
+// but would misread every file already on a phone: only the bytes tell.
+TEST(ProtoSerializerWrite, EveryFieldHasItsOwnNumber) {
+  struct Case {
+    const char* field;
+    std::function<std::string()> encode;            // the record with only this field set
+    std::function<bool(const std::string&)> reads;  // the bytes decode to exactly that record
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  auto add = [&cases]<typename T>(const char* field, T record, std::string bytes) {
+    cases.push_back({field, [record] { return ProtoSerializer::Encode(record); },
+                     [record](const std::string& b) { return Decode<T>(b) == record; }, std::move(bytes)});
+  };
+  auto player = [&add](const char* field, auto set, std::initializer_list<int> key) {
+    PlayerModel p;
+    set(p);
+    std::vector<int> b(key);
+    b.push_back(0x01);
+    std::string bytes;
+    for (int v : b) bytes += static_cast<char>(v);
+    add(field, p, bytes);
+  };
+  player("shownTutorial", [](PlayerModel& p) { p.shownTutorial = true; }, {0x08});
+  player("playerRatedApp", [](PlayerModel& p) { p.playerRatedApp = true; }, {0x10});
+  player("coinCount", [](PlayerModel& p) { p.coinCount = 1; }, {0x18});
+  player("shownMainMenuTutorial", [](PlayerModel& p) { p.shownMainMenuTutorial = true; }, {0x20});
+  player("score", [](PlayerModel& p) { p.score = 1; }, {0x28});
+  player("leagueGamesPlayed", [](PlayerModel& p) { p.leagueGamesPlayed = 1; }, {0x30});
+  player("arcadeGamesPlayed", [](PlayerModel& p) { p.arcadeGamesPlayed = 1; }, {0x38});
+  player("playerLikedFacebookPage", [](PlayerModel& p) { p.playerLikedFacebookPage = true; }, {0x40});
+  player("coins", [](PlayerModel& p) { p.coins = 1; }, {0x48});
+  player("starsForCoinsTipShown", [](PlayerModel& p) { p.starsForCoinsTipShown = true; }, {0x50});
+  player("creationTime", [](PlayerModel& p) { p.creationTime = 1; }, {0x58});
+  player("usedShoe", [](PlayerModel& p) { p.usedShoe = 1; }, {0x60});
+  player("usedRacket", [](PlayerModel& p) { p.usedRacket = 1; }, {0x68});
+  player("numBalls", [](PlayerModel& p) { p.numBalls = 1; }, {0x70});
+  player("lastBallsDelivery", [](PlayerModel& p) { p.lastBallsDelivery = 1; }, {0x78});
+  player("leagueTutorialShown", [](PlayerModel& p) { p.leagueTutorialShown = true; }, {0x80, 0x01});
+
+  auto member = [](auto set) {
+    LeagueMemberDAO m;
+    set(m);
+    return m;
+  };
+  add("member.name", member([](LeagueMemberDAO& m) { m.name = "a"; }), Bytes({0x0a, 0x01, 'a'}));
+  add("member.isHuman", member([](LeagueMemberDAO& m) { m.isHuman = true; }), Bytes({0x10, 0x01}));
+  add("member.flag", member([](LeagueMemberDAO& m) { m.flag = 1; }), Bytes({0x18, 0x01}));
+  add("member.wins", member([](LeagueMemberDAO& m) { m.wins = 1; }), Bytes({0x20, 0x01}));
+  add("member.points", member([](LeagueMemberDAO& m) { m.points = 1; }), Bytes({0x28, 0x01}));
+  add("member.difficulty", member([](LeagueMemberDAO& m) { m.difficulty = 1; }), Bytes({0x30, 0x01}));
+  add("member.prevRank", member([](LeagueMemberDAO& m) { m.prevRank = 1; }), Bytes({0x38, 0x01}));
+
+  const std::vector<LeagueMemberDAO> oneMember{member([](LeagueMemberDAO& m) { m.wins = 1; })};
+  add("league.participants", LeagueDAO{oneMember, 0, 0, 0}, Bytes({0x0a, 0x02, 0x20, 0x01}));
+  add("league.machesPlayed", LeagueDAO{std::nullopt, 1, 0, 0}, Bytes({0x10, 0x01}));
+  add("league.nextMatchActiveTime", LeagueDAO{std::nullopt, 0, 1, 0}, Bytes({0x18, 0x01}));
+  add("league.creationTime", LeagueDAO{std::nullopt, 0, 0, 1}, Bytes({0x20, 0x01}));
+
+  add("tournament.participants", TournamentDAO{oneMember, 0, 0}, Bytes({0x0a, 0x02, 0x20, 0x01}));
+  add("tournament.machesPlayed", TournamentDAO{std::nullopt, 1, 0}, Bytes({0x10, 0x01}));
+  add("tournament.tournamentType", TournamentDAO{std::nullopt, 0, 1}, Bytes({0x18, 0x01}));
+
+  add("score.tournamentType", ScoreDAO{1, 0, 0, 0}, Bytes({0x08, 0x01}));
+  add("score.gold", ScoreDAO{0, 1, 0, 0}, Bytes({0x10, 0x01}));
+  add("score.silver", ScoreDAO{0, 0, 1, 0}, Bytes({0x18, 0x01}));
+  add("score.bronze", ScoreDAO{0, 0, 0, 1}, Bytes({0x20, 0x01}));
+
+  add("tournamentScores.participants", TournamentScoreDAO{std::vector<ScoreDAO>{ScoreDAO{0, 0, 0, 1}}},
+      Bytes({0x0a, 0x02, 0x20, 0x01}));
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.encode(), c.bytes) << c.field;
+    EXPECT_TRUE(c.reads(c.bytes)) << c.field;
+  }
+}
+
 TEST(ProtoSerializerWrite, MemberDefaultsLeaveNoTraceAndStringsKeepPresence) {
   LeagueMemberDAO zero = Member("Ann", 2, 0, 0);  // wins, points, prevRank all 0
   EXPECT_EQ(ProtoSerializer::Encode(zero), Bytes({0x0a, 0x03, 'A', 'n', 'n', 0x18, 0x02}));
