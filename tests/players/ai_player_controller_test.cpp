@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "match/player_inventory.h"
+#include "match_scene_fixture.h"
+#include "physics/math_ex.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace netcord::testing {
+namespace {
+
+// Smallest and largest of many seeded draws. A range is right when every draw lies inside it and
+// the draws reach close to both ends (a range drawn too narrow fails as surely as one too wide).
+struct Span {
+  float lo = std::numeric_limits<float>::max();
+  float hi = std::numeric_limits<float>::lowest();
+  void Add(float v) {
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+};
+
+void ExpectSpan(const Span& seen, float min, float max, const std::string& what) {
+  const float slack = 0.08f * (max - min) + 1e-3f;
+  EXPECT_GE(seen.lo, min - 1e-3f) << what;
+  EXPECT_LE(seen.hi, max + 1e-3f) << what;
+  EXPECT_LT(seen.lo, min + slack) << what << ": never near its smallest value";
+  EXPECT_GT(seen.hi, max - slack) << what << ": never near its largest value";
+}
+
+// What each difficulty is, as the player meets it: where the computer's returns land (x in table
+// widths, distance from the net in table lengths), how high they pass the net, their spin, and how
+// the computer reads and chases the human's shots.
+struct Difficulty {
+  PlayerInventory::Item item;
+  const char* name;
+  float height[2];       // over the net, above the table top
+  float sideSpin[2];     // size of the side spin of short balls
+  float predictSpin[2];  // share of the spin drift it reads
+  float walkSpeed[2];    // units per second to the return position
+  float x;               // targets within ±x W
+  float z[2];            // targets this far from the net, in L
+  float topSpin;
+};
+
+const Difficulty kDifficulties[] = {
+    {PlayerInventory::EasyModeItem, "Easy", {2.4f, 2.9f}, {0, 6}, {0.3f, 0.7f}, {4.5f, 7.5f}, 0.35f, {0.1f, 0.25f}, -6},
+    {PlayerInventory::MediumModeItem, "Medium", {2.2f, 2.7f}, {2, 13}, {0.5f, 0.9f}, {5, 8}, 0.45f, {0.15f, 0.4f}, -8},
+    {PlayerInventory::HardModeItem,
+     "Hard",
+     {2.55f, 3.5f},
+     {7, 16},
+     {0.5f, 1},
+     {6.25f, 9.8f},
+     0.5f,
+     {0.15f, 0.48f},
+     -12.5f},
+};
+
+class ComputerOpponent : public MatchSceneFixture {
+ protected:
+  void SetUp() override {
+    MatchSceneFixture::SetUp();
+    backend.frameSeconds = 0.01f;  // one fixed step a frame
+    WaitForServe();
+    ASSERT_TRUE(match->isServe());
+    paddle = engine.Find("Paddle");
+    aiPaddle = engine.Find("AIPaddle");
+    W = ai->table().width;
+    L = ai->table().length;
+    topY = ai->table().topY;
+    gravity = engine.System<PhysicsWorld>().gravity.y;
+  }
+
+  // The human strikes a ball with side spin from their own side: the computer becomes the active
+  // player and reads the flight.
+  void HumanStrikes() {
+    ballObject->transform().SetPosition({0.5f, 5.67f, -6.0f});
+    ball->KickBallNetHeight({1.0f, 0.0f, 4.0f}, 3.0f, {4.0f, -6.0f, 0.0f});
+    if (!match->isServe()) match->OnBallHitTable();  // the computer's last ball bounced on the human's side
+    ASSERT_EQ(match->activePlayer(), &match->player1());
+    match->OnPlayerHitBall(*paddle);
+    ASSERT_EQ(match->activePlayer(), &match->player2());
+  }
+
+  // The human's ball bounces on the computer's side and enters its paddle's reach; whether the
+  // computer strikes it.
+  bool BallReachesComputer() {
+    ballObject->transform().SetPosition({0.0f, 5.67f, 6.0f});
+    match->OnBallHitTable();
+    return BallEntersReachAgain();
+  }
+  bool BallEntersReachAgain() {
+    const int shots = match->numShotsInPoint();
+    ai->OnTriggerEnter(*ballObject);
+    return match->numShotsInPoint() == shots + 1;
+  }
+
+  // The height over the net of the ball as launched, as the launch solver counts it: the height
+  // of the ball's bottom over the table top once it has flown the share |z0| / D of its flight,
+  // D being the straight distance to where it lands.
+  float HeightOverNet() const {
+    const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
+    const glm::vec3 p = ballObject->transform().position();
+    const glm::vec3 v = body->velocity;
+    const glm::vec3 landing = ball->landingPosition() + glm::vec3(0.0f, radius, 0.0f);
+    const float T = (landing.z - p.z) / v.z;
+    const float t = std::abs(p.z) / glm::distance(p, landing) * T;
+    return p.y + v.y * t + 0.5f * (gravity + ball->spin.y) * t * t - landing.y;
+  }
+
+  GameObject* paddle = nullptr;
+  GameObject* aiPaddle = nullptr;
+  float W = 0, L = 0, topY = 0, gravity = 0;
+};
+
+TEST_F(ComputerOpponent, EachDifficultyReturnsWithinItsRanges) {
+  for (const Difficulty& d : kDifficulties) {
+    SCOPED_TRACE(d.name);
+    Random::Seed(77);
+    ai->SetDifficulty(d.item);
+    Span x, z, height, sideSpin;
+    for (int i = 0; i < 300; ++i) {
+      HumanStrikes();
+      ai->inactivityTimeout = 0.0f;
+      ASSERT_TRUE(BallReachesComputer()) << "return " << i;
+      const glm::vec3 target = ball->landingPosition();
+      x.Add(target.x / W);
+      z.Add(-target.z / L);
+      height.Add(HeightOverNet());
+      EXPECT_FLOAT_EQ(ball->spin.y, d.topSpin);
+      EXPECT_EQ(ball->spin.z, 0.0f);
+      if (-target.z < 0.25f * L) {
+        // Short balls curve back towards the middle.
+        sideSpin.Add(std::abs(ball->spin.x));
+        if (ball->spin.x != 0.0f) EXPECT_EQ(ball->spin.x < 0.0f, target.x >= 0.0f) << "x = " << target.x;
+      } else {
+        EXPECT_EQ(ball->spin.x, 0.0f) << "a long ball at " << -target.z / L << " L carries side spin";
+      }
+    }
+    ExpectSpan(x, -d.x, d.x, "target x");
+    ExpectSpan(z, d.z[0], d.z[1], "target distance from the net");
+    ExpectSpan(height, d.height[0], d.height[1], "height over the net");
+    ExpectSpan(sideSpin, d.sideSpin[0], d.sideSpin[1], "side spin of short balls");
+  }
+}
+
+// Where the computer waits for the human's ball: between the bounce (P) and a little beyond the
+// predicted apex, reading only part of the side spin's drift. The apex with drift (A) and without
+// (S) differ only across the table, so the waiting point gives both draws back: f along the table,
+// then the share k across it.
+TEST_F(ComputerOpponent, EachDifficultyReadsAndChasesTheBallWithinItsRanges) {
+  for (const Difficulty& d : kDifficulties) {
+    SCOPED_TRACE(d.name);
+    Random::Seed(78);
+    ai->SetDifficulty(d.item);
+    Span k, f, walkSpeed;
+    for (int i = 0; i < 120; ++i) {
+      aiPaddle->transform().SetPosition({0.0f, 5.67f, 7.2f});
+      HumanStrikes();
+      const glm::vec3 P = ball->landingPosition();
+      const glm::vec3 A = ball->highestPositionAfterRebound();
+      const glm::vec3 S = ball->seemingHighestPositionAfterRebound();
+      ASSERT_GT(std::abs(A.x - S.x), 0.5f);
+      const glm::vec3 r = ai->returnPosition;
+      const float fi = (r.z - P.z) / (S.z - P.z);
+      f.Add(fi);
+      k.Add(((r.x - P.x) / fi - (S.x - P.x)) / (A.x - S.x));
+      if (i % 4 == 0) {
+        // The walk there takes distance / speed: count its fixed steps.
+        ball->MakeKinematic(true);
+        const float distance = glm::distance(aiPaddle->transform().position(), glm::vec3(r.x, 5.67f, r.z));
+        int steps = 0;
+        while (ai->shouldMove() && steps < 1000) {
+          backend.RunFrame();
+          ++steps;
+        }
+        ball->MakeKinematic(false);
+        walkSpeed.Add(distance / (static_cast<float>(steps) - 0.5f) / 0.02f);
+        // The last step eases from the unclamped time, so it may stop a hair short.
+        EXPECT_LT(glm::distance(aiPaddle->transform().position(), glm::vec3(r.x, 5.67f, r.z)), 0.05f);
+      }
+      ai->inactivityTimeout = 0.0f;
+      ASSERT_TRUE(BallReachesComputer());  // the rally goes on
+    }
+    ExpectSpan(k, d.predictSpin[0], d.predictSpin[1], "share of the spin drift read");
+    ExpectSpan(f, 0.2f, 1.1f, "way from the bounce to the apex");
+    // The step count rounds the walk's time up by under one step.
+    EXPECT_GE(walkSpeed.lo, d.walkSpeed[0] * 0.9f);
+    EXPECT_LE(walkSpeed.hi, d.walkSpeed[1] * 1.1f);
+    EXPECT_LT(walkSpeed.lo, d.walkSpeed[0] * 1.1f);
+    EXPECT_GT(walkSpeed.hi, d.walkSpeed[1] * 0.9f);
+  }
+}
+
+TEST_F(ComputerOpponent, PausesHalfASecondAfterEachReturn) {
+  ai->SetDifficulty(PlayerInventory::HardModeItem);
+  HumanStrikes();
+  ASSERT_TRUE(BallReachesComputer());
+  // The ball is still in the paddle's reach just after the stroke: it is not struck again.
+  HumanStrikes();
+  EXPECT_FALSE(BallReachesComputer());
+  ball->MakeKinematic(true);  // the ball waits in the paddle's reach
+  backend.RunGameSeconds(0.44);
+  EXPECT_FALSE(BallEntersReachAgain());
+  backend.RunGameSeconds(0.08);
+  EXPECT_TRUE(BallEntersReachAgain());
+}
+
+// Walks start and end gently: a quarter of the way through its time the paddle has covered
+// Hermite(0.25) = 5/32 of its arc, not a quarter; and it ends where it was sent.
+TEST_F(ComputerOpponent, WalksEaseInAndOut) {
+  ball->MakeKinematic(true);
+  const glm::vec3 from(-2.0f, 5.67f, 7.0f), to(2.0f, 5.67f, 5.0f);
+  aiPaddle->transform().SetPosition(from);
+  const float speed = 1.0f;  // the arc is about 4.4 long: well over 200 steps
+  ai->MoveTo(to, speed);
+  const int total = static_cast<int>(std::ceil(glm::distance(from, to) / speed / 0.02f));
+  backend.RunFrames(total / 4);
+  const float t = static_cast<float>(total / 4) * 0.02f * speed / glm::distance(from, to);
+  // The arc about the origin, at the paddle's own height.
+  auto onArc = [&](float fraction) {
+    glm::vec3 p = MathEx::Slerp(from, to, fraction);
+    p.y = from.y;
+    return p;
+  };
+  EXPECT_LT(glm::distance(aiPaddle->transform().position(), onArc(MathEx::Hermite(t))), 0.01f);
+  EXPECT_GT(glm::distance(aiPaddle->transform().position(), onArc(t)), 0.3f);
+  backend.RunFrames(total - total / 4);
+  EXPECT_FALSE(ai->shouldMove());
+  EXPECT_LT(glm::distance(aiPaddle->transform().position(), to), 0.01f);
+}
+
+}  // namespace
+}  // namespace netcord::testing
