@@ -4,6 +4,8 @@
 
 #include "match_scene_fixture.h"
 #include "platform/engine/renderer.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace netcord::testing {
 namespace {
@@ -149,6 +151,152 @@ TEST_F(HumanPaddle, ASwingThatPassesBesideTheBallMisses) {
   EXPECT_EQ(match->numShotsInPoint(), shots);
 }
 
+// The swing decides the shot. Each case puts the ball still at the paddle's height, swings the
+// paddle through it at a steady velocity for one fixed step, and reads where the stroke lands, how
+// high it passes the net and its spin. The opponent's ball before it rose towards the same
+// predicted apex every time; the case says how near the ball is taken to it.
+class HumanStroke : public HumanPaddle {
+ protected:
+  void SetUp() override {
+    HumanPaddle::SetUp();
+    WaitForServe();
+    ServeArmed(26.0f);
+    ai->inactivityTimeout = 1e6f;  // the computer stays out of the rally
+    ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
+    W = human->table().width;
+    L = human->table().length;
+  }
+
+  enum class Apex { Near, Mid, Far };  // the ball under 6 from its predicted apex, under 7.5, beyond
+  struct Outcome {
+    bool struck = false;
+    glm::vec2 target{0.0f};  // x, z
+    float height = 0.0f;     // over the net
+    glm::vec3 spin{0.0f};
+  };
+
+  Outcome Strike(glm::vec2 ballXZ, glm::vec3 swing, Apex apex) {
+    const float y = human->transform().position().y;
+    // The computer returns a ball; it bounces on the human's side.
+    if (match->activePlayer() != &match->player2()) {
+      ADD_FAILURE() << "the human is not waiting for a return";
+      return {};
+    }
+    ballObject->transform().SetPosition({0.0f, y, 6.0f});
+    if (!match->ballHitOpponentSide()) match->OnBallHitTable();
+    ball->MakeKinematic(true);
+    ball->KickBallNetHeight({0.0f, 0.0f, -4.0f}, 2.5f, glm::vec3(0.0f));
+    match->OnPlayerHitBall(*engine.Find("AIPaddle"));
+    // A camera standing well back and still, so that every swing here is within its view.
+    GameObject* cam = engine.Find("Main Camera");
+    cam->transform().SetPosition({0.0f, 14.0f, -30.0f});
+    cam->transform().LookAt({0.0f, 4.0f, 0.0f});
+    cameraController->MoveTo(cam->transform().position(), 1.0f);
+    const glm::vec3 B0(ballXZ.x, y, ballXZ.y);
+    ballObject->transform().SetPosition(B0);
+    match->OnBallHitTable();
+    human->inactivityTimeout = 0.0f;
+    const float dist = glm::distance(B0, ball->highestPositionAfterRebound());
+    switch (apex) {
+      case Apex::Near:
+        EXPECT_LT(dist, 6.0f);
+        break;
+      case Apex::Mid:
+        EXPECT_TRUE(dist >= 6.0f && dist < 7.5f) << dist;
+        break;
+      case Apex::Far:
+        EXPECT_GE(dist, 7.5f);
+        break;
+    }
+    // Behind the ball, then through it in one step.
+    const glm::vec3 half = swing * 0.01f;
+    const int shots = match->numShotsInPoint();
+    StepPaddleTo(B0 - half);
+    StepPaddleTo(B0 - half);
+    StepPaddleTo(B0 + half);
+    backend.script = nullptr;
+    Outcome out;
+    out.struck = match->numShotsInPoint() == shots + 1;
+    if (!out.struck) return out;
+    out.target = {ball->landingPosition().x, ball->landingPosition().z};
+    out.spin = ball->spin;
+    const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
+    const glm::vec3 p = ballObject->transform().position();
+    const glm::vec3 v = body->velocity;
+    const glm::vec3 landing = ball->landingPosition() + glm::vec3(0.0f, radius, 0.0f);
+    const float T = (landing.z - p.z) / v.z;
+    const float t = std::abs(p.z) / glm::distance(p, landing) * T;
+    out.height = p.y + v.y * t + 0.5f * (engine.System<PhysicsWorld>().gravity.y + out.spin.y) * t * t - landing.y;
+    return out;
+  }
+
+  float W = 0, L = 0;
+};
+
+TEST_F(HumanStroke, TheSwingSetsTargetNetHeightAndSpin) {
+  struct Case {
+    const char* what;
+    glm::vec2 ball;  // x, z
+    glm::vec3 swing;
+    Apex apex;
+    glm::vec2 target;
+    float height;
+    glm::vec2 spin;  // sideways, vertical
+  };
+  // W = 8, L = 14.4. Depth D = 0.15 L + 0.35 L × forward speed / 60; a fast swing (over 33) lands
+  // at 0.75 D with topspin; a slow one aims a third as far sideways with side spin.
+  const Case cases[] = {
+      {"slow, straight: mid depth, high", {0, -14}, {0, 0, 20}, Apex::Far, {0, 3.84f}, 3.5f, {0, 0}},
+      {"barely forward: short, lower the longer it is", {0, -14}, {0, 0, 6}, Apex::Far, {0, 2.664f}, 3.0375f, {0, 0}},
+      {"fast: a quarter shorter, topspin", {0, -14}, {0, 0, 40}, Apex::Far, {0, 4.14f}, 3.5f, {0, -1}},
+      {"faster than the box: deepest, strongest topspin", {0, -14}, {0, 0, 70}, Apex::Far, {0, 5.4f}, 3.5f, {0, -3.5f}},
+      {"slow, to the right", {1, -14}, {10, 0, 20}, Apex::Far, {2.6935f, 3.84f}, 3.5f, {-1.5652f, 0}},
+      {"slow, to the right, near the apex: spin x2.5",
+       {1, -6},
+       {10, 0, 20},
+       Apex::Near,
+       {1.6202f, 3.84f},
+       3.5f,
+       {-3.9131f, 0}},
+      {"fast, near the apex: spin x2.5", {0, -6}, {0, 0, 40}, Apex::Near, {0, 4.14f}, 3.5f, {0, -2.5f}},
+      {"fast, part way to the apex: spin x1.5", {0, -12}, {0, 0, 40}, Apex::Mid, {0, 4.14f}, 3.5f, {0, -1.5f}},
+      {"fast, aimed past the edge: kept at 0.45 W", {-1, -14}, {12, 0, 40}, Apex::Far, {3.6f, 4.14f}, 3.5f, {0, -1}},
+      {"the finger hardly moves sideways: straight on", {3, -14}, {5, 0, 40}, Apex::Far, {3, 4.14f}, 3.5f, {0, -1}},
+      {"fast, aimed far past the edge: pulled in by 0.35 W",
+       {3, -14},
+       {20, 0, 40},
+       Apex::Far,
+       {8.9296f, 4.14f},
+       3.5f,
+       {0, -1}},
+      {"taken wide: the pull grows by how far out the ball is",
+       {7, -14},
+       {0, 0, 40},
+       Apex::Far,
+       {3.6f, 4.14f},
+       3.5f,
+       {0, -1}},
+      {"taken wide and deep, slow, still out: to the middle",
+       {4.05f, -18},
+       {45, 0, 1},
+       Apex::Far,
+       {0, 2.244f},
+       3.1104f,
+       {-3.4991f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome out = Strike(c.ball, c.swing, c.apex);
+    ASSERT_TRUE(out.struck);
+    EXPECT_NEAR(out.target.x, c.target.x, 0.01f);
+    EXPECT_NEAR(out.target.y, c.target.y, 0.01f);
+    EXPECT_NEAR(out.height, c.height, 0.01f);
+    EXPECT_NEAR(out.spin.x, c.spin.x, 0.01f);
+    EXPECT_NEAR(out.spin.y, c.spin.y, 0.01f);
+    EXPECT_EQ(out.spin.z, 0.0f);
+  }
+}
+
 TEST_F(HumanPaddle, NeverCrossesTheMiddleOfTheTable) {
   for (float z : {2.0f, 6.0f, 12.0f}) {
     StepPaddleTo({1.0f, 0, z});
@@ -163,8 +311,8 @@ TEST_F(HumanPaddle, TiltsFullyAtTheSideEdges) {
     float x;
     float tiltDegrees;  // about z, facing +z: negative to the right
   };
-  for (const Case& c : {Case{0.0f, 0.0f}, Case{W * 0.5f, -60.0f}, Case{-W * 0.5f, 60.0f}, Case{W, -60.0f},
-                        Case{W * 0.25f, -30.0f}}) {
+  for (const Case& c :
+       {Case{0.0f, 0.0f}, Case{W * 0.5f, -60.0f}, Case{-W * 0.5f, 60.0f}, Case{W, -60.0f}, Case{W * 0.25f, -30.0f}}) {
     StepPaddleTo({c.x, 0, -9.0f});
     const glm::vec3 up = human->transform().up();
     EXPECT_NEAR(glm::degrees(std::atan2(-up.x, up.y)), c.tiltDegrees, 0.05f) << "x = " << c.x;
