@@ -249,6 +249,7 @@ TEST_F(HumanStroke, TheSwingSetsTargetNetHeightAndSpin) {
   const Case cases[] = {
       {"slow, straight: mid depth, high",        {0, -14},     {0, 0, 20},  Apex::Far,  {0, 3.84f},       3.5f,    {0, 0}},
       {"barely forward: short, lower when longer", {0, -14},   {0, 0, 6},   Apex::Far,  {0, 2.664f},      3.0375f, {0, 0}},
+      {"just under fast: slow, deep",            {0, -14},     {0, 0, 32},  Apex::Far,  {0, 4.848f},      3.5f,    {0, 0}},
       {"fast: a quarter shorter, topspin",       {0, -14},     {0, 0, 40},  Apex::Far,  {0, 4.14f},       3.5f,    {0, -1}},
       {"faster than the box: deepest",           {0, -14},     {0, 0, 70},  Apex::Far,  {0, 5.4f},        3.5f,    {0, -3.5f}},
       {"slow, to the right",                     {1, -14},     {10, 0, 20}, Apex::Far,  {2.6935f, 3.84f}, 3.5f,    {-1.5652f, 0}},
