@@ -1,6 +1,6 @@
 #pragma once
 // The match display on its own, in a scene of its own, over the game's art on a 480 x 320 screen
-// (scale 1) with a scripted finger and back key. The game clock runs at twice real time, as in a
+// (scale 1, or a multiple of it) with a scripted finger and back key. The game clock runs at twice real time, as in a
 // match. Tests count the display's events and see which scene it asks for.
 
 #include <gtest/gtest.h>
@@ -41,9 +41,11 @@ class RateConfig {
 
 class MatchUiScene {
  public:
-  explicit MatchUiScene(MatchController::GameMode mode = MatchController::GameModeArcade) : backend(engine) {
-    engine.screen().width = 480;
-    engine.screen().height = 320;
+  // `scale` is the UI scale factor the screen's size gives: 480 x 320 times it.
+  explicit MatchUiScene(MatchController::GameMode mode = MatchController::GameModeArcade, int scale = 1)
+      : backend(engine) {
+    engine.screen().width = 480 * scale;
+    engine.screen().height = 320 * scale;
     MatchController::SetInitParameters({1, 2, PlayerInventory::EasyModeItem, mode});
     engine.RegisterScene("Display", [this](Engine& e) {
       ui = &e.CreateObject("Match").AddComponent<MatchUI>();

@@ -16,57 +16,65 @@ constexpr float kFrame = 2.0f / 60.0f;  // game seconds per headless frame at ti
 bool Visible(const UiObject* o) { return o && !o->hidden(); }
 
 TEST(MatchUi, FlagsSitInTheTopCornersWithTheScoresCentredUnderThem) {
-  MatchUiScene scene;
-  MatchUI& ui = *scene.ui;
-  // 72 x 48 flags shrunk to 0.75 about their centres: 54 x 36, centres 36 and 24 in from the corner.
-  const UiRect left = ui.player1FlagSprite->screenRect();
-  const UiRect right = ui.player2FlagSprite->screenRect();
-  EXPECT_EQ(left.center(), glm::vec2(5 + 36, 55 + 24));
-  EXPECT_EQ(right.center(), glm::vec2(480 - 5 - 36, 55 + 24));
-  EXPECT_FLOAT_EQ(left.width, 54.0f);
-  for (int p1 : {0, 7, 10, 11}) {
-    ui.showScore(p1, 12 - p1);
-    EXPECT_EQ(ui.player1ScoreLabel->text(), std::to_string(p1));
-    EXPECT_EQ(ui.player2ScoreLabel->text(), std::to_string(12 - p1));
-    for (auto [flag, label] : {std::pair{left, ui.player1ScoreLabel.get()}, {right, ui.player2ScoreLabel.get()}}) {
-      const UiRect text = label->screenRect();
-      EXPECT_NEAR(text.center().x, flag.center().x, 0.5f) << label->text();
-      EXPECT_FLOAT_EQ(text.y, flag.bottom() + 5.0f);
+  for (const int s : {1, 2}) {
+    SCOPED_TRACE(s);
+    MatchUiScene scene(M::GameModeArcade, s);
+    MatchUI& ui = *scene.ui;
+    // 72 x 48 flags shrunk to 0.75 about their centres: 54 x 36, centres 36 and 24 in from the corner
+    // (logical pixels; the screen has s times as many).
+    const UiRect left = ui.player1FlagSprite->screenRect();
+    const UiRect right = ui.player2FlagSprite->screenRect();
+    EXPECT_EQ(left.center(), glm::vec2(5 + 36, 55 + 24) * float(s));
+    EXPECT_EQ(right.center(), glm::vec2(480 - 5 - 36, 55 + 24) * float(s));
+    EXPECT_FLOAT_EQ(left.width, 54.0f * s);
+    for (int p1 : {0, 7, 10, 11}) {
+      ui.showScore(p1, 12 - p1);
+      EXPECT_EQ(ui.player1ScoreLabel->text(), std::to_string(p1));
+      EXPECT_EQ(ui.player2ScoreLabel->text(), std::to_string(12 - p1));
+      for (auto [flag, label] : {std::pair{left, ui.player1ScoreLabel.get()}, {right, ui.player2ScoreLabel.get()}}) {
+        const UiRect text = label->screenRect();
+        EXPECT_NEAR(text.center().x, flag.center().x, 0.5f * s) << label->text();
+        EXPECT_FLOAT_EQ(text.y, flag.bottom() + 5.0f * s);
+      }
     }
   }
 }
 
 TEST(MatchUi, AMessageUnfoldsAboveTheCentreAndCompletesAfterItsWholeAnimation) {
-  MatchUiScene scene;
-  MatchUI& ui = *scene.ui;
-  UiSprite& sprite = *ui.MessageSprite(MatchMessage::ChangeService);
-  const double calledAt = scene.engine.time();
-  double completedAt = -1.0, shownAt = -1.0;
-  float firstScaleY = -1.0f, maxScaleY = 0.0f;
-  ui.showMessage(MatchMessage::ChangeService, [&] { completedAt = scene.engine.time(); });
-  while (completedAt < 0.0 && scene.engine.time() < calledAt + 10.0) {
-    scene.backend.RunFrame();
-    if (!sprite.hidden()) {
-      if (shownAt < 0.0) {
-        shownAt = scene.engine.time();
-        firstScaleY = sprite.localScale().y;
-        EXPECT_EQ(sprite.screenRect().center().x, 240.0f);
-        EXPECT_EQ(sprite.position(), glm::vec2(240, -(160 - 80)));  // a quarter of the height above the centre
+  for (const int s : {1, 2}) {
+    SCOPED_TRACE(s);
+    MatchUiScene scene(M::GameModeArcade, s);
+    MatchUI& ui = *scene.ui;
+    UiSprite& sprite = *ui.MessageSprite(MatchMessage::ChangeService);
+    const double calledAt = scene.engine.time();
+    double completedAt = -1.0, shownAt = -1.0;
+    float firstScaleY = -1.0f, maxScaleY = 0.0f;
+    ui.showMessage(MatchMessage::ChangeService, [&] { completedAt = scene.engine.time(); });
+    while (completedAt < 0.0 && scene.engine.time() < calledAt + 10.0) {
+      scene.backend.RunFrame();
+      if (!sprite.hidden()) {
+        if (shownAt < 0.0) {
+          shownAt = scene.engine.time();
+          firstScaleY = sprite.localScale().y;
+          EXPECT_EQ(sprite.screenRect().center().x, 240.0f * s);
+          EXPECT_EQ(sprite.position(),
+                    glm::vec2(240, -(160 - 80)) * float(s));  // a quarter of the height above the centre
+        }
+        maxScaleY = std::max(maxScaleY, sprite.localScale().y);
+        EXPECT_EQ(sprite.localScale().x, 1.0f);
       }
-      maxScaleY = std::max(maxScaleY, sprite.localScale().y);
-      EXPECT_EQ(sprite.localScale().x, 1.0f);
     }
+    ASSERT_GE(completedAt, 0.0) << "onComplete never came";
+    EXPECT_NEAR(shownAt - calledAt, 1.0, 2.5 * kFrame);
+    EXPECT_LT(firstScaleY, 0.2f);  // it starts flat and unfolds
+    EXPECT_FLOAT_EQ(maxScaleY, 1.0f);
+    EXPECT_NEAR(completedAt - calledAt, MatchDisplay::kMessageSeconds, 2.5 * kFrame);
+    EXPECT_TRUE(sprite.hidden());
+    // Without a callback the message still runs and hides.
+    ui.showMessage(MatchMessage::YouWin, {});
+    scene.backend.RunGameSeconds(5.0);
+    EXPECT_TRUE(ui.youWinLabel->hidden());
   }
-  ASSERT_GE(completedAt, 0.0) << "onComplete never came";
-  EXPECT_NEAR(shownAt - calledAt, 1.0, 2.5 * kFrame);
-  EXPECT_LT(firstScaleY, 0.2f);  // it starts flat and unfolds
-  EXPECT_FLOAT_EQ(maxScaleY, 1.0f);
-  EXPECT_NEAR(completedAt - calledAt, MatchDisplay::kMessageSeconds, 2.5 * kFrame);
-  EXPECT_TRUE(sprite.hidden());
-  // Without a callback the message still runs and hides.
-  ui.showMessage(MatchMessage::YouWin, {});
-  scene.backend.RunGameSeconds(5.0);
-  EXPECT_TRUE(ui.youWinLabel->hidden());
 }
 
 TEST(MatchUi, ThePauseOverlayOffersRestartOnlyInArcadeAndMenuAsksBeforeLeavingACompetition) {
@@ -76,41 +84,43 @@ TEST(MatchUi, ThePauseOverlayOffersRestartOnlyInArcadeAndMenuAsksBeforeLeavingAC
     bool asks;
   };
   for (const Case& c : {Case{M::GameModeArcade, true, false}, Case{M::GameModeLeague, false, true},
-                        Case{M::GameModeTournament, false, true}}) {
-    SCOPED_TRACE(c.mode);
-    MatchUiScene scene(c.mode);
-    MatchUI& ui = *scene.ui;
-    EXPECT_TRUE(ui.pauseMenu->hidden());
-    EXPECT_FALSE(Visible(ui.playButton));
-    ui.showPauseMenu();
-    EXPECT_EQ(scene.pauses, 1);
-    EXPECT_TRUE(Visible(ui.playButton));
-    EXPECT_TRUE(Visible(ui.menuButton));
-    EXPECT_EQ(Visible(ui.restartButton), c.restart);
-    const UiRect play = ui.playButton->screenRect();
-    EXPECT_EQ(play.center(), glm::vec2(240, 160));
-    EXPECT_FLOAT_EQ(ui.menuButton->screenRect().x, play.right() + 10.0f);
-    EXPECT_FLOAT_EQ(ui.menuButton->screenRect().center().y, 160.0f);
-    if (c.restart) {
-      EXPECT_FLOAT_EQ(ui.restartButton->screenRect().right(), play.x - 10.0f);
-    }
+                        Case{M::GameModeTournament, false, true}})
+    for (const int s : {1, 2}) {
+      SCOPED_TRACE(c.mode);
+      SCOPED_TRACE(s);
+      MatchUiScene scene(c.mode, s);
+      MatchUI& ui = *scene.ui;
+      EXPECT_TRUE(ui.pauseMenu->hidden());
+      EXPECT_FALSE(Visible(ui.playButton));
+      ui.showPauseMenu();
+      EXPECT_EQ(scene.pauses, 1);
+      EXPECT_TRUE(Visible(ui.playButton));
+      EXPECT_TRUE(Visible(ui.menuButton));
+      EXPECT_EQ(Visible(ui.restartButton), c.restart);
+      const UiRect play = ui.playButton->screenRect();
+      EXPECT_EQ(play.center(), glm::vec2(240, 160) * float(s));
+      EXPECT_FLOAT_EQ(ui.menuButton->screenRect().x, play.right() + 10.0f * s);
+      EXPECT_FLOAT_EQ(ui.menuButton->screenRect().center().y, 160.0f * s);
+      if (c.restart) {
+        EXPECT_FLOAT_EQ(ui.restartButton->screenRect().right(), play.x - 10.0f * s);
+      }
 
-    scene.Tap(*ui.menuButton);
-    if (c.asks) {
-      EXPECT_EQ(scene.engine.sceneName(), "Display");
-      EXPECT_TRUE(ui.pauseMenu->hidden());
-      EXPECT_FALSE(ui.dialog->hidden());
-      EXPECT_EQ(ui.dialog->text()->text(), MatchUI::kLeaveQuestion);
-      EXPECT_TRUE(Visible(ui.dialog->yes()) && Visible(ui.dialog->cancel()));
-      EXPECT_EQ(scene.resumes, 0);  // the clock stays stopped while the question is up
-      // The back key still asks for the pause, but puts no overlay under the question.
-      scene.PressBack();
-      EXPECT_EQ(scene.pauses, 2);
-      EXPECT_TRUE(ui.pauseMenu->hidden());
-    } else {
-      EXPECT_EQ(scene.engine.sceneName(), "MenuScene");
+      scene.Tap(*ui.menuButton);
+      if (c.asks) {
+        EXPECT_EQ(scene.engine.sceneName(), "Display");
+        EXPECT_TRUE(ui.pauseMenu->hidden());
+        EXPECT_FALSE(ui.dialog->hidden());
+        EXPECT_EQ(ui.dialog->text()->text(), MatchUI::kLeaveQuestion);
+        EXPECT_TRUE(Visible(ui.dialog->yes()) && Visible(ui.dialog->cancel()));
+        EXPECT_EQ(scene.resumes, 0);  // the clock stays stopped while the question is up
+        // The back key still asks for the pause, but puts no overlay under the question.
+        scene.PressBack();
+        EXPECT_EQ(scene.pauses, 2);
+        EXPECT_TRUE(ui.pauseMenu->hidden());
+      } else {
+        EXPECT_EQ(scene.engine.sceneName(), "MenuScene");
+      }
     }
-  }
   // Restart plays the same match again.
   MatchUiScene arcade;
   arcade.ui->showPauseMenu();
@@ -254,48 +264,53 @@ TEST(MatchUi, TheResultPanelSlidesInFillsTheBarFromStartToEndAndSlidesOut) {
 }
 
 TEST(MatchUi, TheHintPlaysOnceThroughAndIgnoresASecondStart) {
-  MatchUiScene scene;
-  MatchUI& ui = *scene.ui;
-  // The ball's top-left at 25 % across and 40 % down; the 56 x 72 paddle half its height
-  // under it, centred; the hand on its handle.
-  const glm::vec2 ballAt(120, -128), paddleAt(132 - 28, -(128 + 24 + 36)), handAt(104 + 0.4f * 56, -(188 + 18));
-  EXPECT_EQ(ui.ballIdlePosition, ballAt);
-  EXPECT_EQ(ui.paddleIdlePosition, paddleAt);
-  EXPECT_EQ(ui.handIdlePosition, handAt);
-  EXPECT_FALSE(Visible(ui.ball.get()) || Visible(ui.paddle.get()) || Visible(ui.hand.get()));
+  for (const int s : {1, 2}) {
+    SCOPED_TRACE(s);
+    MatchUiScene scene(M::GameModeArcade, s);
+    MatchUI& ui = *scene.ui;
+    // The ball's top-left at 25 % across and 40 % down; the 56 x 72 paddle half its height
+    // under it, centred; the hand on its handle (logical pixels).
+    const glm::vec2 ballAt = glm::vec2(120, -128) * float(s),
+                    paddleAt = glm::vec2(132 - 28, -(128 + 24 + 36)) * float(s),
+                    handAt = glm::vec2(104 + 0.4f * 56, -(188 + 18)) * float(s);
+    EXPECT_EQ(ui.ballIdlePosition, ballAt);
+    EXPECT_EQ(ui.paddleIdlePosition, paddleAt);
+    EXPECT_EQ(ui.handIdlePosition, handAt);
+    EXPECT_FALSE(Visible(ui.ball.get()) || Visible(ui.paddle.get()) || Visible(ui.hand.get()));
 
-  ui.showTutorial();
-  EXPECT_TRUE(ui.inTutorial);
-  scene.backend.RunFrames(2);
-  EXPECT_TRUE(Visible(ui.ball.get()) && Visible(ui.paddle.get()) && Visible(ui.hand.get()));
-  scene.backend.RunGameSeconds(1.5);
-  const glm::vec2 paddleMidway = ui.paddle->position();
-  EXPECT_GT(paddleMidway.y, paddleAt.y);
-  ui.showTutorial();  // changes nothing: no restart from the idle places
-  scene.backend.RunFrames(2);
-  EXPECT_GE(ui.paddle->position().y, paddleMidway.y);
-  EXPECT_FLOAT_EQ(ui.hand->alpha(), 0.8f);
-  scene.backend.RunGameSeconds(0.6);
-  // The stroke: the paddle rises 10 pixels past the ball's top, the hand with it.
-  EXPECT_FLOAT_EQ(ui.paddle->position().y, ballAt.y + 10.0f);
-  EXPECT_FLOAT_EQ(ui.hand->position().y - ui.paddle->position().y, handAt.y - paddleAt.y);
-  scene.backend.RunGameSeconds(1.6);
-  EXPECT_FALSE(ui.inTutorial);
-  EXPECT_FALSE(Visible(ui.ball.get()) || Visible(ui.paddle.get()) || Visible(ui.hand.get()));
-  EXPECT_LE(ui.ball->screenRect().bottom(), 0.0f);  // flew off the top
+    ui.showTutorial();
+    EXPECT_TRUE(ui.inTutorial);
+    scene.backend.RunFrames(2);
+    EXPECT_TRUE(Visible(ui.ball.get()) && Visible(ui.paddle.get()) && Visible(ui.hand.get()));
+    scene.backend.RunGameSeconds(1.5);
+    const glm::vec2 paddleMidway = ui.paddle->position();
+    EXPECT_GT(paddleMidway.y, paddleAt.y);
+    ui.showTutorial();  // changes nothing: no restart from the idle places
+    scene.backend.RunFrames(2);
+    EXPECT_GE(ui.paddle->position().y, paddleMidway.y);
+    EXPECT_FLOAT_EQ(ui.hand->alpha(), 0.8f);
+    scene.backend.RunGameSeconds(0.6);
+    // The stroke: the paddle rises 10 pixels past the ball's top, the hand with it.
+    EXPECT_FLOAT_EQ(ui.paddle->position().y, ballAt.y + 10.0f * s);
+    EXPECT_FLOAT_EQ(ui.hand->position().y - ui.paddle->position().y, handAt.y - paddleAt.y);
+    scene.backend.RunGameSeconds(1.6);
+    EXPECT_FALSE(ui.inTutorial);
+    EXPECT_FALSE(Visible(ui.ball.get()) || Visible(ui.paddle.get()) || Visible(ui.hand.get()));
+    EXPECT_LE(ui.ball->screenRect().bottom(), 0.0f);  // flew off the top
 
-  // Hidden early (the player hit the ball), it can start again from the idle places.
-  ui.showTutorial();
-  scene.backend.RunGameSeconds(1.2);
-  ui.hideTutorial();
-  EXPECT_FALSE(ui.inTutorial);
-  ui.showTutorial();
-  scene.backend.RunFrames(2);
-  EXPECT_EQ(ui.paddle->position(), paddleAt);
-  scene.backend.RunGameSeconds(3.0);  // the first run's end does not cut the second short
-  EXPECT_TRUE(ui.inTutorial);
-  scene.backend.RunGameSeconds(0.6);
-  EXPECT_FALSE(ui.inTutorial);
+    // Hidden early (the player hit the ball), it can start again from the idle places.
+    ui.showTutorial();
+    scene.backend.RunGameSeconds(1.2);
+    ui.hideTutorial();
+    EXPECT_FALSE(ui.inTutorial);
+    ui.showTutorial();
+    scene.backend.RunFrames(2);
+    EXPECT_EQ(ui.paddle->position(), paddleAt);
+    scene.backend.RunGameSeconds(3.0);  // the first run's end does not cut the second short
+    EXPECT_TRUE(ui.inTutorial);
+    scene.backend.RunGameSeconds(0.6);
+    EXPECT_FALSE(ui.inTutorial);
+  }
 }
 
 // The real match scene with this display: the referee picks it up and the clock follows it.

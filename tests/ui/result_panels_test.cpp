@@ -25,57 +25,61 @@ struct Screen {
 };
 
 TEST(SuccessDialog, LinesStayCentredOnTheBackgroundWhateverTheirLength) {
-  Screen screen;
-  SuccessDialog panel(screen.canvas());
-  panel.Init(screen.atlas("Atlas-Sprites"), screen.atlas("Atlas-Sprites2"), screen.atlas("Atlas-Fonts"));
-  const UiRect box = panel.dialog->screenRect();
-  EXPECT_EQ(box.center(), glm::vec2(240, 160));
-  EXPECT_EQ(panel.stars->screenRect().y, box.y);
-  EXPECT_EQ(panel.stars->screenRect().center().x, box.center().x);
-  const UiRect back = panel.progressBck->screenRect();
-  EXPECT_FLOAT_EQ(back.y, box.y + 125.0f);
-  EXPECT_FLOAT_EQ(panel.progressBck->alpha(), 0.5f);
-  EXPECT_EQ(panel.progress->screenRect().x, back.x + 1.0f);
-  EXPECT_EQ(panel.progress->screenRect().y, back.y + 1.0f);
-  EXPECT_FLOAT_EQ(panel.progress->value(), 0.5f);
-  EXPECT_EQ(panel.dialog->depth(), 4);
-  EXPECT_EQ(panel.mainText->text(), "League Completed! Ranking: 10 Place");
-  EXPECT_EQ(panel.score->text(), "Score: +400");
-  EXPECT_EQ(panel.coins->text(), "Coins: +0");
+  for (const float s : {1.0f, 2.0f}) {  // UI scale factors: offsets below are logical pixels
+    SCOPED_TRACE(s);
+    Screen screen(int(480 * s), int(320 * s));
+    SuccessDialog panel(screen.canvas());
+    panel.Init(screen.atlas("Atlas-Sprites"), screen.atlas("Atlas-Sprites2"), screen.atlas("Atlas-Fonts"));
+    const UiRect box = panel.dialog->screenRect();
+    EXPECT_EQ(box.center(), glm::vec2(240, 160) * s);
+    EXPECT_EQ(panel.stars->screenRect().y, box.y);
+    EXPECT_EQ(panel.stars->screenRect().center().x, box.center().x);
+    const UiRect back = panel.progressBck->screenRect();
+    EXPECT_FLOAT_EQ(back.y, box.y + 125.0f * s);
+    EXPECT_FLOAT_EQ(panel.progressBck->alpha(), 0.5f);
+    EXPECT_EQ(panel.progress->screenRect().x, back.x + 1.0f);  // one screen pixel at any scale
+    EXPECT_EQ(panel.progress->screenRect().y, back.y + 1.0f);
+    EXPECT_FLOAT_EQ(panel.progress->value(), 0.5f);
+    EXPECT_EQ(panel.dialog->depth(), 4);
+    EXPECT_EQ(panel.mainText->text(), "League Completed! Ranking: 10 Place");
+    EXPECT_EQ(panel.score->text(), "Score: +400");
+    EXPECT_EQ(panel.coins->text(), "Coins: +0");
 
-  for (int n : {0, 7, 75, 800, 12345, 2000000}) {
-    SCOPED_TRACE(n);
-    panel.SetMainText("You Won!");
-    panel.SetScore(n);
-    panel.SetCoins(n / 100);
-    EXPECT_EQ(panel.score->text(), "Score: +" + std::to_string(n));
-    EXPECT_EQ(panel.coins->text(), "Coins: +" + std::to_string(n / 100));
-    EXPECT_NEAR(panel.score->screenRect().center().x, box.center().x, 0.5f);
-    EXPECT_NEAR(panel.coins->screenRect().center().x, box.center().x, 0.5f);
-    EXPECT_FLOAT_EQ(panel.score->screenRect().y, back.bottom() + 5.0f);
-    EXPECT_FLOAT_EQ(panel.coins->screenRect().y, panel.score->screenRect().bottom());
+    for (int n : {0, 7, 75, 800, 12345, 2000000}) {
+      SCOPED_TRACE(n);
+      panel.SetMainText("You Won!");
+      panel.SetScore(n);
+      panel.SetCoins(n / 100);
+      EXPECT_EQ(panel.score->text(), "Score: +" + std::to_string(n));
+      EXPECT_EQ(panel.coins->text(), "Coins: +" + std::to_string(n / 100));
+      EXPECT_NEAR(panel.score->screenRect().center().x, box.center().x, 0.5f * s);
+      EXPECT_NEAR(panel.coins->screenRect().center().x, box.center().x, 0.5f * s);
+      EXPECT_FLOAT_EQ(panel.score->screenRect().y, back.bottom() + 5.0f * s);
+      EXPECT_FLOAT_EQ(panel.coins->screenRect().y, panel.score->screenRect().bottom());
+      EXPECT_EQ(panel.score->lineCount(), 1);
+    }
+
+    // A long main line wraps inside 90 % of the background and pushes nothing else.
+    const UiRect scoreBefore = panel.score->screenRect(), coinsBefore = panel.coins->screenRect();
+    panel.SetMainText("Tournament Completed! Ranking: 1 Place and a very long line after it");
+    EXPECT_GT(panel.mainText->lineCount(), 1);
+    EXPECT_LE(panel.mainText->width(), 0.9f * box.width);
+    EXPECT_GT(panel.mainText->width(), 0.6f * box.width) << "wrapped far narrower than its room";
+    EXPECT_NEAR(panel.mainText->screenRect().center().x, box.center().x, 0.5f * s);
+    EXPECT_FLOAT_EQ(panel.mainText->screenRect().y, panel.stars->screenRect().bottom());
+    EXPECT_EQ(panel.score->screenRect().y, scoreBefore.y);
+    EXPECT_EQ(panel.coins->screenRect().y, coinsBefore.y);
+    // The score line is not wrapped by the main line's settings.
+    panel.SetScore(123456789);
     EXPECT_EQ(panel.score->lineCount(), 1);
+
+    // Hidden and moved as one.
+    panel.SetHidden(true);
+    EXPECT_TRUE(panel.mainText->hidden() && panel.score->hidden() && panel.coins->hidden() && panel.progress->hidden());
+    panel.SetLocalPosition({0, -320});
+    EXPECT_FLOAT_EQ(panel.score->screenRect().y, scoreBefore.y + 320.0f);
+    EXPECT_FLOAT_EQ(panel.progress->screenRect().y, back.y + 1.0f + 320.0f);
   }
-
-  // A long main line wraps inside 90 % of the background and pushes nothing else.
-  const UiRect scoreBefore = panel.score->screenRect(), coinsBefore = panel.coins->screenRect();
-  panel.SetMainText("Tournament Completed! Ranking: 1 Place and a very long line after it");
-  EXPECT_GT(panel.mainText->lineCount(), 1);
-  EXPECT_LE(panel.mainText->width(), 0.9f * box.width);
-  EXPECT_NEAR(panel.mainText->screenRect().center().x, box.center().x, 0.5f);
-  EXPECT_FLOAT_EQ(panel.mainText->screenRect().y, panel.stars->screenRect().bottom());
-  EXPECT_EQ(panel.score->screenRect().y, scoreBefore.y);
-  EXPECT_EQ(panel.coins->screenRect().y, coinsBefore.y);
-  // The score line is not wrapped by the main line's settings.
-  panel.SetScore(123456789);
-  EXPECT_EQ(panel.score->lineCount(), 1);
-
-  // Hidden and moved as one.
-  panel.SetHidden(true);
-  EXPECT_TRUE(panel.mainText->hidden() && panel.score->hidden() && panel.coins->hidden() && panel.progress->hidden());
-  panel.SetLocalPosition({0, -320});
-  EXPECT_FLOAT_EQ(panel.score->screenRect().y, scoreBefore.y + 320.0f);
-  EXPECT_FLOAT_EQ(panel.progress->screenRect().y, back.y + 1.0f + 320.0f);
 }
 
 TEST(RateAppLayer, ButtonsFollowTheTextDownButNeverLeaveTheScreen) {

@@ -59,11 +59,13 @@ TEST_F(UiLayers, DialogShowsExactlyTheButtonsOfItsStyle) {
       {"ok text", [](DialogLayer& d) { d.ShowOkWithText("Tip"); }, {false, false, true}},
       {"then yes/no", [](DialogLayer& d) { d.ShowYesNoWithText("Exit App?"); }, {true, true, false}},
       {"then ok again", [](DialogLayer& d) { d.ShowOkWithText("Tip"); }, {false, false, true}},
-      {"hidden, style changed, shown", [](DialogLayer& d) {
+      {"hidden, style changed, shown",
+       [](DialogLayer& d) {
          d.SetHidden(true);
          d.dialogStyle = Style::YesNo;
          d.SetHidden(false);
-       }, {true, true, false}},
+       },
+       {true, true, false}},
   };
   for (const Step& step : steps) {
     step.act(dialog);
@@ -85,24 +87,34 @@ TEST_F(UiLayers, DialogShowsExactlyTheButtonsOfItsStyle) {
   EXPECT_TRUE(dialog.yes()->hidden());
 }
 
-TEST_F(UiLayers, DialogPlacesItsPartsAroundTheCentre) {
-  DialogLayer dialog(canvas());
-  dialog.Init(fonts(), sprites(), std::nullopt, Style::YesNo);
-  const UiRect box = dialog.background()->screenRect();
-  EXPECT_EQ(box.center(), glm::vec2(240, 160));
-  EXPECT_EQ(dialog.cancel()->screenRect().center(), glm::vec2(240 - 75, 160 + 60));
-  EXPECT_EQ(dialog.yes()->screenRect().center(), glm::vec2(240 + 50, 160 + 60));
-  EXPECT_FLOAT_EQ(dialog.ok()->screenRect().center().x, 240);
-  EXPECT_FLOAT_EQ(dialog.ok()->screenRect().bottom(), box.bottom() - 15);
-  const UiRect text = dialog.text()->screenRect();
-  EXPECT_FLOAT_EQ(text.y, box.y + 15);
-  EXPECT_FLOAT_EQ(text.x, box.x + 0.05f * box.width);
-  EXPECT_EQ(dialog.background()->depth(), -1);
-  EXPECT_EQ(dialog.text()->depth(), -2);
-  // A long message wraps inside 90 % of the background.
-  dialog.SetText("Like Our Facebook page and win Free coins. We post all our Free games and updates there!");
-  EXPECT_GT(dialog.text()->lineCount(), 1);
-  EXPECT_LE(dialog.text()->width(), 0.9f * box.width);
+TEST(DialogLayer, PlacesItsPartsAroundTheCentreAtEveryScale) {
+  for (const float s : {1.0f, 2.0f}) {  // the UI scale factor of a 480 x 320 screen and of one twice that
+    SCOPED_TRACE(s);
+    Engine engine;
+    engine.screen().width = int(480 * s);
+    engine.screen().height = int(320 * s);
+    UiCanvas& canvas = engine.System<UiCanvas>();
+    ASSERT_EQ(canvas.scaleFactor(), int(s));
+    DialogLayer dialog(canvas);
+    dialog.Init(canvas.Toolkit("Atlas-Fonts"), canvas.Toolkit("Atlas-Sprites"), std::nullopt, Style::YesNo);
+    // Offsets in logical pixels, s screen pixels each.
+    const UiRect box = dialog.background()->screenRect();
+    EXPECT_EQ(box.center(), glm::vec2(240, 160) * s);
+    EXPECT_EQ(dialog.cancel()->screenRect().center(), glm::vec2(240 - 75, 160 + 60) * s);
+    EXPECT_EQ(dialog.yes()->screenRect().center(), glm::vec2(240 + 50, 160 + 60) * s);
+    EXPECT_FLOAT_EQ(dialog.ok()->screenRect().center().x, 240 * s);
+    EXPECT_FLOAT_EQ(dialog.ok()->screenRect().bottom(), box.bottom() - 15 * s);
+    const UiRect text = dialog.text()->screenRect();
+    EXPECT_FLOAT_EQ(text.y, box.y + 15 * s);
+    EXPECT_FLOAT_EQ(text.x, box.x + 0.05f * box.width);
+    EXPECT_EQ(dialog.background()->depth(), -1);
+    EXPECT_EQ(dialog.text()->depth(), -2);
+    // A long message wraps inside 90 % of the background.
+    dialog.SetText("Like Our Facebook page and win Free coins. We post all our Free games and updates there!");
+    EXPECT_GT(dialog.text()->lineCount(), 1);
+    EXPECT_LE(dialog.text()->width(), 0.9f * box.width);
+    EXPECT_GT(dialog.text()->width(), 0.7f * box.width) << "wrapped far narrower than its room";
+  }
 }
 
 TEST_F(UiLayers, DialogAnswers) {
@@ -155,7 +167,8 @@ TEST_F(UiLayers, HidingALayerHidesItsTextsButNotOnesOnlyParentedToIt) {
 }
 
 TEST_F(UiLayers, TqZoomButtonGrowsByThirtyPercentOfItsOwnScale) {
-  auto button = TqZoomButton::create(canvas().Toolkit("Atlas-Sprites2"), "arcade-button.png", "arcade-button.png", 200, 100, 4);
+  auto button =
+      TqZoomButton::create(canvas().Toolkit("Atlas-Sprites2"), "arcade-button.png", "arcade-button.png", 200, 100, 4);
   button->SetLocalScale({0.8f, 0.8f});
   const glm::vec2 centre = button->screenRect().center();
   finger = centre;
@@ -170,7 +183,8 @@ TEST_F(UiLayers, TqZoomButtonGrowsByThirtyPercentOfItsOwnScale) {
 }
 
 TEST_F(UiLayers, TqZoomButtonReleasedOutsideShrinksBackWithoutAClick) {
-  auto button = TqZoomButton::create(canvas().Toolkit("Atlas-Sprites2"), "play-button.png", "play-button.png", 100, 100);
+  auto button =
+      TqZoomButton::create(canvas().Toolkit("Atlas-Sprites2"), "play-button.png", "play-button.png", 100, 100);
   int clicks = 0, ups = 0;
   button->onTouchUpInside.Subscribe([&](UiButton&) { ++clicks; });
   button->onTouchUp.Subscribe([&](UiButton&) { ++ups; });
