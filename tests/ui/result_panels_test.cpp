@@ -44,6 +44,9 @@ TEST(SuccessDialog, LinesStayCentredOnTheBackgroundWhateverTheirLength) {
     EXPECT_EQ(panel.mainText->text(), "League Completed! Ranking: 10 Place");
     EXPECT_EQ(panel.score->text(), "Score: +400");
     EXPECT_EQ(panel.coins->text(), "Coins: +0");
+    // As built, the two lines stand 10 pixels apart under the bar.
+    EXPECT_FLOAT_EQ(panel.score->screenRect().y, back.bottom() + 10.0f * s);
+    EXPECT_FLOAT_EQ(panel.coins->screenRect().y, panel.score->screenRect().bottom() + 10.0f * s);
 
     for (int n : {0, 7, 75, 800, 12345, 2000000}) {
       SCOPED_TRACE(n);
