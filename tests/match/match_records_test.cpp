@@ -42,15 +42,24 @@ TEST(GameConstants, FlagTableKeepsTheAssetNames) {
 }
 
 TEST(TableHolder, SizesComeFromTheTablesRenderedBounds) {
-  Engine engine;
-  GameObject& table = engine.CreateObject("Table");
-  table.AddComponent<Renderer>().localBounds = {{0, 0, 0}, {4.0f, 4.0f, 7.2f}};
-  auto holder = MatchController::TableHolder::Create(engine);
-  EXPECT_EQ(holder.table, &table);
-  EXPECT_FLOAT_EQ(holder.length, 14.4f);
-  EXPECT_FLOAT_EQ(holder.width, 8.0f);
-  EXPECT_FLOAT_EQ(holder.height, 8.0f);
-  EXPECT_FLOAT_EQ(holder.topY, 4.0f);
+  struct Case {
+    glm::vec3 halfSize;
+    float length, width, height, topY;
+  };
+  // The game's table, whose width happens to equal its height, and one where every size differs.
+  for (const Case& c :
+       {Case{{4.0f, 4.0f, 7.2f}, 14.4f, 8.0f, 8.0f, 4.0f}, Case{{5.0f, 3.0f, 7.0f}, 14.0f, 10.0f, 6.0f, 3.0f}}) {
+    SCOPED_TRACE(c.width);
+    Engine engine;
+    GameObject& table = engine.CreateObject("Table");
+    table.AddComponent<Renderer>().localBounds = {{0, 0, 0}, c.halfSize};
+    auto holder = MatchController::TableHolder::Create(engine);
+    EXPECT_EQ(holder.table, &table);
+    EXPECT_FLOAT_EQ(holder.length, c.length);
+    EXPECT_FLOAT_EQ(holder.width, c.width);
+    EXPECT_FLOAT_EQ(holder.height, c.height);
+    EXPECT_FLOAT_EQ(holder.topY, c.topY);
+  }
 }
 
 }  // namespace

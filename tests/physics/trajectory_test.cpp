@@ -216,6 +216,14 @@ TEST(ServeBall, BouncesOnceRisesToTheApexAndLandsOnTheTarget) {
       EXPECT_NEAR(landing.z, target.z, 1e-3f);
       EXPECT_NEAR(w * w / (2.0f * -a), H, 1e-4f);
       EXPECT_EQ(l.landingPosition, target);
+      // Where it will peak after landing: it leaves the table at w·b (not at its launch speed times
+      // b) and drifts on at the sideways speed it lands with; the seeming apex leaves the drift out.
+      const float up = w * b, tUp = up / -a;
+      EXPECT_NEAR(l.highestPositionAfterRebound.x, target.x + (l.velocity.x + sx * l.flightTime) * tUp, 1e-3f);
+      EXPECT_NEAR(l.highestPositionAfterRebound.z, target.z + l.velocity.z * tUp, 1e-3f);
+      EXPECT_NEAR(l.highestPositionAfterRebound.y, up * up / (2.0f * -a), 1e-3f);
+      EXPECT_NEAR(l.seemingHighestPositionAfterRebound.x, target.x + l.velocity.x * tUp, 1e-3f);
+      EXPECT_NEAR(l.seemingHighestPositionAfterRebound.z, l.highestPositionAfterRebound.z, 1e-4f);
     }
   }
 }

@@ -24,8 +24,13 @@ TEST(CameraController, AMoveEndsAtItsDestinationAfterDistanceOverSpeed) {
   ASSERT_TRUE(backend.RunUntil([&] { return !mover.shouldMove(); }, 100000));
   EXPECT_NEAR(engine.time() - start, d / 4.0f, 0.011);
   EXPECT_TRUE(glm::all(glm::epsilonEqual(cam.transform().position(), destination, 1e-4f)));
-  // The path is an arc about the origin: half way it stands at the blended distance from it.
+  // The path is an arc about the origin, at an even pace: half way through its time it stands
+  // midway across, at the blended distance from the origin (the chord's midpoint lies 0.26 nearer).
   mover.MoveTo({-3, 10, -14}, 4.0f);
+  backend.RunFrames(75);  // 0.75 of the 1.5 s that 6 units take at 4 a second
+  EXPECT_TRUE(mover.shouldMove());
+  EXPECT_NEAR(cam.transform().position().x, 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(cam.transform().position()), glm::length(glm::vec3(3, 10, -14)), 1e-3f);
   backend.RunUntil([&] { return !mover.shouldMove(); }, 100000);
   EXPECT_NEAR(cam.transform().position().x, -3.0f, 1e-3f);
 

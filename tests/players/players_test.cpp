@@ -220,6 +220,16 @@ class HumanStroke : public HumanPaddle {
     if (!out.struck) return out;
     out.target = {ball->landingPosition().x, ball->landingPosition().z};
     out.spin = ball->spin;
+    // The stroke is heard at a volume of its speed over 40, higher the harder it is.
+    const auto& played = backend.audio.played;
+    EXPECT_FALSE(played.empty());
+    if (!played.empty()) {
+      const PlayedSound& sound = played.back();
+      const float volume = std::min(glm::length(body->velocity) / 40.0f, 1.0f);
+      EXPECT_EQ(sound.source, "Paddle");
+      EXPECT_NEAR(sound.volume, volume, 1e-4f);
+      EXPECT_NEAR(sound.pitch, human->minPitch + (human->maxPitch - human->minPitch) * volume, 1e-4f);
+    }
     const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
     const glm::vec3 p = ballObject->transform().position();
     const glm::vec3 v = body->velocity;
