@@ -3,6 +3,7 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "match_scene_fixture.h"
+#include "physics/math_ex.h"
 #include "platform/engine/renderer.h"
 #include "players/camera_controller.h"
 #include "players/position_follower.h"
@@ -26,8 +27,11 @@ TEST(CameraController, AMoveEndsAtItsDestinationAfterDistanceOverSpeed) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(cam.transform().position(), destination, 1e-4f)));
   // The path is an arc about the origin, at an even pace: half way through its time it stands
   // midway across, at the blended distance from the origin (the chord's midpoint lies 0.26 nearer).
-  mover.MoveTo({-3, 10, -14}, 4.0f);
-  backend.RunFrames(75);  // 0.75 of the 1.5 s that 6 units take at 4 a second
+  const glm::vec3 from = cam.transform().position(), to(-3, 10, -14);
+  mover.MoveTo(to, 4.0f);
+  backend.RunFrames(30);  // 0.3 of the 1.5 s that 6 units take at 4 a second: a fifth of the arc
+  EXPECT_LT(glm::distance(cam.transform().position(), MathEx::Slerp(from, to, 0.2f)), 1e-3f);
+  backend.RunFrames(45);
   EXPECT_TRUE(mover.shouldMove());
   EXPECT_NEAR(cam.transform().position().x, 0.0f, 1e-3f);
   EXPECT_NEAR(glm::length(cam.transform().position()), glm::length(glm::vec3(3, 10, -14)), 1e-3f);
