@@ -136,7 +136,9 @@ TEST_F(ComputerOpponent, EachDifficultyReturnsWithinItsRanges) {
       if (-target.z < 0.25f * L) {
         // Short balls curve back towards the middle.
         sideSpin.Add(std::abs(ball->spin.x));
-        if (ball->spin.x != 0.0f) EXPECT_EQ(ball->spin.x < 0.0f, target.x >= 0.0f) << "x = " << target.x;
+        if (ball->spin.x != 0.0f) {
+          EXPECT_EQ(ball->spin.x < 0.0f, target.x >= 0.0f) << "x = " << target.x;
+        }
       } else {
         EXPECT_EQ(ball->spin.x, 0.0f) << "a long ball at " << -target.z / L << " L carries side spin";
       }
