@@ -62,6 +62,10 @@ const Difficulty kDifficulties[] = {
 
 class ComputerOpponent : public MatchSceneFixture {
  protected:
+  // A table whose width, length and height all differ (the game's is as wide as it is high), so
+  // that a size taken for another shows.
+  ComputerOpponent() { tuning.tableHalfSize = {4.5f, 3.5f, 7.2f}; }
+
   void SetUp() override {
     MatchSceneFixture::SetUp();
     backend.frameSeconds = 0.01f;  // one fixed step a frame

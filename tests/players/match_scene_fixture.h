@@ -1,5 +1,6 @@
 #pragma once
-// The real match scene on the headless backend, seeded, with helpers to reach its parts.
+// The real match scene (the game's tuning unless a fixture changes it) on the headless backend,
+// seeded, with helpers to reach its parts.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ class MatchSceneFixture : public ::testing::Test {
   void SetUp() override {
     Random::Seed(1234);
     MatchController::ClearInitParameters();
-    RegisterMatchScene(engine);
+    engine.RegisterScene("MatchScene", [this](Engine& e) { BuildMatchScene(e, tuning); });
     engine.LoadSceneNow("MatchScene");
     match = MatchController::Find(engine);
     ASSERT_NE(match, nullptr);
@@ -45,6 +46,7 @@ class MatchSceneFixture : public ::testing::Test {
     ASSERT_TRUE(backend.RunUntil([this] { return match->isBallInGame() && match->isServe(); }, 100000));
   }
 
+  MatchSceneTuning tuning = DefaultMatchSceneTuning();  // a fixture may change it before SetUp
   TempDataDir dataDir{true};  // offline: no test depends on the machine's network
   Engine engine;
   HeadlessBackend backend{engine};
