@@ -6,8 +6,6 @@
 #include "match/player_inventory.h"
 #include "match_scene_fixture.h"
 #include "physics/math_ex.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/sphere_collider.h"
 
 namespace netcord::testing {
 namespace {
@@ -75,8 +73,6 @@ class ComputerOpponent : public MatchSceneFixture {
     aiPaddle = engine.Find("AIPaddle");
     W = ai->table().width;
     L = ai->table().length;
-    topY = ai->table().topY;
-    gravity = engine.System<PhysicsWorld>().gravity.y;
   }
 
   // The human strikes a ball with side spin from their own side: the computer becomes the active
@@ -103,22 +99,9 @@ class ComputerOpponent : public MatchSceneFixture {
     return match->numShotsInPoint() == shots + 1;
   }
 
-  // The height over the net of the ball as launched, as the launch solver counts it: the height
-  // of the ball's bottom over the table top once it has flown the share |z0| / D of its flight,
-  // D being the straight distance to where it lands.
-  float HeightOverNet() const {
-    const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
-    const glm::vec3 p = ballObject->transform().position();
-    const glm::vec3 v = body->velocity;
-    const glm::vec3 landing = ball->landingPosition() + glm::vec3(0.0f, radius, 0.0f);
-    const float T = (landing.z - p.z) / v.z;
-    const float t = std::abs(p.z) / glm::distance(p, landing) * T;
-    return p.y + v.y * t + 0.5f * (gravity + ball->spin.y) * t * t - landing.y;
-  }
-
   GameObject* paddle = nullptr;
   GameObject* aiPaddle = nullptr;
-  float W = 0, L = 0, topY = 0, gravity = 0;
+  float W = 0, L = 0;
 };
 
 TEST_F(ComputerOpponent, EachDifficultyReturnsWithinItsRanges) {

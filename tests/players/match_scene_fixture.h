@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "match/match_controller.h"
 #include "match/match_scene.h"
 #include "physics/ball_controller.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/random.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "players/ai_player_controller.h"
 #include "players/camera_controller.h"
 #include "players/player_paddle_controller.h"
@@ -40,6 +44,20 @@ class MatchSceneFixture : public ::testing::Test {
   glm::vec2 PointerFor(const glm::vec3& world) const {
     glm::vec3 s = camera->WorldToScreenPoint({world.x, human->tablePlaneY, world.z});
     return {s.x, s.y};
+  }
+
+  // How high the ball, as just launched, passes the net, as the launch solver counts it: the
+  // height of the ball's bottom over the table top once it has flown the share |z0| / D of its
+  // flight, D being the straight distance to where it lands.
+  float HeightOverNet() const {
+    const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
+    const glm::vec3 p = ballObject->transform().position();
+    const glm::vec3 v = body->velocity;
+    const glm::vec3 landing = ball->landingPosition() + glm::vec3(0.0f, radius, 0.0f);
+    const float T = (landing.z - p.z) / v.z;
+    const float t = std::abs(p.z) / glm::distance(p, landing) * T;
+    const float a = engine.System<PhysicsWorld>().gravity.y + ball->spin.y;
+    return p.y + v.y * t + 0.5f * a * t * t - landing.y;
   }
 
   void WaitForServe() {

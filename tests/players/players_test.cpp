@@ -4,8 +4,6 @@
 
 #include "match_scene_fixture.h"
 #include "platform/engine/renderer.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/sphere_collider.h"
 
 namespace netcord::testing {
 namespace {
@@ -163,8 +161,9 @@ class HumanStroke : public HumanPaddle {
     ServeArmed(26.0f);
     ai->inactivityTimeout = 1e6f;  // the computer stays out of the rally
     ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
-    W = human->table().width;
-    L = human->table().length;
+    // The table of strokes below is worked out for the game's table.
+    ASSERT_FLOAT_EQ(human->table().width, 8.0f);
+    ASSERT_FLOAT_EQ(human->table().length, 14.4f);
   }
 
   enum class Apex { Near, Mid, Far };  // the ball under 6 from its predicted apex, under 7.5, beyond
@@ -230,17 +229,9 @@ class HumanStroke : public HumanPaddle {
       EXPECT_NEAR(sound.volume, volume, 1e-4f);
       EXPECT_NEAR(sound.pitch, human->minPitch + (human->maxPitch - human->minPitch) * volume, 1e-4f);
     }
-    const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
-    const glm::vec3 p = ballObject->transform().position();
-    const glm::vec3 v = body->velocity;
-    const glm::vec3 landing = ball->landingPosition() + glm::vec3(0.0f, radius, 0.0f);
-    const float T = (landing.z - p.z) / v.z;
-    const float t = std::abs(p.z) / glm::distance(p, landing) * T;
-    out.height = p.y + v.y * t + 0.5f * (engine.System<PhysicsWorld>().gravity.y + out.spin.y) * t * t - landing.y;
+    out.height = HeightOverNet();
     return out;
   }
-
-  float W = 0, L = 0;
 };
 
 TEST_F(HumanStroke, TheSwingSetsTargetNetHeightAndSpin) {
