@@ -49,7 +49,7 @@ class MatchSceneFixture : public ::testing::Test {
   // How high the ball, as just launched, passes the net, as the launch solver counts it: the
   // height of the ball's bottom over the table top once it has flown the share |z0| / D of its
   // flight, D being the straight distance to where it lands.
-  float HeightOverNet() const {
+  float HeightOverNet() {
     const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
     const glm::vec3 p = ballObject->transform().position();
     const glm::vec3 v = body->velocity;
