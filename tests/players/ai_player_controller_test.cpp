@@ -148,7 +148,8 @@ TEST_F(ComputerOpponent, EachDifficultyReadsAndChasesTheBallWithinItsRanges) {
     ai->SetDifficulty(d.item);
     Span k, f, walkSpeed;
     for (int i = 0; i < 120; ++i) {
-      aiPaddle->transform().SetPosition({0.0f, 5.67f, 7.2f});
+      // From well behind the far corner: a walk of some 30 steps or more, timed to a few per cent.
+      aiPaddle->transform().SetPosition({-4.5f, 5.67f, 9.5f});
       HumanStrikes();
       const glm::vec3 P = ball->landingPosition();
       const glm::vec3 A = ball->highestPositionAfterRebound();
@@ -158,7 +159,7 @@ TEST_F(ComputerOpponent, EachDifficultyReadsAndChasesTheBallWithinItsRanges) {
       const float fi = (r.z - P.z) / (S.z - P.z);
       f.Add(fi);
       k.Add(((r.x - P.x) / fi - (S.x - P.x)) / (A.x - S.x));
-      if (i % 4 == 0) {
+      if (i % 2 == 0) {
         // The walk there takes distance / speed: count its fixed steps.
         ball->MakeKinematic(true);
         const float distance = glm::distance(aiPaddle->transform().position(), glm::vec3(r.x, 5.67f, r.z));
@@ -178,10 +179,10 @@ TEST_F(ComputerOpponent, EachDifficultyReadsAndChasesTheBallWithinItsRanges) {
     ExpectSpan(k, d.predictSpin[0], d.predictSpin[1], "share of the spin drift read");
     ExpectSpan(f, 0.2f, 1.1f, "way from the bounce to the apex");
     // The step count rounds the walk's time up by under one step.
-    EXPECT_GE(walkSpeed.lo, d.walkSpeed[0] * 0.9f);
-    EXPECT_LE(walkSpeed.hi, d.walkSpeed[1] * 1.1f);
-    EXPECT_LT(walkSpeed.lo, d.walkSpeed[0] * 1.1f);
-    EXPECT_GT(walkSpeed.hi, d.walkSpeed[1] * 0.9f);
+    EXPECT_GE(walkSpeed.lo, d.walkSpeed[0] * 0.96f);
+    EXPECT_LE(walkSpeed.hi, d.walkSpeed[1] * 1.04f);
+    EXPECT_LT(walkSpeed.lo, d.walkSpeed[0] * 1.04f);
+    EXPECT_GT(walkSpeed.hi, d.walkSpeed[1] * 0.96f);
   }
 }
 
