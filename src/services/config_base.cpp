@@ -33,6 +33,7 @@ std::optional<ConfigBase> ConfigBase::FromJson(const nlohmann::json& asset, std:
     }
     ConfigBase c;
     Read(asset, "inAppAdsName", c.inAppAdsName);
+    Read(asset, "adBundleServer", c.adBundleServer);
     Read(asset, "iosAppId", c.iosAppId);
     Read(asset, "activeConfig", c.activeConfig);
     if (auto it = asset.find("promoItems"); it != asset.end() && it->is_array()) {

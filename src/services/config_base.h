@@ -23,6 +23,9 @@ struct PromoListItem {
 class ConfigBase {
  public:
   std::string inAppAdsName;
+  // Scheme and host (and port) of the publisher's ad-bundle server, whose endpoint path is fixed;
+  // empty: none, and the ad bundle never polls unless a bundle names its own server.
+  std::string adBundleServer;
   std::string iosAppId;
   // Another configuration asset that replaces this one when it exists; may be empty.
   std::string activeConfig;

@@ -45,6 +45,10 @@ PngDecodeResult PngCodec::Decode(std::span<const uint8_t> bytes, const PngLimits
     return Failure(spng_strerror(err));
   }
   if (size != size_t(ihdr.width) * ihdr.height * 4) return Failure("unexpected decoded size");
+  if (size > limits.maxDecodedBytes) {
+    return Failure(std::to_string(ihdr.width) + "x" + std::to_string(ihdr.height) + " decodes past " +
+                   std::to_string(limits.maxDecodedBytes) + " bytes");
+  }
   PngDecodeResult result;
   result.image.width = int(ihdr.width);
   result.image.height = int(ihdr.height);

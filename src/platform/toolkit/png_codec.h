@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct PngLimits {
   uint32_t maxHeight = 4096;
   size_t maxChunkBytes = 1u << 20;   // one ancillary chunk
   size_t maxCacheBytes = 4u << 20;   // all ancillary chunks together
+  size_t maxDecodedBytes = SIZE_MAX;  // the RGBA8 image, checked before any pixel is decoded
 };
 
 struct PngDecodeResult {

@@ -111,7 +111,13 @@ UiToolkit& UiCanvas::AddToolkit(std::unique_ptr<TextureAtlas> atlas) {
   std::string name = atlas->name();
   auto toolkit = std::make_unique<UiToolkit>(*this, std::move(atlas));
   UiToolkit& ref = *toolkit;
-  toolkits_.insert_or_assign(std::move(name), std::move(toolkit));
+  std::erase_if(replacedToolkits_, [](const std::unique_ptr<UiToolkit>& old) { return old->liveSprites() == 0; });
+  if (auto it = toolkits_.find(name); it != toolkits_.end()) {
+    if (it->second->liveSprites() > 0) replacedToolkits_.push_back(std::move(it->second));
+    it->second = std::move(toolkit);
+  } else {
+    toolkits_.emplace(std::move(name), std::move(toolkit));
+  }
   return ref;
 }
 

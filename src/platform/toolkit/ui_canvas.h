@@ -64,7 +64,7 @@ class UiCanvas : public EngineSystem {
   // stands in as an atlas without sprites, so the screen comes up without its art.
   UiToolkit& Toolkit(std::string_view atlasName);
   // An atlas that did not come from the asset directory (a downloaded one); replaces one of the
-  // same name. Sprites of the replaced atlas must be gone.
+  // same name. Sprites of the replaced atlas stay drawable: it is kept until the last of them goes.
   UiToolkit& AddToolkit(std::unique_ptr<TextureAtlas> atlas);
   // The bitmap font of this name at the scale factor, read on first use; nullptr (logged once)
   // when it cannot be read.
@@ -123,6 +123,7 @@ class UiCanvas : public EngineSystem {
   std::filesystem::path assetDirectory_;
   std::map<std::string, std::unique_ptr<UiToolkit>, std::less<>> toolkits_;
   std::map<std::string, std::unique_ptr<BitmapFont>, std::less<>> fonts_;
+  std::vector<std::unique_ptr<UiToolkit>> replacedToolkits_;  // freed once their sprites are gone
 
   size_t objectCount_ = 0;
   uint64_t nextSerial_ = 1;

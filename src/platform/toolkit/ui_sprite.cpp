@@ -14,10 +14,13 @@ UiSprite::UiSprite(UiToolkit& toolkit, std::string_view fileName, float x, float
 
 UiSprite::UiSprite(UiToolkit& toolkit, const AtlasFrame* frame, float x, float y, int depth)
     : UiObject(toolkit.canvas()), toolkit_(&toolkit), frame_(frame) {
+  ++toolkit_->liveSprites_;
   SetDepth(depth);
   SetLocalPosition({x, -y});
   RegisterDrawable();
 }
+
+UiSprite::~UiSprite() { --toolkit_->liveSprites_; }
 
 float UiSprite::unscaledWidth() const { return frame_ ? float(frame_->sourceWidth) : 0.0f; }
 float UiSprite::unscaledHeight() const { return frame_ ? float(frame_->sourceHeight) : 0.0f; }

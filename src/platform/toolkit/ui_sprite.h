@@ -24,6 +24,8 @@ class UiSprite : public UiObject {
     return std::make_unique<UiSprite>(toolkit, fileName, x, y, depth);
   }
 
+  ~UiSprite() override;
+
   UiToolkit& toolkit() const { return *toolkit_; }
   const AtlasFrame* frame() const { return frame_; }
   // Shows another sprite of the same atlas (a button's highlighted frame).

@@ -30,6 +30,16 @@ class UiToolkit {
   // A sprite with its top-left corner at (x, y) screen pixels from the screen's top-left corner.
   std::unique_ptr<UiSprite> AddSprite(std::string_view fileName, float x = 0.0f, float y = 0.0f, int depth = 1);
 
+  // Sprites (buttons too) drawn from this atlas that are still alive; the canvas keeps a replaced
+  // toolkit until this reaches 0.
+  int liveSprites() const { return liveSprites_; }
+
+ private:
+  friend class UiSprite;
+  int liveSprites_ = 0;
+
+ public:
+
  private:
   UiCanvas& canvas_;
   std::shared_ptr<const TextureAtlas> atlas_;

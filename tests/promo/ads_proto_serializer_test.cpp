@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "promo/ads_proto_serializer.h"
+
+namespace netcord {
+namespace {
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string out;
+  for (int b : bytes) out.push_back(char(b));
+  return out;
+}
+
+TEST(AdsProtoSerializerWrite, AnAppLinkWithWeightZeroAndAnEmptyBadgeWritesFieldsOneThreeAndFour) {
+  AdConfigModel ad;
+  ad.actionLink = "a";
+  ad.iconImage = "i";
+  ad.badgeImage = "";
+  EXPECT_EQ(AdsProtoSerializer::Encode(ad), Bytes({0x0a, 0x01, 'a', 0x1a, 0x01, 'i', 0x22, 0x00}));
+}
+
+TEST(AdsProtoSerializerWrite, EveryFieldInNumberOrderWithPlainVarintsAndLittleEndianFloats) {
+  AdConfigModel ad;
+  ad.actionLink = "p";
+  ad.linkType = ActionLinkType::PublisherLink;
+  ad.weight = 1.0f;
+  ad.minWeight = 0.5f;
+  ad.impressionsToMinWeight = 3;
+  ad.clicksToMinWeight = 4;
+  ad.groupIndex = -1;  // plain varint: ten bytes
+  EXPECT_EQ(AdsProtoSerializer::Encode(ad),
+            Bytes({0x0a, 0x01, 'p', 0x10, 0x01, 0x2d, 0x00, 0x00, 0x80, 0x3f, 0x35, 0x00, 0x00, 0x00, 0x3f, 0x38, 0x03,
+                   0x40, 0x04, 0x48, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x01}));
+  InAppAdsLogModel log;
+  log.adLog = std::vector<AdLogModel>{{"x", 2, 1}};
+  log.lastSuccessfullsuccessPollUnixTimestamp = 300;
+  EXPECT_EQ(AdsProtoSerializer::Encode(log),
+            Bytes({0x0a, 0x07, 0x0a, 0x01, 'x', 0x10, 0x02, 0x18, 0x01, 0x10, 0xac, 0x02}));
+}
+
+TEST(AdsProtoSerializerWrite, AnEmptyBundleConfigurationIsZeroBytesAndReadsBackWithoutAList) {
+  EXPECT_EQ(AdsProtoSerializer::Encode(InAppAdsModel{}), "");
+  InAppAdsModel model;
+  model.campaignName = "stale";
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize("", model));
+  EXPECT_EQ(model, InAppAdsModel{});
+  EXPECT_FALSE(model.adConfig.has_value());
+}
+
+TEST(AdsProtoSerializerWrite, TheLinkTypeAsARootValueIsFieldOneVarint) {
+  EXPECT_EQ(AdsProtoSerializer::Encode(ActionLinkType::PublisherLink), Bytes({0x08, 0x01}));
+  EXPECT_EQ(AdsProtoSerializer::Encode(ActionLinkType::AppLink), "");
+  ActionLinkType value = ActionLinkType::AppLink;
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(Bytes({0x08, 0x01}), value));
+  EXPECT_EQ(value, ActionLinkType::PublisherLink);
+}
+
+TEST(AdsProtoSerializerRead, ListEntriesLandInOneListInStreamOrderWhereverTheyStand) {
+  // ad "a", ad "b", secondsTillPoll 9, ad "c"
+  const std::string bytes = Bytes({0x0a, 0x03, 0x0a, 0x01, 'a', 0x0a, 0x03, 0x0a, 0x01, 'b', 0x10, 0x09, 0x0a, 0x03,
+                                   0x0a, 0x01, 'c'});
+  InAppAdsModel model;
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(bytes, model));
+  ASSERT_TRUE(model.adConfig.has_value());
+  ASSERT_EQ(model.adConfig->size(), 3u);
+  EXPECT_EQ((*model.adConfig)[0].actionLink, "a");
+  EXPECT_EQ((*model.adConfig)[1].actionLink, "b");
+  EXPECT_EQ((*model.adConfig)[2].actionLink, "c");
+  EXPECT_EQ(model.secondsTillPoll, 9);
+}
+
+TEST(AdsProtoSerializerRead, ALinkTypeOtherThanZeroOrOneIsInvalidDataWritingAndReading) {
+  AdConfigModel ad;
+  ad.linkType = ActionLinkType(7);
+  std::string out = "kept";
+  std::string why;
+  EXPECT_FALSE(AdsProtoSerializer::Serialize(ad, out, &why));
+  EXPECT_EQ(out, "kept");
+  EXPECT_NE(why.find("invalid data"), std::string::npos) << why;
+  EXPECT_FALSE(AdsProtoSerializer::Serialize(ActionLinkType(2), out, &why));
+  InAppAdsModel model;
+  model.adConfig = std::vector<AdConfigModel>{ad};
+  EXPECT_FALSE(AdsProtoSerializer::Serialize(model, out, &why));
+
+  AdConfigModel read;
+  read.actionLink = "untouched";
+  EXPECT_FALSE(AdsProtoSerializer::Deserialize(Bytes({0x10, 0x07}), read, &why));
+  EXPECT_NE(why.find("invalid data"), std::string::npos) << why;
+  EXPECT_EQ(read.actionLink, "untouched");
+  InAppAdsModel inList;
+  EXPECT_FALSE(AdsProtoSerializer::Deserialize(Bytes({0x0a, 0x02, 0x10, 0x07}), inList, &why));
+  ActionLinkType root = ActionLinkType::AppLink;
+  EXPECT_FALSE(AdsProtoSerializer::Deserialize(Bytes({0x08, 0x07}), root, &why));
+  EXPECT_FALSE(AdsProtoSerializer::Deserialize(Bytes({0x08, 0xff, 0xff, 0xff, 0xff, 0x0f}), root, &why));
+}
+
+TEST(AdsProtoSerializerRead, MalformedInputIsInvalidDataAndLeavesTheRecordUntouched) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"truncated varint", Bytes({0x10, 0x80})},
+      {"length past the end", Bytes({0x0a, 0x05, 'a'})},
+      {"text that is not UTF-8", Bytes({0x1a, 0x01, 0xff})},
+      {"a known field with the wrong wire type", Bytes({0x15, 0x01, 0x00, 0x00, 0x00})},
+      {"a list element that is cut short", Bytes({0x0a, 0x02, 0x10})},
+  };
+  for (const Case& c : cases) {
+    InAppAdsModel model;
+    model.campaignName = "kept";
+    std::string why;
+    EXPECT_FALSE(AdsProtoSerializer::Deserialize(c.bytes, model, &why)) << c.what;
+    EXPECT_NE(why.find("invalid data"), std::string::npos) << c.what << ": " << why;
+    EXPECT_EQ(model.campaignName, "kept") << c.what;
+  }
+}
+
+TEST(AdsProtoSerializerRead, UnknownFieldsAreSkippedAndAbsentFieldsKeepTheirNewValues) {
+  AdLogModel entry;
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(Bytes({0x78, 0x05, 0x10, 0x03, 0x82, 0x01, 0x01, 'z'}), entry));
+  EXPECT_FALSE(entry.adLink.has_value());
+  EXPECT_EQ(entry.timesShown, 3);
+  EXPECT_EQ(entry.timesClicked, 0);
+  EXPECT_EQ(AdsProtoSerializer::Encode(entry), Bytes({0x10, 0x03}));
+}
+
+TEST(AdsProtoSerializerRead, MergingUpdatesAnExistingRecordFieldByFieldAndAppendsToItsLists) {
+  InAppAdsModel model;
+  model.campaignName = "spring";
+  model.secondsTillPoll = 5;
+  model.adConfig = std::vector<AdConfigModel>(1);
+  (*model.adConfig)[0].actionLink = "first";
+  // columnsTip 3 and one more ad
+  ASSERT_TRUE(AdsProtoSerializer::Merge(Bytes({0x28, 0x03, 0x0a, 0x03, 0x0a, 0x01, 'b'}), model));
+  EXPECT_EQ(model.campaignName, "spring");
+  EXPECT_EQ(model.secondsTillPoll, 5);
+  EXPECT_EQ(model.columnsTip, 3);
+  ASSERT_EQ(model.adConfig->size(), 2u);
+  EXPECT_EQ((*model.adConfig)[1].actionLink, "b");
+  // A failed merge changes nothing.
+  EXPECT_FALSE(AdsProtoSerializer::Merge(Bytes({0x28}), model));
+  EXPECT_EQ(model.columnsTip, 3);
+}
+
+TEST(AdsProtoSerializerTypes, FiveTypesKeyedInOrderAndNoOther) {
+  const std::string bytes = Bytes({0x08, 0x01});  // field 1 = 1: meaningful, or wrong, for each type
+  AdRecord record;
+  std::string why;
+  ASSERT_FALSE(AdsProtoSerializer::Deserialize(0, bytes, record, &why));  // AdConfigModel: field 1 is a text
+  ASSERT_FALSE(AdsProtoSerializer::Deserialize(1, bytes, record, &why));  // InAppAdsModel: field 1 is a list
+  ASSERT_FALSE(AdsProtoSerializer::Deserialize(2, bytes, record, &why));  // AdLogModel: field 1 is a text
+  ASSERT_FALSE(AdsProtoSerializer::Deserialize(3, bytes, record, &why));  // InAppAdsLogModel: a list
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(4, bytes, record, &why)) << why;
+  EXPECT_EQ(record.index(), 4u);
+  EXPECT_EQ(std::get<ActionLinkType>(record), ActionLinkType::PublisherLink);
+  for (int key = 0; key < AdsProtoSerializer::kTypeCount; ++key) {
+    EXPECT_TRUE(AdsProtoSerializer::Deserialize(key, "", record, &why)) << key;
+    EXPECT_EQ(record.index(), size_t(key));
+  }
+  for (int key : {-1, 5, 6}) {
+    EXPECT_FALSE(AdsProtoSerializer::Deserialize(key, "", record, &why)) << key;
+    EXPECT_NE(why.find("no ad record type"), std::string::npos);
+  }
+}
+
+TEST(AdsProtoSerializerInspection, TheAdLogIsDescribedForInspection) {
+  nlohmann::ordered_json out;
+  std::string why;
+  ASSERT_TRUE(AdsProtoSerializer::DescribeAdLog(Bytes({0x0a, 0x05, 0x0a, 0x01, 'x', 0x10, 0x02, 0x10, 0x09}), out, &why))
+      << why;
+  EXPECT_EQ(out["adLog"][0]["adLink"], "x");
+  EXPECT_EQ(out["adLog"][0]["timesShown"], 2);
+  EXPECT_EQ(out["lastSuccessfullsuccessPollUnixTimestamp"], 9);
+  EXPECT_FALSE(AdsProtoSerializer::DescribeAdLog(Bytes({0x0a, 0x09}), out, &why));
+}
+
+}  // namespace
+}  // namespace netcord
