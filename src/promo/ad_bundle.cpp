@@ -238,7 +238,9 @@ Routine AdBundle::Download(std::string address, AdBundleLoadingListener* listene
   address += "&t=" + std::to_string(archiveTime);
   std::shared_ptr<WebRequest> request = WebRequest::Get(address, requestOptions());
   Started(listener, alive, request);
-  co_await WaitUntil{[request] { return request->Poll(); }};
+  // The request lives in this routine's frame; the condition only borrows it.
+  WebRequest* transfer = request.get();
+  co_await WaitUntil{[transfer] { return transfer->Poll(); }};
   inRequest = false;
 
   const std::string& error = request->error();

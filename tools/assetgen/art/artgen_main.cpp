@@ -1,7 +1,8 @@
 // netcord_artgen OUT_DIR FONT_DIR
 // Draws the game's UI art at scales 1, 2 and 4: the atlases "Atlas-Sprites", "Atlas-Sprites2"
 // and "Atlas-Fonts" (PNG + TexturePacker hash JSON) and the bitmap fonts "futura-14/19/25/32"
-// (BMFont text descriptors whose pages are sprites of "Atlas-Fonts").
+// (BMFont text descriptors whose pages are sprites of "Atlas-Fonts"), and the built-in ad
+// bundle's atlas "ads.png" with its description "ads.txt" (scale 1 only, as bundles carry it).
 
 #include <cairo.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ad_art.h"
 #include "art_style.h"
 #include "atlas_packer.h"
 #include "font_baker.h"
@@ -90,6 +92,21 @@ int main(int argc, char** argv) {
       }
       for (auto& s : sprites) cairo_surface_destroy(s.surface);
     }
+  }
+  {
+    std::vector<PackedSprite> ads;
+    for (const SpriteRecipe& recipe : AdCatalogue()) ads.push_back({recipe.name, DrawSprite(recipe, fonts, 1)});
+    int width = 0, height = 0;
+    if (!AtlasPacker::Pack(ads, 1024, width, height) || !AtlasPacker::Write(ads, width, height, out, "ads", 1)) {
+      std::fprintf(stderr, "artgen: the ad atlas could not be made\n");
+      ++failures;
+    } else {
+      // A bundle names its atlas description "ads.txt".
+      std::error_code ec;
+      std::filesystem::rename(out + "/ads.json", out + "/ads.txt", ec);
+      if (ec) ++failures;
+    }
+    for (auto& s : ads) cairo_surface_destroy(s.surface);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,95 @@
+#pragma once
+// A headless engine with the ad bundle on it, a fresh data directory, the network up, the clock
+// standing still, and downloads allowed to a loopback test server.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/device/clock.h"
+#include "platform/device/network_state.h"
+#include "platform/device/ticks.h"
+#include "platform/engine/engine.h"
+#include "promo/ad_bundle.h"
+#include "promo/in_app_ad_log.h"
+#include "services/tq_support_menu.h"
+#include "support/temp_data_dir.h"
+
+namespace netcord::testing {
+
+struct RecordingListener : AdBundleLoadingListener {
+  int started = 0;
+  int completed = 0;
+  std::shared_ptr<const WebRequest> request;
+  void OnRequestStarted(std::shared_ptr<const WebRequest> r) override {
+    ++started;
+    request = std::move(r);
+  }
+  void OnBundleLoadingComplete() override { ++completed; }
+};
+
+// Store pages opened by clicks, and a network switch of its own.
+struct RecordingStore : TqSupportMenu {
+  std::vector<std::string> opened;
+  bool connected = true;
+  void OpenStoreUrl(const std::string& packageName, const std::string& provider) override {
+    opened.push_back("app:" + packageName + "@" + provider);
+  }
+  void OpenPublisherStoreUrl(const std::string& publisherName, const std::string& provider) override {
+    opened.push_back("publisher:" + publisherName + "@" + provider);
+  }
+  bool isNetworkConnected() override { return connected; }
+};
+
+class AdBundleFixture : public ::testing::Test {
+ protected:
+  static constexpr int64_t kNowSeconds = 1'700'000'000;
+
+  AdBundleFixture() : dir(false) {
+    NetworkState::SetAnswerForTests(true);
+    Clock::Freeze(Ticks::FromUnixSeconds(kNowSeconds));
+    InAppAdLog::ResetInstance();
+    AdBundle::requestOptions().allowLoopbackHttp = true;
+  }
+  ~AdBundleFixture() override {
+    AdBundle::SetPublisherServer(std::nullopt);
+    AdBundle::requestOptions() = WebRequestOptions{};
+    NetworkState::SetAnswerForTests(std::nullopt);
+    Clock::Freeze(std::nullopt);
+    InAppAdLog::ResetInstance();
+  }
+
+  AdBundle& ads() { return *AdBundle::Instance(engine); }
+  // Frames (with a breath for the server thread) until the listener has been told.
+  bool RunUntilComplete(const RecordingListener& listener, long maxFrames = 20000) {
+    return backend.RunUntil(
+        [&] {
+          if (listener.completed > 0) return true;
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          return false;
+        },
+        maxFrames);
+  }
+  // Frames (with a breath for the server thread) until no download runs.
+  bool RunUntilIdle(long maxFrames = 20000) {
+    AdBundle& bundle = ads();
+    return backend.RunUntil(
+        [&] {
+          if (!bundle.inRequest) return true;
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          return false;
+        },
+        maxFrames);
+  }
+  void SetClockSeconds(int64_t seconds) { Clock::Freeze(Ticks::FromUnixSeconds(seconds)); }
+
+  TempDataDir dir;
+  Engine engine;
+  HeadlessBackend backend{engine};
+};
+
+}  // namespace netcord::testing

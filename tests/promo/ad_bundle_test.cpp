@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "promo/ad_bundle_fixture.h"
+#include "promo/ads_proto_serializer.h"
+#include "promo/bundle_builder.h"
+#include "promo/loopback_server.h"
+
+namespace netcord {
+namespace {
+
+using testing::AdBundleFixture;
+using testing::BundleParts;
+using testing::LoopbackServer;
+using testing::RecordingListener;
+
+constexpr const char* kArchive = "netcord.zip";
+
+std::string Campaign(AdBundle& ads) { return ads.GetBundle().model->campaignName.value_or("(none)"); }
+
+InAppAdsLogModel KnownLog() {
+  InAppAdsLogModel log;
+  log.adLog = std::vector<AdLogModel>{{"com.example.one", 5, 2}};
+  log.lastSuccessfullsuccessPollUnixTimestamp = 0;
+  return log;
+}
+
+LoopbackServer::Answer Serve(std::string body, int status = 200) {
+  return [body = std::move(body), status](const httplib::Request&, httplib::Response& response) {
+    response.status = status;
+    response.set_content(body, "application/zip");
+  };
+}
+
+class AdBundleDownload : public AdBundleFixture {
+ protected:
+  // A good cached archive "cached" and an ad log with one entry, before the game starts.
+  void SetUpCache() {
+    cached = BundleParts::Good("cached").Zip();
+    dir.Write(kArchive, cached);
+    dir.Write(InAppAdLog::kFileName, AdsProtoSerializer::Encode(KnownLog()));
+  }
+  std::string cached;
+};
+
+// Each answer of a server the game does not control, one per run: only the good bundle replaces
+// the one in use and the cached archive; the ad log keeps its entries; the refresh never waits
+// inside the call; exactly one line tells what happened.
+TEST_F(AdBundleDownload, EveryAnswerLeavesTheGameInASafeStateWithOneClearLine) {
+  const BundleParts good = BundleParts::Good("fresh");
+  const std::string goodZip = good.Zip();
+  auto spoil = [&good](auto change) {
+    BundleParts p = good;
+    change(p);
+    return p.Zip();
+  };
+  const std::string bomb(50u << 20, '\0');
+  struct Case {
+    const char* what;
+    LoopbackServer::Answer answer;
+    const char* line;      // the one line at warning level or above (or the success line)
+    bool replaced;         // the new bundle is taken and cached
+    bool pollRecorded;
+  };
+  const Case cases[] = {
+      {"a good bundle", Serve(goodZip), "Successfull loading of AdBundle", true, true},
+      {"a 406", Serve("", 406), "Error HTTP 406", false, true},
+      {"a server error", Serve("oops", 500), "Error HTTP 500", false, false},
+      {"no config.bytes", Serve(ZipArchive::Write({{"ads.png", good.png}, {"ads.txt", good.text}}, 6)),
+       "no entry \"config.bytes\"", false, true},
+      {"a zip bomb", Serve(spoil([&](BundleParts& p) { p.png = bomb; })), "inflates past", false, true},
+      {"a declared size that lies",
+       Serve(testing::ZipWithDeclaredSize(spoil([&](BundleParts& p) { p.config = bomb; }), "config.bytes", 100)),
+       "inflates past", false, true},
+      {"a PNG of 100000 x 100000",
+       Serve(spoil([](BundleParts& p) { p.png = testing::PngClaiming(p.png, 100000, 100000); })), "\"ads.png\" refused",
+       false, true},
+      {"a frame outside the image",
+       Serve(spoil([](BundleParts& p) { p.text = BundleParts::Atlas({{"one.png", 48}}, 32); })), "lies outside", false,
+       true},
+      {"a bad protobuf", Serve(spoil([](BundleParts& p) { p.config = "\x0a\x7f"; })), "invalid data", false, true},
+      {"an ActionLinkType of 7", Serve(spoil([](BundleParts& p) { p.config = std::string("\x0a\x02\x10\x07", 4); })),
+       "ActionLinkType 7", false, true},
+      {"a redirect to file://",
+       [](const httplib::Request&, httplib::Response& response) { response.set_redirect("file:///etc/passwd"); },
+       "Error HTTP 302", false, false},
+      {"a body past the size cap", Serve(std::string(9u << 20, 'z')), "Error body larger than", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InAppAdLog::ResetInstance();
+    SetUpCache();
+    Engine caseEngine;
+    HeadlessBackend caseBackend(caseEngine);
+    // Every answer waits until the refresh call has returned: a call that waited for it would
+    // never return.
+    LoopbackServer* held = nullptr;
+    LoopbackServer server([&](const httplib::Request& request, httplib::Response& response) {
+      held->Hold();
+      c.answer(request, response);
+    });
+    held = &server;
+    AdBundle::SetPublisherServer(server.address());
+    AdBundle& bundle = *AdBundle::Instance(caseEngine);
+    bundle.timeToNextPoll = 1e9f;  // only the forced refresh below
+    ASSERT_EQ(Campaign(bundle), "cached");
+    LogCapture log;
+    RecordingListener listener;
+    bundle.TryToRefreshBundle(true, &listener);
+    // The call only started the download: frames go on while the server holds its answer.
+    EXPECT_TRUE(bundle.inRequest);
+    EXPECT_EQ(listener.started, 1);
+    EXPECT_EQ(listener.completed, 0);
+    caseBackend.RunFrames(3);
+    EXPECT_TRUE(bundle.inRequest);
+    server.Release();
+    ASSERT_TRUE(caseBackend.RunUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          return listener.completed > 0;
+        },
+        50000));
+    EXPECT_EQ(listener.completed, 1);
+    EXPECT_FALSE(bundle.inRequest);
+    EXPECT_EQ(Campaign(bundle), c.replaced ? "fresh" : "cached");
+    EXPECT_EQ(dir.Read(kArchive), c.replaced ? goodZip : cached);
+    InAppAdsLogModel saved;
+    ASSERT_TRUE(AdsProtoSerializer::Deserialize(dir.Read(InAppAdLog::kFileName), saved));
+    EXPECT_EQ(saved.adLog, KnownLog().adLog);
+    EXPECT_EQ(saved.lastSuccessfullsuccessPollUnixTimestamp, c.pollRecorded ? kNowSeconds : 0);
+    EXPECT_EQ(log.Count(c.line), 1);
+    EXPECT_EQ(log.Problems(), c.replaced ? 0 : 1);
+    AdBundle::SetPublisherServer(std::nullopt);
+  }
+}
+
+TEST_F(AdBundleDownload, FirstStartAsksWithTimeZeroTwiceAndUsesTheBuiltInBundleUntilADownloadSucceeds) {
+  const BundleParts fresh = BundleParts::Good("fresh");
+  LoopbackServer server(Serve(fresh.Zip()));
+  AdBundle::SetPublisherServer(server.address());
+  LogCapture log;
+  ads();
+  backend.RunFrame();  // the first frame of the bundle's life polls
+  EXPECT_TRUE(ads().inRequest);
+  EXPECT_EQ(Campaign(ads()), "ad");  // the built-in configuration asset
+  EXPECT_TRUE(log.Has("URL " + server.address() + "/inappads/adbundle.php?app=netcord&t=0"));
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(server.queries(), std::vector<std::string>{"app=netcord&t=0&t=0"});
+  EXPECT_EQ(Campaign(ads()), "fresh");
+  EXPECT_TRUE(dir.Has(kArchive));
+}
+
+TEST_F(AdBundleDownload, After406TheNextAutomaticPollWaitsForTheFullInterval) {
+  SetUpCache();  // interval of the cached bundle: 600 s
+  LoopbackServer server(Serve("", 406));
+  AdBundle::SetPublisherServer(server.address());
+  ads();
+  backend.RunFrame();
+  ASSERT_TRUE(RunUntilIdle());
+  ASSERT_EQ(server.queries().size(), 1u);
+  // The next polls come every 30 s; none is due before 600 s have passed on the device clock.
+  SetClockSeconds(kNowSeconds + 599);
+  backend.RunGameSeconds(61.0);
+  EXPECT_FALSE(ads().inRequest);
+  EXPECT_EQ(server.queries().size(), 1u);
+  SetClockSeconds(kNowSeconds + 600);
+  backend.RunGameSeconds(31.0);
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_EQ(server.queries().size(), 2u);
+}
+
+TEST_F(AdBundleDownload, ABundleWithSecondsTillPollZeroAsksAtEveryAutomaticPoll) {
+  BundleParts parts = BundleParts::Good("eager");
+  parts.model.secondsTillPoll = 0;
+  parts.config = AdsProtoSerializer::Encode(parts.model);
+  dir.Write(kArchive, parts.Zip());
+  LoopbackServer server(Serve("", 406));
+  AdBundle::SetPublisherServer(server.address());
+  ads();
+  for (int poll = 1; poll <= 3; ++poll) {
+    backend.RunFrame();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(server.queries().size(), size_t(poll));
+    backend.RunGameSeconds(30.0);
+  }
+}
+
+TEST_F(AdBundleDownload, AForcedRefreshDuringADownloadMakesNoSecondRequestAndCompletesAtOnce) {
+  LoopbackServer* heldServer = nullptr;
+  LoopbackServer server([&heldServer](const httplib::Request&, httplib::Response& response) {
+    heldServer->Hold();
+    response.status = 406;
+  });
+  heldServer = &server;
+  AdBundle::SetPublisherServer(server.address());
+  ads().timeToNextPoll = 1e9f;
+  RecordingListener first, second;
+  ads().TryToRefreshBundle(true, &first);
+  ASSERT_TRUE(ads().inRequest);
+  ads().TryToRefreshBundle(true, &second);
+  EXPECT_EQ(second.started, 0);
+  EXPECT_EQ(second.completed, 1);
+  EXPECT_EQ(first.completed, 0);
+  server.Release();
+  ASSERT_TRUE(RunUntilComplete(first));
+  EXPECT_EQ(server.queries().size(), 1u);
+  EXPECT_EQ(second.completed, 1);
+}
+
+TEST_F(AdBundleFixture, ARefreshWithoutNetworkOrNotDueOrWithoutServerCompletesAtOnceWithoutARequest) {
+  LogCapture log;
+  RecordingListener offline;
+  NetworkState::SetAnswerForTests(false);
+  ads().TryToRefreshBundle(true, &offline);
+  EXPECT_EQ(offline.completed, 1);
+  EXPECT_EQ(offline.started, 0);
+  EXPECT_FALSE(log.HasFragment("URL "));
+  NetworkState::SetAnswerForTests(true);
+
+  RecordingListener noServer;  // nothing configured, no --ad-endpoint
+  ads().TryToRefreshBundle(true, &noServer);
+  EXPECT_EQ(noServer.completed, 1);
+  EXPECT_EQ(noServer.started, 0);
+  EXPECT_FALSE(ads().inRequest);
+
+  InAppAdLog::Instance().setLastSuccessfullPollUnixTimestamp(kNowSeconds - 10);
+  AdBundle::SetPublisherServer("http://127.0.0.1:9");
+  RecordingListener notDue;
+  ads().TryToRefreshBundle(false, &notDue);
+  EXPECT_EQ(notDue.completed, 1);
+  EXPECT_EQ(notDue.started, 0);
+  EXPECT_FALSE(ads().inRequest);
+}
+
+TEST_F(AdBundleFixture, OnlyHttpsLeavesTheMachine) {
+  std::string why;
+  EXPECT_TRUE(WebRequest::IsAllowedAddress("https://ads.example.com/inappads/adbundle.php", false, &why));
+  EXPECT_FALSE(WebRequest::IsAllowedAddress("http://ads.example.com/inappads/adbundle.php", true, &why));
+  EXPECT_FALSE(WebRequest::IsAllowedAddress("http://127.0.0.1:8080/x", false, &why));
+  EXPECT_TRUE(WebRequest::IsAllowedAddress("http://127.0.0.1:8080/x", true, &why));
+  EXPECT_FALSE(WebRequest::IsAllowedAddress("file:///etc/passwd", true, &why));
+  EXPECT_FALSE(WebRequest::IsAllowedAddress("ftp://127.0.0.1/x", true, &why));
+  auto request = WebRequest::Get("file:///etc/passwd", AdBundle::requestOptions());
+  EXPECT_TRUE(request->isDone());
+  EXPECT_NE(request->error().find("only https"), std::string::npos);
+  EXPECT_TRUE(request->body().empty());
+}
+
+TEST_F(AdBundleFixture, TheCampaignNameIsCampWhenEmptyOrAbsent) {
+  struct Case {
+    std::optional<std::string> campaign;
+    const char* expected;
+  };
+  const Case cases[] = {{std::string(""), "camp"}, {std::nullopt, "camp"}, {std::string("spring"), "spring"}};
+  for (const Case& c : cases) {
+    BundleParts parts = BundleParts::Good();
+    parts.model.campaignName = c.campaign;
+    parts.config = AdsProtoSerializer::Encode(parts.model);
+    dir.Write(kArchive, parts.Zip());
+    Engine e;
+    AdBundle& bundle = *AdBundle::Instance(e);
+    bundle.GetBundle();
+    EXPECT_EQ(bundle.getCampaignName(), c.expected);
+  }
+}
+
+TEST_F(AdBundleFixture, TheBundleComesFromTheFastCacheThenTheArchiveThenTheBuiltInOne) {
+  LogCapture log;
+  dir.Write(kArchive, "not a zip at all");
+  EXPECT_EQ(Campaign(ads()), "ad");
+  EXPECT_TRUE(log.HasFragment("refused"));
+  ASSERT_TRUE(ads().GetBundle().texture.has_value());  // the built-in icons
+
+  BundleParts fast = BundleParts::Good("fast");
+  dir.Write("netcordads.png", fast.png);
+  dir.Write("netcordads.txt", fast.text);
+  dir.Write("netcordconfig.bytes", fast.config);
+  dir.Write(kArchive, BundleParts::Good("archived").Zip());
+  {
+    Engine e;
+    EXPECT_EQ(Campaign(*AdBundle::Instance(e)), "archived");
+  }
+  Engine e;
+  AdBundle& withFastCache = *AdBundle::Instance(e);
+  withFastCache.useFastCache = true;
+  EXPECT_EQ(Campaign(withFastCache), "fast");
+}
+
+TEST_F(AdBundleFixture, ShownAdsAreCountedAndSavedAndClicksCountOnlyWithTheNetwork) {
+  testing::RecordingStore store;
+  ads().supportMenu = &store;
+  const AdConfigModel app = testing::Ad("com.example.one", "one.png", 1.0f);
+  AdConfigModel publisher = testing::Ad("Quillfern Games", "two.png", 1.0f);
+  publisher.linkType = ActionLinkType::PublisherLink;
+  ads().ReportShownAds({app, publisher, app});
+  InAppAdsLogModel saved;
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(dir.Read(InAppAdLog::kFileName), saved));
+  ASSERT_EQ(saved.adLog->size(), 2u);
+  EXPECT_EQ((*saved.adLog)[0].timesShown, 2);
+  EXPECT_EQ((*saved.adLog)[1].timesShown, 1);
+
+  ads().ReportAdClick(app);
+  ads().ReportAdClick(publisher);
+  store.connected = false;
+  ads().ReportAdClick(app);  // the store page opens, the click does not count
+  EXPECT_EQ(store.opened, (std::vector<std::string>{"app:com.example.one@GooglePlay",
+                                                    "publisher:Quillfern Games@GooglePlay",
+                                                    "app:com.example.one@GooglePlay"}));
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(dir.Read(InAppAdLog::kFileName), saved));
+  EXPECT_EQ((*saved.adLog)[0].timesClicked, 1);
+  EXPECT_EQ((*saved.adLog)[1].timesClicked, 1);
+}
+
+TEST_F(AdBundleFixture, AnUnreadableAdLogIsKeptAsideAndAFreshOneSavedAtOnce) {
+  dir.Write(InAppAdLog::kFileName, "\x0a\x09");
+  InAppAdLog& log = InAppAdLog::Instance();
+  EXPECT_TRUE(log.model.adLog.has_value());
+  EXPECT_TRUE(log.model.adLog->empty());
+  EXPECT_TRUE(dir.Has("AdLog.bytes.unreadable"));
+  EXPECT_EQ(dir.Read(InAppAdLog::kFileName), "");
+  // Entries are indexed by link, the first of two with one link wins.
+  InAppAdsLogModel twice;
+  twice.adLog = std::vector<AdLogModel>{{"x", 1, 0}, {"x", 7, 0}};
+  dir.Write(InAppAdLog::kFileName, AdsProtoSerializer::Encode(twice));
+  InAppAdLog::ResetInstance();
+  EXPECT_EQ(InAppAdLog::Instance().LogForAd(testing::Ad("x", "", 0)).timesShown, 1);
+  EXPECT_EQ(AdBundle::GetWeight(testing::Ad("new", "", 2.5f)), 2.5f);
+  EXPECT_EQ(InAppAdLog::Instance().model.adLog->size(), 3u);
+}
+
+}  // namespace
+}  // namespace netcord
