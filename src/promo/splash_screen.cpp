@@ -1,0 +1,67 @@
+#include "promo/splash_screen.h"
+
+#include <algorithm>
+
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_text.h"
+#include "platform/toolkit/ui_text_instance.h"
+#include "services/tq_support_menu.h"
+
+namespace netcord {
+
+void SplashScreen::Start() {
+  UiCanvas& canvas = engine().System<UiCanvas>();
+  UiToolkit& atlas = sprites ? *sprites : canvas.Toolkit("Atlas-Sprites");
+  const float s = float(canvas.scaleFactor());
+  const float screenW = canvas.screenWidth(), screenH = canvas.screenHeight();
+
+  logo_ = atlas.AddSprite("quillfern.png", 0, 0, 1);
+  const float logoW = logo_->unscaledWidth() * logo_->localScale().x;
+  const float logoH = logo_->unscaledHeight() * logo_->localScale().y;
+  if (logoW > 0.0f && logoH > 0.0f) {
+    const float fit = std::min({1.0f, 0.8f * screenW / logoW, 0.75f * screenH / logoH});
+    logo_->SetLocalScale(logo_->localScale() * fit);
+  }
+  logo_->Centerize();
+  logo_->PixelsFromCenter(0.0f, 0.0f);
+
+  UiText font(canvas.Toolkit("Atlas-Fonts"), "futura-19", "futura-19.png");
+  loading_ = font.AddTextInstance("Loading...", 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Center,
+                                  UiTextVerticalAlignMode::Top);
+  const float y = logo_->position().y, h = logo_->height(), t = loading_->height();
+  const float top = screenH - (y + screenH - t - h / 2.0f) / 2.0f;
+  loading_->PixelsFromTop(top / s, 0.0f);
+
+  if (TqSupportMenu::instance().isNetworkConnected()) {
+    if (AdBundle* bundle = AdBundle::Instance(engine())) {
+      bundle->TryToRefreshBundle(false, this);
+      return;
+    }
+  }
+  LoadMain();
+}
+
+void SplashScreen::Update() {
+  if (exiting) return;
+  requestDuration += engine().clock().unscaledDeltaTime();
+  if (requestDuration > maxRequestDuration) {
+    Log::Info("Request duration exceeded");
+    LoadMain();
+  }
+}
+
+void SplashScreen::LoadMain() {
+  Log::Info("Exit started");
+  if (exiting) return;
+  exiting = true;
+  engine().LoadScene(sceneToLoad);
+}
+
+void RegisterSplashScene(Engine& engine) {
+  engine.RegisterScene(SplashScreen::kSceneName,
+                       [](Engine& e) { e.CreateObject("SplashScreen").AddComponent<SplashScreen>(); });
+}
+
+}  // namespace netcord

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_text_instance.h"
+#include "promo/ad_bundle_fixture.h"
+#include "promo/bundle_builder.h"
+#include "promo/loopback_server.h"
+#include "promo/splash_screen.h"
+
+namespace netcord {
+namespace {
+
+class SplashScreenTest : public testing::AdBundleFixture {
+ protected:
+  SplashScreenTest() {
+    RegisterSplashScene(engine);
+    engine.RegisterScene("MenuScene", [this](Engine& e) {
+      ++menuLoads;
+      e.CreateObject("Menu");
+    });
+  }
+  SplashScreen* splash() {
+    GameObject* object = engine.Find("SplashScreen");
+    return object ? object->GetComponent<SplashScreen>() : nullptr;
+  }
+  int menuLoads = 0;
+};
+
+TEST_F(SplashScreenTest, TheLogoIsCentredAndFitsAndLoadingSitsBelowIt) {
+  NetworkState::SetAnswerForTests(false);
+  Engine portrait;
+  portrait.screen() = {720, 1280, 96.0f};
+  portrait.RegisterScene("MenuScene", [](Engine& e) { e.CreateObject("Menu"); });
+  RegisterSplashScene(portrait);
+  portrait.LoadSceneNow(SplashScreen::kSceneName);
+  SplashScreen& screen = *portrait.Find("SplashScreen")->GetComponent<SplashScreen>();
+  screen.exiting = true;  // keeps it on the screen to be measured
+  HeadlessBackend portraitBackend(portrait);
+  portraitBackend.RunFrame();
+  const UiRect logo = screen.logo()->screenRect();
+  EXPECT_NEAR(logo.center().x, 360.0f, 1.0f);
+  EXPECT_NEAR(logo.center().y, 640.0f, 1.0f);
+  EXPECT_LE(logo.width, 0.8f * 720.0f + 0.5f);
+  const UiRect text = screen.loadingText()->screenRect();
+  EXPECT_NEAR(text.center().x, 360.0f, 1.0f);
+  EXPECT_GT(text.y, logo.bottom());
+  EXPECT_LT(text.bottom(), 1280.0f);
+}
+
+TEST_F(SplashScreenTest, WithoutANetworkTheMenuIsAskedForDuringTheStart) {
+  NetworkState::SetAnswerForTests(false);
+  LogCapture log;
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  backend.RunFrame();
+  EXPECT_EQ(log.Count("Exit started"), 1);
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_EQ(engine.sceneName(), "MenuScene");
+  backend.RunGameSeconds(6.0);
+  EXPECT_FALSE(log.HasFragment("Request duration exceeded"));
+  EXPECT_EQ(menuLoads, 1);
+}
+
+TEST_F(SplashScreenTest, ARefreshNotYetDueSendsTheGameOnAtOnce) {
+  testing::LoopbackServer server([](const httplib::Request&, httplib::Response& r) { r.status = 406; });
+  AdBundle::SetPublisherServer(server.address());
+  InAppAdLog::Instance().setLastSuccessfullPollUnixTimestamp(kNowSeconds - 60);
+  LogCapture log;
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  backend.RunFrame();
+  EXPECT_EQ(log.Count("Exit started"), 1);
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_TRUE(server.queries().empty());
+}
+
+TEST_F(SplashScreenTest, AQuickAnswerSendsTheGameOnWhenTheRefreshCompletes) {
+  const std::string zip = testing::BundleParts::Good("fresh").Zip();
+  testing::LoopbackServer server([&zip](const httplib::Request&, httplib::Response& r) {
+    r.set_content(zip, "application/zip");
+  });
+  AdBundle::SetPublisherServer(server.address());
+  LogCapture log;
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  ASSERT_TRUE(backend.RunUntil(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return menuLoads > 0;
+      },
+      20000));
+  EXPECT_TRUE(log.Has("Successfull loading of AdBundle"));
+  EXPECT_FALSE(log.HasFragment("Request duration exceeded"));
+  EXPECT_EQ(log.Count("Exit started"), 1);
+}
+
+TEST_F(SplashScreenTest, ASlowEndpointIsLeftAfterFourSecondsAndItsLateAnswerChangesNoScene) {
+  testing::LoopbackServer* held = nullptr;
+  const std::string zip = testing::BundleParts::Good("late").Zip();
+  testing::LoopbackServer server([&](const httplib::Request&, httplib::Response& r) {
+    held->Hold();
+    r.set_content(zip, "application/zip");
+  });
+  held = &server;
+  AdBundle::SetPublisherServer(server.address());
+  LogCapture log;
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  backend.RunGameSeconds(3.9);
+  EXPECT_EQ(menuLoads, 0);
+  ASSERT_NE(splash(), nullptr);
+  EXPECT_NE(splash()->request, nullptr);
+  backend.RunGameSeconds(0.2);
+  EXPECT_EQ(log.Count("Request duration exceeded"), 1);
+  EXPECT_EQ(log.Count("Exit started"), 1);
+  EXPECT_EQ(menuLoads, 1);
+  AdBundle& bundle = ads();
+  EXPECT_TRUE(bundle.inRequest);  // the download carries on
+  server.Release();
+  ASSERT_TRUE(RunUntilIdle());
+  EXPECT_TRUE(log.Has("Successfull loading of AdBundle"));
+  EXPECT_EQ(bundle.GetBundle().model->campaignName, "late");
+  EXPECT_EQ(menuLoads, 1);
+  EXPECT_EQ(log.Count("Exit started"), 1);
+}
+
+}  // namespace
+}  // namespace netcord
