@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/proto_serializer.h"
+#include "promo/ads_proto_serializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlohmann::ordered_json out;
   std::string why;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (!netcord::ProtoSerializer::DescribeAdLog(bytes, out, &why)) {
+  if (!netcord::AdsProtoSerializer::DescribeAdLog(bytes, out, &why)) {
     if (why.empty()) std::abort();
     return 0;
   }

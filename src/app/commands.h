@@ -16,5 +16,7 @@ CommandRun AddGameCommand(CLI::App& app);
 CommandRun AddSimCommand(CLI::App& app);
 // `netcord saves`: the record files of a data directory, decoded; reads only.
 CommandRun AddSavesCommand(CLI::App& app);
+// `netcord adbundle check|pack`: ad bundles as the game reads them.
+CommandRun AddAdBundleCommand(CLI::App& app);
 
 }  // namespace netcord::app

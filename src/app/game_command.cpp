@@ -1,4 +1,5 @@
-// `netcord`: the game in a window, opening on the menu; a finished match returns to it.
+// `netcord`: the game in a window, opening on the splash screen, which refreshes the ad bundle
+// and goes on to the menu; a finished match returns to the menu.
 // Without a display it says so and plays a whole headless match instead (the autopilot against
 // the computer, in a fraction of a second).
 //
@@ -22,6 +23,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "promo/ad_bundle.h"
+#include "promo/splash_screen.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
 #include "sim/tap_driver.h"
@@ -41,8 +44,9 @@ struct GameOptions {
   bool offline = false;
   std::string soundDir;
   std::optional<float> autopilot;  // skill of the autopilot that plays the human side
-  std::string scene = kHomeScene;
+  std::string scene = SplashScreen::kSceneName;
   std::string taps;  // comma-separated sprite names ("name#tag" for one of several, "back" for the back key)
+  std::string adEndpoint;  // the ad-bundle server for this run
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -136,6 +140,7 @@ int RunGame(const GameOptions& options) {
   settings.offline = options.offline;
   DeviceSettings::Apply(settings);
   if (options.seed) Random::Seed(*options.seed);
+  if (!options.adEndpoint.empty()) AdBundle::SetPublisherServer(options.adEndpoint);
 
   // What "--scene MatchScene" plays; the menu writes its own parameters before a match.
   MatchController::MatchParameters parameters = MatchController::InitParameters();
@@ -154,7 +159,7 @@ int RunGame(const GameOptions& options) {
   engine.SetAudioOutput(&audio);
 
   if (!engine.HasScene(options.scene)) {
-    Log::Error("There is no scene \"{}\" to show (try MenuScene, MatchScene or gallery)", options.scene);
+    Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
     return 2;
   }
   engine.LoadSceneNow(options.scene);
@@ -192,9 +197,11 @@ CommandRun AddGameCommand(CLI::App& app) {
   app.add_option("--sound-dir", options->soundDir, "Directory of the sound clips (WAV)");
   app.add_option("--autopilot", options->autopilot, "Let the autopilot play the human side, with this skill (0 to 1)")
       ->check(CLI::Range(0.0f, 1.0f));
+  app.add_option("--ad-endpoint", options->adEndpoint,
+                 "The ad-bundle server (https://host[:port]; the endpoint path is fixed), instead of the configured one");
   app.add_option("--scene", options->scene,
-                 "The scene to open: MenuScene, MatchScene (an arcade match of --difficulty), or gallery (every "
-                 "sprite of every atlas)")
+                 "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
+                 "or gallery (every sprite of every atlas)")
       ->capture_default_str();
   app.add_option("--taps", options->taps,
                  "Buttons to tap in order, by sprite name, comma-separated (name#tag for one of several, back for "

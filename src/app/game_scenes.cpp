@@ -3,12 +3,14 @@
 #include "match/match_scene.h"
 #include "menus/menu.h"
 #include "platform/engine/engine.h"
+#include "promo/splash_screen.h"
 #include "ui/match_ui.h"
 #include "ui/ui_gallery.h"
 
 namespace netcord::app {
 
 void RegisterGameScenes(Engine& engine) {
+  RegisterSplashScene(engine);
   RegisterMenuScene(engine);
   RegisterMatchScene(engine, AddMatchUI);
   RegisterGalleryScene(engine);

@@ -10,8 +10,8 @@ namespace app {
 
 inline constexpr const char* kHomeScene = "MenuScene";
 
-// "MenuScene" (the game's first scene and its home), "MatchScene" with the match display, and
-// the sprite gallery for development.
+// "SplashScene" (the game's first scene), "MenuScene" (its home), "MatchScene" with the match
+// display, and the sprite gallery for development.
 void RegisterGameScenes(Engine& engine);
 
 }  // namespace app

@@ -15,6 +15,7 @@
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "persistence/proto_serializer.h"
+#include "promo/ads_proto_serializer.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/files.h"
 #include "platform/engine/log.h"
@@ -176,7 +177,7 @@ std::vector<RecordFile> RecordFiles() {
       {"tournamentScores.bytes", "TournamentScoreDAO", Decoder<TournamentScoreDAO>(ScoresJson)},
       {"AdLog.bytes", "InAppAdsLogModel",
        [](std::string_view bytes, json& out, json&, std::string& why) {
-         return ProtoSerializer::DescribeAdLog(bytes, out, &why);
+         return AdsProtoSerializer::DescribeAdLog(bytes, out, &why);
        }},
   };
 }

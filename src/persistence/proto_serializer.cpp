@@ -12,7 +12,6 @@
 #include <mutex>
 
 #include "career_records.pb.h"
-#include "ad_records.pb.h"
 #include "platform/engine/log.h"
 
 namespace netcord {
@@ -514,26 +513,6 @@ bool ProtoSerializer::Deserialize(std::string_view bytes, ScoreDAO& r, std::stri
 }
 bool ProtoSerializer::Deserialize(std::string_view bytes, TournamentScoreDAO& r, std::string* error) {
   return DeserializeAs<wire::TournamentScoreDAO>(bytes, r, error);
-}
-
-bool ProtoSerializer::DescribeAdLog(std::string_view bytes, nlohmann::ordered_json& out, std::string* error) {
-  wire::InAppAdsLogModel message;
-  if (!Parse(bytes, message, error)) return false;
-  nlohmann::ordered_json log = nlohmann::ordered_json::object();
-  if (message.adlog_size() > 0) {
-    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
-    for (const wire::AdLogModel& entry : message.adlog()) {
-      entries.push_back({{"adLink", entry.has_adlink() ? nlohmann::ordered_json(entry.adlink()) : nlohmann::ordered_json()},
-                         {"timesShown", entry.timesshown()},
-                         {"timesClicked", entry.timesclicked()}});
-    }
-    log["adLog"] = std::move(entries);
-  } else {
-    log["adLog"] = nullptr;
-  }
-  log["lastSuccessfullsuccessPollUnixTimestamp"] = message.lastsuccessfullsuccesspollunixtimestamp();
-  out = std::move(log);
-  return true;
 }
 
 }  // namespace netcord

@@ -14,9 +14,8 @@
 // refused when read, as undecodable, and when written, so the game never writes a file it would
 // not read back. A member's difficulty outside easy..hard is read as the nearest of the two.
 //
-// This is the only place in the game that sees the generated protobuf types.
-
-#include <nlohmann/json_fwd.hpp>
+// This and the ad records' serializer are the only places in the game that see the generated
+// protobuf types.
 
 #include <string>
 #include <string_view>
@@ -67,10 +66,6 @@ class ProtoSerializer {
   static bool Deserialize(std::string_view bytes, TournamentDAO& record, std::string* error = nullptr);
   static bool Deserialize(std::string_view bytes, ScoreDAO& record, std::string* error = nullptr);
   static bool Deserialize(std::string_view bytes, TournamentScoreDAO& record, std::string* error = nullptr);
-
-  // Decodes an "AdLog.bytes" image into JSON for `netcord saves` (which only inspects it; the
-  // ad subsystem keeps its own serializer for the game's use).
-  static bool DescribeAdLog(std::string_view bytes, nlohmann::ordered_json& out, std::string* error = nullptr);
 };
 
 }  // namespace netcord

@@ -394,16 +394,5 @@ TEST(ProtoSerializerRead, DifficultiesAreReadAsOneOfTheThree) {
   EXPECT_EQ(ProtoSerializer::Encode(Decode<LeagueMemberDAO>(Bytes({0x30, 0x02}))), Bytes({0x30, 0x02}));
 }
 
-TEST(ProtoSerializerRead, AdLogIsDescribedForInspection) {
-  nlohmann::ordered_json out;
-  std::string why;
-  ASSERT_TRUE(ProtoSerializer::DescribeAdLog(Bytes({0x0a, 0x05, 0x0a, 0x01, 'x', 0x10, 0x02, 0x10, 0x09}), out, &why))
-      << why;
-  EXPECT_EQ(out["adLog"][0]["adLink"], "x");
-  EXPECT_EQ(out["adLog"][0]["timesShown"], 2);
-  EXPECT_EQ(out["lastSuccessfullsuccessPollUnixTimestamp"], 9);
-  EXPECT_FALSE(ProtoSerializer::DescribeAdLog(Bytes({0x0a, 0x09}), out, &why));
-}
-
 }  // namespace
 }  // namespace netcord
