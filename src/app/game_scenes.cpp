@@ -3,6 +3,7 @@
 #include "match/match_scene.h"
 #include "menus/menu.h"
 #include "platform/engine/engine.h"
+#include "promo/ad_panel_gallery_page.h"
 #include "promo/splash_screen.h"
 #include "ui/match_ui.h"
 #include "ui/ui_gallery.h"
@@ -13,7 +14,7 @@ void RegisterGameScenes(Engine& engine) {
   RegisterSplashScene(engine);
   RegisterMenuScene(engine);
   RegisterMatchScene(engine, AddMatchUI);
-  RegisterGalleryScene(engine);
+  RegisterGalleryScene(engine, 0, {AdPanelGalleryPage()});
   engine.fallbackScene = kHomeScene;
 }
 

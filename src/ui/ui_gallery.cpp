@@ -138,6 +138,7 @@ void UiGallery::Start() {
   backdrop_->SetColor({0.55f, 0.55f, 0.6f, 1.0f});
 
   for (const char* name : kAtlasNames) BuildAtlasPages(canvas.Toolkit(name), names, titles);
+  for (const GalleryPage& extra : extraPages_) extra.build(engine(), NewPage(titles, extra.title));
   BuildShowcase(sprites, sprites2, fonts, titles);
 
   chrome_ = std::make_unique<LayerBase>(canvas);
@@ -175,9 +176,9 @@ void UiGallery::Update() {
   if (bar_) bar_->SetValue(0.5f + 0.5f * std::sin(time_ * 1.5f));
 }
 
-void RegisterGalleryScene(Engine& engine, int firstPage) {
-  engine.RegisterScene(UiGallery::kSceneName, [firstPage](Engine& e) {
-    e.CreateObject("Gallery").AddComponent<UiGallery>(firstPage);
+void RegisterGalleryScene(Engine& engine, int firstPage, std::vector<GalleryPage> extraPages) {
+  engine.RegisterScene(UiGallery::kSceneName, [firstPage, extraPages](Engine& e) {
+    e.CreateObject("Gallery").AddComponent<UiGallery>(firstPage, extraPages);
   });
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A scene that lays out every sprite of every atlas with its name, page by page, and a last page
 // with the dialog, the buttons, a progress bar and the four fonts: for looking at the art at the
-// screen's scale factor. Arrows (or Space and Return) turn the pages.
+// screen's scale factor. Arrows (or Space and Return) turn the pages. Other subsystems can add
+// pages of their own (the ad panel), placed after the atlas pages.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +20,18 @@ namespace netcord {
 
 class UiProgressBar;
 
+// A page added from outside: its title and what fills it (the page is a full-screen layer).
+struct GalleryPage {
+  std::string title;
+  std::function<void(Engine&, LayerBase& page)> build;
+};
+
 class UiGallery : public Component {
  public:
   static constexpr const char* kSceneName = "gallery";
 
-  explicit UiGallery(int firstPage = 0) : page_(firstPage) {}
+  explicit UiGallery(int firstPage = 0, std::vector<GalleryPage> extraPages = {})
+      : extraPages_(std::move(extraPages)), page_(firstPage) {}
 
   void Start() override;
   void Update() override;
@@ -38,6 +47,7 @@ class UiGallery : public Component {
   void BuildShowcase(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit& fonts, UiText& titles);
   LayerBase& NewPage(UiText& titles, std::string title);
 
+  std::vector<GalleryPage> extraPages_;
   std::vector<std::unique_ptr<LayerBase>> pages_;
   std::vector<std::string> titles_;
   std::unique_ptr<LayerBase> chrome_;
@@ -50,6 +60,6 @@ class UiGallery : public Component {
 };
 
 // Registers the scene "gallery" (UiGallery::kSceneName).
-void RegisterGalleryScene(Engine& engine, int firstPage = 0);
+void RegisterGalleryScene(Engine& engine, int firstPage = 0, std::vector<GalleryPage> extraPages = {});
 
 }  // namespace netcord

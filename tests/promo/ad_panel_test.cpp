@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/ui_button.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "promo/ad_bundle_atlas.h"
+#include "promo/ad_bundle_fixture.h"
+#include "promo/ad_panel.h"
+#include "promo/ad_panel_gallery_page.h"
+#include "promo/bundle_builder.h"
+#include "ui/layer_base.h"
+#include "ui/ui_gallery.h"
+
+namespace netcord {
+namespace {
+
+using testing::BundleParts;
+
+class AdPanelTest : public testing::AdBundleFixture {
+ protected:
+  AdPanelTest() {
+    ads().timeToNextPoll = 1e9f;
+    ads().supportMenu = &store;
+    AdPanel::Instance().noInternetDelegate = nullptr;
+    backend.script = [this](Engine&, Input& input) { input.SetPointer(finger, fingerDown); };
+  }
+  ~AdPanelTest() override { AdPanel::Instance().noInternetDelegate = nullptr; }
+
+  // A cached bundle of `count` ads with 32 x 32 icons ("one.png"), every third with a badge.
+  void UseBundle(int count, int columnsTip) {
+    BundleParts parts = BundleParts::Good();
+    std::vector<AdConfigModel> list;
+    for (int i = 0; i < count; ++i) {
+      list.push_back(testing::Ad("com.example.ad" + std::to_string(i), "one.png", 1.0f, i,
+                                 i % 3 == 0 ? "two.png" : ""));
+    }
+    parts.model.adConfig = list;
+    parts.model.columnsTip = columnsTip;
+    parts.config = AdsProtoSerializer::Encode(parts.model);
+    dir.Write("netcord.zip", parts.Zip());
+  }
+  UiCanvas& canvas() { return engine.System<UiCanvas>(); }
+  AdPanelItems Build(LayerBase& layer, UiRect area, int maxColumns, int maxRows) {
+    ads().GetBundle();
+    UiToolkit& atlas = AdBundleAtlas::loadTextureAndPrepareForUse(canvas(), ads());
+    return AdPanel::Instance().CreateAdPanel(ads(), atlas, &layer, area, maxColumns, maxRows, 4);
+  }
+  void Tap(const UiObject& target) {
+    finger = target.screenRect().center();
+    fingerDown = true;
+    backend.RunFrame();
+    fingerDown = false;
+    backend.RunFrame();
+  }
+  int Clicks(const std::string& link) {
+    InAppAdsLogModel saved;
+    EXPECT_TRUE(AdsProtoSerializer::Deserialize(dir.Read(InAppAdLog::kFileName), saved));
+    for (const AdLogModel& e : saved.adLog.value_or(std::vector<AdLogModel>{})) {
+      if (e.adLink == link) return e.timesClicked;
+    }
+    return 0;
+  }
+
+  testing::RecordingStore store;
+  glm::vec2 finger{0.0f};
+  bool fingerDown = false;
+};
+
+TEST_F(AdPanelTest, TheColumnsTipLimitsTheGridAndRowsFillFromTheTopEachFromTheRight) {
+  UseBundle(10, 3);
+  LayerBase layer(canvas());
+  const UiRect area{100, 50, 300, 200};  // room for icons at full size
+  const AdPanelItems items = Build(layer, area, 4, 2);
+  ASSERT_EQ(items.ads.size(), 6u);
+  EXPECT_FLOAT_EQ(items.scale, 1.0f);
+  for (size_t i = 1; i < items.ads.size(); ++i) EXPECT_GT(items.ads[i - 1].groupIndex, items.ads[i].groupIndex);
+  // Cells of 32 x 32 with gaps of 3.2: the first cell ends 3.2 left of the area's right edge.
+  for (size_t i = 0; i < items.icons.size(); ++i) {
+    const UiRect r = items.icons[i]->screenRect();
+    const float right = 400.0f - 3.2f - float(i % 3) * 35.2f;
+    const float top = 53.2f + float(i / 3) * 35.2f;
+    EXPECT_NEAR(r.right(), right, 0.01f) << i;
+    EXPECT_NEAR(r.y, top, 0.01f) << i;
+    EXPECT_NEAR(r.width, 32.0f, 0.01f);
+  }
+  // Shown once each, saved.
+  InAppAdsLogModel saved;
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(dir.Read(InAppAdLog::kFileName), saved));
+  int shown = 0;
+  for (const AdLogModel& e : *saved.adLog) shown += e.timesShown;
+  EXPECT_EQ(shown, 6);
+}
+
+TEST_F(AdPanelTest, FiveAdsInThreeColumnsAreSizedAsOneRowAndTheLastTwoFormASecond) {
+  UseBundle(5, 0);
+  LayerBase layer(canvas());
+  const AdPanelItems items = Build(layer, UiRect{0, 0, 300, 20}, 3, 2);
+  ASSERT_EQ(items.ads.size(), 5u);
+  EXPECT_FLOAT_EQ(items.scale, 0.5f);  // (20 - 0.1 * 20 * 2) / 1 row / 32
+  EXPECT_NEAR(items.icons[3]->screenRect().y, 1.6f + 16.0f + 1.6f, 0.01f);
+  EXPECT_NEAR(items.icons[3]->screenRect().right(), 300.0f - 1.6f, 0.01f);
+  EXPECT_NEAR(items.icons[4]->screenRect().right(), 300.0f - 1.6f - 17.6f, 0.01f);
+}
+
+TEST_F(AdPanelTest, OnlyAdsWithABadgeGetOneOverTheirIconsTopRightCorner) {
+  UseBundle(4, 0);
+  LayerBase layer(canvas());
+  const AdPanelItems items = Build(layer, UiRect{0, 0, 400, 100}, 4, 1);
+  int withBadge = 0;
+  for (const AdConfigModel& ad : items.ads) withBadge += ad.badgeImage && !ad.badgeImage->empty();
+  ASSERT_EQ(items.badges.size(), size_t(withBadge));
+  ASSERT_EQ(withBadge, 2);
+  for (size_t i = 0, b = 0; i < items.ads.size(); ++i) {
+    if (items.ads[i].badgeImage->empty()) continue;
+    const UiRect icon = items.icons[i]->screenRect(), badge = items.badges[b++]->screenRect();
+    EXPECT_NEAR(badge.center().y, icon.y, 0.01f);       // centred on the icon's top edge
+    EXPECT_GT(badge.right(), icon.right());              // overhanging its right side
+    EXPECT_EQ(items.badges[b - 1]->depth(), 3);
+  }
+}
+
+TEST_F(AdPanelTest, APressOpensTheStoreAndCountsTheClick) {
+  UseBundle(3, 0);
+  LayerBase layer(canvas());
+  const AdPanelItems items = Build(layer, UiRect{0, 0, 400, 100}, 3, 1);
+  Tap(*items.icons[0]);
+  const std::string link = *items.ads[0].actionLink;
+  EXPECT_EQ(store.opened, std::vector<std::string>{"app:" + link + "@GooglePlay"});
+  EXPECT_EQ(Clicks(link), 1);
+}
+
+TEST_F(AdPanelTest, APressWhileOfflineRunsOnlyTheNoInternetCallback) {
+  UseBundle(3, 0);
+  LayerBase layer(canvas());
+  const AdPanelItems items = Build(layer, UiRect{0, 0, 400, 100}, 3, 1);
+  int told = 0;
+  AdPanel::Instance().noInternetDelegate = [&told] { ++told; };
+  store.connected = false;
+  Tap(*items.icons[1]);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(store.opened.empty());
+  EXPECT_EQ(Clicks(*items.ads[1].actionLink), 0);
+  // Without the callback the store opens, but an offline click does not count.
+  AdPanel::Instance().noInternetDelegate = nullptr;
+  Tap(*items.icons[1]);
+  EXPECT_EQ(store.opened.size(), 1u);
+  EXPECT_EQ(Clicks(*items.ads[1].actionLink), 0);
+}
+
+TEST_F(AdPanelTest, AnEmptyBundleOrAllZeroWeightsStillWork) {
+  BundleParts parts = BundleParts::Good();
+  parts.model.adConfig.reset();
+  parts.config = AdsProtoSerializer::Encode(parts.model);
+  dir.Write("netcord.zip", parts.Zip());
+  LayerBase layer(canvas());
+  EXPECT_TRUE(Build(layer, UiRect{0, 0, 400, 100}, 3, 1).ads.empty());
+
+  Engine other;
+  AdBundle& zero = *AdBundle::Instance(other);
+  parts.model.adConfig = std::vector<AdConfigModel>{testing::Ad("a", "one.png", 0), testing::Ad("b", "one.png", 0),
+                                                    testing::Ad("c", "one.png", 0)};
+  parts.config = AdsProtoSerializer::Encode(parts.model);
+  dir.Write("netcord.zip", parts.Zip());
+  const std::vector<AdConfigModel> chosen = AdPanel::Instance().ChooseAdsToDisplay(zero, 3);
+  ASSERT_EQ(chosen.size(), 3u);
+  std::set<std::string> links;
+  for (const AdConfigModel& ad : chosen) links.insert(*ad.actionLink);
+  EXPECT_EQ(links, (std::set<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(AdPanelTest, ANewAtlasWhileIconsOfTheOldOneAreOnTheScreenLeavesThemDrawable) {
+  UseBundle(3, 0);
+  LayerBase layer(canvas());
+  const AdPanelItems first = Build(layer, UiRect{0, 0, 400, 100}, 3, 1);
+  const UiImage* oldImage = &first.icons[0]->toolkit().atlas().image();
+  // The atlas is prepared again (as after a newer bundle) and a second panel is built from it.
+  UiToolkit& replaced = AdBundleAtlas::loadTextureAndPrepareForUse(canvas(), ads());
+  LayerBase second(canvas());
+  AdPanel::Instance().CreateAdPanel(ads(), replaced, &second, UiRect{0, 100, 400, 100}, 3, 1, 4);
+  ASSERT_NE(&replaced, &first.icons[0]->toolkit());
+  const UiDrawList& list = canvas().BuildDrawList(1280, 720);
+  bool oldDrawn = false;
+  for (const UiBatch& batch : list.batches) oldDrawn = oldDrawn || batch.texture == oldImage;
+  EXPECT_TRUE(oldDrawn);
+}
+
+TEST_F(AdPanelTest, TheGalleryPageShowsTheBuiltInBundleAndItsIconsOpenTheStore) {
+  RegisterGalleryScene(engine, 0, {AdPanelGalleryPage()});
+  engine.LoadSceneNow(UiGallery::kSceneName);
+  backend.RunFrame();
+  UiGallery& gallery = *engine.Find("Gallery")->GetComponent<UiGallery>();
+  int adPage = -1;
+  for (int i = 0; i < gallery.pageCount(); ++i) {
+    if (gallery.pageTitle(i).rfind("Ad panel", 0) == 0) adPage = i;
+  }
+  ASSERT_GE(adPage, 0);
+  gallery.ShowPage(adPage);
+  backend.RunFrame();
+  // The built-in bundle's five ads, all shown; a tap on one of them reaches the store.
+  UiButton* icon = nullptr;
+  for (float x = 140; x < 1140 && !icon; x += 10) {
+    for (float y = 100; y < 600 && !icon; y += 10) icon = canvas().ButtonAt({x, y});
+  }
+  ASSERT_NE(icon, nullptr);
+  Tap(*icon);
+  ASSERT_EQ(store.opened.size(), 1u);
+  EXPECT_NE(store.opened[0].find("quillfern"), std::string::npos) << store.opened[0];
+  InAppAdsLogModel saved;
+  ASSERT_TRUE(AdsProtoSerializer::Deserialize(dir.Read(InAppAdLog::kFileName), saved));
+  EXPECT_EQ(saved.adLog->size(), 5u);
+}
+
+}  // namespace
+}  // namespace netcord
