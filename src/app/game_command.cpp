@@ -47,6 +47,7 @@ struct GameOptions {
   std::string scene = SplashScreen::kSceneName;
   std::string taps;  // comma-separated sprite names ("name#tag" for one of several, "back" for the back key)
   std::string adEndpoint;  // the ad-bundle server for this run
+  int galleryPage = 0;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -149,7 +150,7 @@ int RunGame(const GameOptions& options) {
   MatchController::SetInitParameters(parameters);
 
   Engine engine;
-  RegisterGameScenes(engine);
+  RegisterGameScenes(engine, options.galleryPage);
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
     Log::Warning("No display: the autopilot plays a headless match instead");
@@ -199,6 +200,7 @@ CommandRun AddGameCommand(CLI::App& app) {
       ->check(CLI::Range(0.0f, 1.0f));
   app.add_option("--ad-endpoint", options->adEndpoint,
                  "The ad-bundle server (https://host[:port]; the endpoint path is fixed), instead of the configured one");
+  app.add_option("--gallery-page", options->galleryPage, "The gallery's first page (counted from 0)");
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
                  "or gallery (every sprite of every atlas)")

@@ -10,11 +10,11 @@
 
 namespace netcord::app {
 
-void RegisterGameScenes(Engine& engine) {
+void RegisterGameScenes(Engine& engine, int galleryPage) {
   RegisterSplashScene(engine);
   RegisterMenuScene(engine);
   RegisterMatchScene(engine, AddMatchUI);
-  RegisterGalleryScene(engine, 0, {AdPanelGalleryPage()});
+  RegisterGalleryScene(engine, galleryPage, {AdPanelGalleryPage()});
   engine.fallbackScene = kHomeScene;
 }
 
