@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,46 @@ TEST_F(AdBundleDownload, AForcedRefreshDuringADownloadMakesNoSecondRequestAndCom
   ASSERT_TRUE(RunUntilComplete(first));
   EXPECT_EQ(server.queries().size(), 1u);
   EXPECT_EQ(second.completed, 1);
+}
+
+TEST_F(AdBundleDownload, WithTheFastCacheADownloadIsAlsoKeptAsThreeFilesThatAreReadFirst) {
+  const BundleParts fresh = BundleParts::Good("fresh");
+  LoopbackServer server(Serve(fresh.Zip()));
+  AdBundle::SetPublisherServer(server.address());
+  ads().useFastCache = true;
+  ads().timeToNextPoll = 1e9f;
+  RecordingListener listener;
+  ads().TryToRefreshBundle(true, &listener);
+  ASSERT_TRUE(RunUntilComplete(listener));
+  EXPECT_EQ(dir.Read("netcordads.txt"), fresh.text);
+  EXPECT_EQ(dir.Read("netcordconfig.bytes"), fresh.config);
+  ASSERT_TRUE(dir.Has("netcordads.png"));
+  dir.Write(kArchive, BundleParts::Good("archived").Zip());
+  Engine next;
+  AdBundle& again = *AdBundle::Instance(next);
+  again.useFastCache = true;
+  EXPECT_EQ(Campaign(again), "fresh");
+  EXPECT_EQ(again.GetBundle().texture->rgba, ads().GetBundle().texture->rgba);
+}
+
+// A listener that fails does not stop the refresh: its error is swallowed and logged.
+TEST_F(AdBundleDownload, AListenerThatThrowsIsSkippedOver) {
+  struct Throwing : RecordingListener {
+    void OnRequestStarted(std::shared_ptr<const WebRequest>) override { throw std::runtime_error("started"); }
+    void OnBundleLoadingComplete() override {
+      ++completed;
+      throw std::runtime_error("complete");
+    }
+  };
+  LoopbackServer server(Serve("", 406));
+  AdBundle::SetPublisherServer(server.address());
+  ads().timeToNextPoll = 1e9f;
+  LogCapture log;
+  Throwing listener;
+  ads().TryToRefreshBundle(true, &listener);
+  ASSERT_TRUE(RunUntilComplete(listener));
+  EXPECT_FALSE(ads().inRequest);
+  EXPECT_EQ(log.Count("Ad bundle listener failed"), 2);
 }
 
 TEST_F(AdBundleFixture, ARefreshWithoutNetworkOrNotDueOrWithoutServerCompletesAtOnceWithoutARequest) {
