@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -328,6 +329,73 @@ TEST_F(PhysicsWorldTest, CollidersComeAndGoBetweenSteps) {
   engine.Destroy(table);
   backend.RunFrames(150);
   EXPECT_LT(ball.transform().position().y, 0.0f);
+}
+
+// A ball that slides over the top of a box towards one of its edges or corners, in a world of
+// its own. Returns the seconds it took to fall below the box's top, or a negative value when
+// it was still up there after `limit` seconds.
+struct EdgeSlide {
+  glm::vec3 boxHalfSize;
+  float angleDegrees;  // direction of the slide, about the vertical
+  float speed;         // units per second along the top
+  float drop;          // starting height of the ball's underside above the top
+  float radius;
+};
+
+float SecondsToSlideOff(const EdgeSlide& c, float limit) {
+  Engine engine;
+  HeadlessBackend backend(engine, kDt);
+  GameObject& boxObject = engine.CreateObject("Ledge");
+  boxObject.transform().SetPosition({0.0f, -c.boxHalfSize.y, 0.0f});  // its top at y = 0
+  boxObject.AddComponent<BoxCollider>().size = c.boxHalfSize * 2.0f;
+  const float angle = glm::radians(c.angleDegrees);
+  const glm::vec3 direction(std::sin(angle), 0.0f, std::cos(angle));
+  // Start one unit short of where the slide leaves the top.
+  const float exitX = std::abs(direction.x) > 1e-6f ? c.boxHalfSize.x / std::abs(direction.x) : 1e30f;
+  const float exitZ = std::abs(direction.z) > 1e-6f ? c.boxHalfSize.z / std::abs(direction.z) : 1e30f;
+  const glm::vec3 start = direction * (std::min(exitX, exitZ) - 1.0f);
+  GameObject& ballObject = engine.CreateObject("Ball");
+  ballObject.transform().SetPosition({start.x, c.radius + c.drop, start.z});
+  auto& body = ballObject.AddComponent<Rigidbody>();
+  body.velocity = direction * c.speed;
+  auto& sphere = ballObject.AddComponent<SphereCollider>();
+  sphere.radius = c.radius;
+  sphere.material.bounciness = 0.87f;
+  sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+  for (int step = 1; step * kDt <= limit; ++step) {
+    backend.RunFrame();
+    if (ballObject.transform().position().y < -c.radius) return step * kDt;
+  }
+  return -1.0f;
+}
+
+TEST(PhysicsWorldEdges, ABallSlidingOverAnEdgeFallsOffFromEveryStart) {
+  // Every direction (edges, corners and the angles between), slow and fast slides, resting on
+  // the top or settling onto it from a small drop, the game's ball and other sizes, on a box
+  // the size of the floor and one the size of the table.
+  std::vector<std::string> stuck;
+  int cases = 0;
+  for (const glm::vec3 half : {glm::vec3(60.0f, 1.0f, 60.0f), glm::vec3(4.0f, 2.0f, 7.2f)}) {
+    for (float radius : {0.12f, 0.16f, 0.4f}) {
+      for (float drop : {0.0f, 0.0005f, 0.05f}) {
+        for (float speed : {0.15f, 1.5f, 4.6f, 9.0f}) {
+          for (float angle = 0.0f; angle < 360.0f; angle += 15.0f) {
+            const EdgeSlide c{half, angle, speed, drop, radius};
+            ++cases;
+            // One unit to go at the given speed, then at most two seconds to drop off.
+            if (SecondsToSlideOff(c, 1.0f / speed + 4.0f) < 0.0f) {
+              stuck.push_back("box " + std::to_string(half.x) + " radius " + std::to_string(radius) + " drop " +
+                              std::to_string(drop) + " speed " + std::to_string(speed) + " angle " +
+                              std::to_string(angle));
+            }
+          }
+        }
+      }
+    }
+  }
+  std::string list;
+  for (size_t i = 0; i < stuck.size() && i < 12; ++i) list += "\n  " + stuck[i];
+  EXPECT_TRUE(stuck.empty()) << stuck.size() << " of " << cases << " balls stayed on the edge, among them:" << list;
 }
 
 uint64_t RunScene(int seed) {

@@ -21,6 +21,10 @@ namespace {
 constexpr float kTouchDistance = 0.0001f;
 // A contact ends once the ball is farther than this from the box at the end of a step (units).
 constexpr float kContactSkin = 0.001f;
+// A ball resting on a surface keeps a rounding error of its cancelled speed and pull along the
+// normal; below these it is not moving into the surface (units per second, per second²).
+constexpr float kRestSpeed = 1e-4f;
+constexpr float kRestAcceleration = 1e-3f;
 // A box that jumps farther than this within one step was placed, not swung (units).
 constexpr float kTeleportDistance = 10.0f;
 // The same for a held ball: code carries it sideways with the paddle, but places it to serve.
@@ -53,6 +57,28 @@ void Erase(std::array<T, N>& items, int& count, T item) {
 
 bool Usable(const Component* c) {
   return c && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy();
+}
+
+// `u` with no part pointing into any of the surfaces (normals pointing out of them). A few
+// rounds settle a crease between two surfaces; what still points in has nowhere to go.
+template <size_t N>
+glm::vec3 WithoutInward(glm::vec3 u, const std::array<glm::vec3, N>& normals, int count) {
+  if (count == 0) return u;
+  for (int round = 0; round < 4; ++round) {
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+      const float into = glm::dot(u, normals[i]);
+      if (into < 0.0f) {
+        u -= into * normals[i];
+        changed = true;
+      }
+    }
+    if (!changed) return u;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (glm::dot(u, normals[i]) < -kRestSpeed) return glm::vec3(0.0f);
+  }
+  return u;
 }
 
 glm::vec3 Arc(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float t) {
@@ -320,15 +346,15 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
       sphere && sphere->center != glm::vec3(0.0f) ? sphere->worldCenter() - position : glm::vec3(0.0f);
   glm::vec3 p = position + offset;  // the sphere's centre
   glm::vec3 v = body.velocity;
-  glm::vec3 restNormal(0.0f);
-  bool resting = false;
+  // Surfaces the ball rests or slides on during this step: neither its velocity nor its
+  // acceleration may point into them. Every contact of the step, for the budget's last resort.
+  std::array<glm::vec3, kMaxContactsPerStep + 1> restNormals{};
+  int restCount = 0;
+  std::array<glm::vec3, kMaxContactsPerStep + 1> contactNormals{};
+  int contactCount = 0;
   auto acceleration = [&]() {
     glm::vec3 a = body.acceleration + (body.useGravity ? gravity : glm::vec3(0.0f));
-    if (resting) {
-      const float into = glm::dot(a, restNormal);
-      if (into < 0.0f) a -= into * restNormal;
-    }
-    return a;
+    return WithoutInward(a, restNormals, restCount);
   };
   glm::vec3 a = acceleration();
 
@@ -337,8 +363,18 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
   std::array<const Collider*, kMaxTracked> separating{};
   int separatingCount = 0;
   for (int contact = 0; sphere && t < dt; ++contact) {
-    // Wedged between boxes: hold still for the rest of the step rather than pass through.
-    if (contact > kMaxContactsPerStep) break;
+    if (contact > kMaxContactsPerStep) {
+      // Out of contacts for this step (wedged, or grazing edges): rather than hold still, which
+      // would repeat every step, slide for the rest of the step along every surface met, with
+      // nothing pointing into them. A ball with nowhere to go keeps still because its motion
+      // has nothing left, not because the search gave up; a small overlap is pushed out next step.
+      v = WithoutInward(v, contactNormals, contactCount);
+      a = WithoutInward(a, contactNormals, contactCount);
+      p = Arc(p, v, a, dt - t);
+      v += a * (dt - t);
+      t = dt;
+      break;
+    }
     const float duration = dt - t;
     glm::vec3 arcMin, arcMax;
     ArcBounds(p, v, a, duration, radius, arcMin, arcMax);
@@ -375,8 +411,10 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
           const glm::vec3 n = box.rotation * r.normal;
           const float vn = glm::dot(v - box.velocity, n);
           const float an = glm::dot(a, n);
-          // Moving away and not pulled back within the step: let it go.
-          if (vn >= 0.0f && !(an < 0.0f && vn + an * duration < 0.0f)) {
+          // Moving away (or along) and not pulled back within the step: let it go. What is left
+          // of an acceleration taken off a surface is rounding, not a pull.
+          const bool pulledBack = an < 0.0f && vn + an * duration < 0.0f;
+          if (vn >= -kRestSpeed && !pulledBack) {
             if (nextSeparating < kMaxTracked) nowSeparating[nextSeparating++] = box.collider;
             continue;
           }
@@ -424,17 +462,19 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
       }
       // Reverse the speed along the normal times the bounciness; keep the speed along the
       // surface. Too slow to bounce: it comes to rest against the box and slides along it.
+      // Only a speed into the box is taken away: one already leaving it (off a rounded edge,
+      // whose normal leans outwards) keeps going.
       const glm::vec3 relative = v - boxVelocity;
       const float vn = glm::dot(relative, n);
       const float e = PhysicMaterial::CombinedBounciness(sphere->material, other->material);
       if (vn < 0.0f && -vn >= bounceThreshold && e > 0.0f) {
         v = relative - (1.0f + e) * vn * n + boxVelocity;
-        resting = false;
+        restCount = 0;
       } else {
-        v = relative - vn * n + boxVelocity;
-        resting = true;
-        restNormal = n;
+        if (restCount < static_cast<int>(restNormals.size())) restNormals[restCount++] = n;
+        v = WithoutInward(relative, restNormals, restCount) + boxVelocity;
       }
+      if (contactCount < static_cast<int>(contactNormals.size())) contactNormals[contactCount++] = n;
       const Collider* c = other;
       report = !Contains(entry.touching, entry.touchingCount, c) && !Contains(entry.contacted, entry.contactedCount, c);
       Insert(entry.contacted, entry.contactedCount, c);
@@ -453,7 +493,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     const glm::vec3 now = transform.position();
     if (now != written) {
       p = now + offset;
-      resting = false;
+      restCount = contactCount = 0;
       separatingCount = 0;
     }
     v = body.velocity;

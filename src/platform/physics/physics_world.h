@@ -10,7 +10,9 @@
 //     end; one that jumps more than 10 units was placed, not moved), so no ball the game can
 //     launch passes through the net, a paddle's trigger or the table;
 //   - at a solid contact, reverses the speed along the normal times the combined bounciness
-//     (below bounceThreshold it stops along the normal instead of bouncing) and keeps the rest;
+//     and keeps the rest; below bounceThreshold it only loses the speed into the box (a speed
+//     already leaving it, as off a rounded edge, stays) and rests or slides on it: for the rest
+//     of the step neither its velocity nor its acceleration points into that surface;
 //   - moves the ball to the contact, then calls OnCollisionEnter / OnTriggerEnter on the
 //     components of both objects at once, inside the step, so they read the ball where it
 //     touched; what they change (velocity, acceleration, kinematic, position) counts for the rest
@@ -23,7 +25,9 @@
 //
 // What is guaranteed: a contact is found at its exact time for faces; at box edges and corners
 // it is found to within 0.00001 units. A ball that grazes an edge in a way that needs more than
-// a few dozen refinements in one step may be caught one step late, pushed back out.
+// a few dozen refinements in one step may be caught one step late, pushed back out. A body that
+// meets more than kMaxContactsPerStep contacts in one step slides for the rest of it along the
+// surfaces it met; it never stands still only because the contacts ran out.
 
 #include <array>
 #include <vector>
