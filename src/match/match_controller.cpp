@@ -187,7 +187,29 @@ bool MatchController::shouldShowRateWhenewerPossible() {
 }
 
 void MatchController::FixedUpdate() {
-  if (ballInGame_ && ball_.ball && ball_.ball->transform().position().y <= 0.0f) OnBallOut();
+  if (!ballInGame_ || !ball_.ball) {
+    restSeconds_ = 0.0f;
+    return;
+  }
+  const glm::vec3 position = ball_.ball->transform().position();
+  if (position.y <= 0.0f) {
+    OnBallOut();
+    return;
+  }
+  // A ball lying still (on the table, on the net, caught on an edge) would hold the point for
+  // ever: once it has not moved for a while it is as good as down. A held ball is waiting for
+  // its serve and is never judged.
+  const bool held = ball_.script && ball_.script->kinematic;
+  if (held || restSeconds_ == 0.0f || glm::distance(position, restAnchor_) > ballAtRestDistance) {
+    restAnchor_ = position;
+    restSeconds_ = held ? 0.0f : engine().clock().fixedDeltaTime();
+    return;
+  }
+  restSeconds_ += engine().clock().fixedDeltaTime();
+  if (restSeconds_ >= ballAtRestSeconds) {
+    Log::Info("The ball lies still; it counts as down");
+    OnBallOut();
+  }
 }
 
 void MatchController::StartServe() {
@@ -260,6 +282,10 @@ void MatchController::OnBallOut() {
   if (!ballInGame_ || !activePlayer_) return;
   if (ballHitOpponentSide_) {
     AwardPointToPlayer(OtherPlayer(*activePlayer_), PointReason::MissedReturn);
+  } else if (isServe_) {
+    // Down before the serve was struck (the server is still the active player): the server's
+    // fault, so the receiver's point.
+    AwardPointToPlayer(OtherPlayer(*activePlayer_), PointReason::BallOut);
   } else {
     AwardPointToPlayer(*activePlayer_, PointReason::BallOut);
   }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "match/match_display.h"
 #include "match/player_inventory.h"
 #include "platform/engine/audio.h"
@@ -22,7 +24,8 @@ class PlayerBase;
 
 // Why a point was decided.
 enum class PointReason {
-  BallOut,          // landed on the striker's own side, or reached the floor unreturned without a bounce in
+  BallOut,          // landed on the striker's own side, reached the floor unreturned without a bounce in, or went
+                    // down before the serve was struck
   MissedReturn,     // bounced on the receiver's side, then reached the floor
   DoubleBounce,     // bounced twice on the receiver's side
   HitBeforeBounce,  // the receiver struck it before it bounced on the receiver's side
@@ -134,6 +137,11 @@ class MatchController : public Component {
 
   // Game seconds without a stroke before the hint is shown again in a first match.
   float inactivityBeforeTutorial = 10.0f;
+  // A ball in play that nobody holds and that has stayed within ballAtRestDistance (units) of
+  // one spot for ballAtRestSeconds (game seconds) will never come down: it counts as down on
+  // the floor, judged as any other ball that went down.
+  float ballAtRestSeconds = 2.0f;
+  float ballAtRestDistance = 0.02f;
 
   // True when the device has a network, the player has not rated the game and the
   // configuration allows asking.
@@ -178,6 +186,8 @@ class MatchController : public Component {
   bool canShowTutorial_ = true;
   bool displayInitialised_ = false;
   float inactivity_ = 0.0f;
+  glm::vec3 restAnchor_{0.0f};  // where the ball has lain since restSeconds_ began
+  float restSeconds_ = 0.0f;
   GameMode gameMode_ = GameModeArcade;
   Reward reward_;
   TableHolder table_;

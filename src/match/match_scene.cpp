@@ -43,9 +43,11 @@ BoxCollider& AddBox(GameObject& object, const glm::vec3& center, const glm::vec3
 void BuildMatchScene(Engine& engine, const MatchSceneTuning& t, const MatchDisplayFactory& addDisplay) {
   const float topY = t.tableHalfSize.y;
 
+  // Drawn where its collider's top is, so that a ball lying on it is seen lying on it.
   GameObject& floor = engine.CreateObject("Floor");
+  floor.transform().SetPosition({0.0f, t.floorTopY(), 0.0f});
   AddRenderer(floor, "floor", {40.0f, 0.0f, 40.0f}, {0.36f, 0.40f, 0.46f, 1.0f});
-  AddBox(floor, {0.0f, t.floorTopY - 1.0f, 0.0f}, {60.0f, 1.0f, 60.0f});
+  AddBox(floor, {0.0f, -1.0f, 0.0f}, {60.0f, 1.0f, 60.0f});
 
   // The table's rendered bounds are centred at y = 0 so that their half height is the top.
   GameObject& table = engine.CreateObject("Table");

@@ -2,8 +2,9 @@
 // The match scene: table, net, floor, both paddles, the ball with its trail and marker, the
 // camera and the Match object. Every tuning value of the scene lives in MatchSceneTuning.
 //
-// Layout (scene units, y up): the floor at y = 0, the table's playing surface at y = topY with
-// the net across it at z = 0; the human plays from negative z, the computer from positive z.
+// Layout (scene units, y up): the floor just below y = 0, the table's playing surface at
+// y = topY with the net across it at z = 0; the human plays from negative z, the computer from
+// positive z.
 
 #include <glm/glm.hpp>
 
@@ -21,14 +22,17 @@ struct MatchSceneTuning {
   float netHeight = 0.8f;
   float netHalfWidth = 4.5f;
   float netHalfThickness = 0.03f;
-  // The floor's collider sits a little below y = 0 so that a ball on it counts as down.
-  float floorTopY = -0.15f;
 
   // Ball.
   float ballRadius = 0.16f;
   float ballBounciness = 0.87f;  // from 30.5 cm back up to about 23 cm, as real balls do
   float trailTime = 0.25f;       // game seconds
   float trailWidth = 0.18f;
+
+  // The floor: a ball is down once its centre is at y <= 0, so the floor's top lies one ball
+  // radius and a little more below 0, and a ball lying on it is down whatever its size.
+  float restingBallBelowZero = 0.05f;  // the centre of a ball lying on the floor, below 0
+  float floorTopY() const { return -(ballRadius + restingBallBelowZero); }
 
   // Human paddle ("Paddle"): its box decides how forgiving a swing is.
   glm::vec3 humanPaddleStart{0.0f, 5.67f, -9.0f};

@@ -66,35 +66,38 @@ void BallController::Apply(const Trajectory::Launch& launch) {
   seemingHighestPositionAfterRebound_ = launch.seemingHighestPositionAfterRebound;
 }
 
-void BallController::ServeBall(const glm::vec3& pointOnTable, float maxHeight, const glm::vec3& serveSpin) {
+bool BallController::ServeBall(const glm::vec3& pointOnTable, float maxHeight, const glm::vec3& serveSpin) {
   const Trajectory::Setup setup = Setup();
   const Trajectory::Launch launch = Trajectory::ServeBall(setup, pointOnTable, maxHeight, serveSpin);
-  if (!launch.valid) return;
+  if (!launch.valid) return false;
   isServe_ = true;
   contactsWithTable = 0.0f;
   SetSpin(serveSpin);
   Apply(launch);
+  return true;
 }
 
-void BallController::KickBall(const glm::vec3& pointOnTable, float hm) {
+bool BallController::KickBall(const glm::vec3& pointOnTable, float hm) {
   const Trajectory::Setup setup = Setup();
   const Trajectory::Launch launch = Trajectory::KickBall(setup, pointOnTable, hm, spin);
-  if (!launch.valid) return;
+  if (!launch.valid) return false;
   isServe_ = false;
   contactsWithTable = 0.0f;
   Apply(launch);
+  return true;
 }
 
-void BallController::KickBallNetHeight(const glm::vec3& pointOnTable, float hn, const glm::vec3& kickSpin) {
+bool BallController::KickBallNetHeight(const glm::vec3& pointOnTable, float hn, const glm::vec3& kickSpin) {
   const Trajectory::Setup setup = Setup();
   Trajectory::Launch launch = Trajectory::KickBallNetHeight(setup, pointOnTable, hn, kickSpin);
-  if (!launch.valid) return;
+  if (!launch.valid) return false;
   isServe_ = false;
   contactsWithTable = 0.0f;
   SetSpin(kickSpin);
   // Where the ball touches the table: on its top, below the centre the solver aimed.
   launch.landingPosition.y = table.topY;
   Apply(launch);
+  return true;
 }
 
 void BallController::MakeKinematic(bool isKinematic) {

@@ -46,17 +46,19 @@ class BallController : public Component {
   const glm::vec3& highestPositionAfterRebound() const { return myHighestPositionAfterRebound; }
   const glm::vec3& seemingHighestPositionAfterRebound() const { return seemingHighestPositionAfterRebound_; }
 
+  // The launches return whether the ball was launched: one whose numbers are not finite is
+  // refused and leaves the ball as it was.
   // Bounce serve from where the ball is: first bounce on the server's side, apex maxHeight
   // above the table, landing at pointOnTable.
-  void ServeBall(const glm::vec3& pointOnTable, float maxHeight, const glm::vec3& spin);
-  void ServeBall(const glm::vec3& pointOnTable, float maxHeight) { ServeBall(pointOnTable, maxHeight, glm::vec3(0.0f)); }
+  bool ServeBall(const glm::vec3& pointOnTable, float maxHeight, const glm::vec3& spin);
+  bool ServeBall(const glm::vec3& pointOnTable, float maxHeight) { return ServeBall(pointOnTable, maxHeight, glm::vec3(0.0f)); }
   // Apex kick: velocity only; the spin and the angular velocity are left as they are.
-  void KickBall(const glm::vec3& pointOnTable, float hm);
+  bool KickBall(const glm::vec3& pointOnTable, float hm);
   // Net-height kick over the net at hn above the table (pointOnTable's y is ignored); falls back
   // to the apex kick with hm = hn, still keeping the new spin.
-  void KickBallNetHeight(const glm::vec3& pointOnTable, float hn, const glm::vec3& spin);
-  void KickBallNetHeight(const glm::vec3& pointOnTable, float hn) {
-    KickBallNetHeight(pointOnTable, hn, glm::vec3(0.0f));
+  bool KickBallNetHeight(const glm::vec3& pointOnTable, float hn, const glm::vec3& spin);
+  bool KickBallNetHeight(const glm::vec3& pointOnTable, float hn) {
+    return KickBallNetHeight(pointOnTable, hn, glm::vec3(0.0f));
   }
   // Held (kinematic, no gravity, still) or simulated (with gravity). Launches leave it as it is.
   void MakeKinematic(bool isKinematic);

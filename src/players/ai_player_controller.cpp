@@ -155,8 +155,7 @@ void AIPlayerController::OnTriggerEnter(GameObject& other) {
   const float hn = heightRange.RandomInRange();
   float sx = 0.0f;
   if (std::abs(target.z) < 0.25f * L) sx = xspinRange.RandomInRange() * (target.x >= 0.0f ? -1.0f : 1.0f);
-  KickBall(target, hn, {sx, spiny, 0.0f});
-  if (ball_.script) ball_.script->ShowMarker(ball_.script->landingPosition());
+  if (KickBall(target, hn, {sx, spiny, 0.0f})) ball_.script->ShowMarker(ball_.script->landingPosition());
   inactivityTimeout = 0.5f;
   const glm::vec3 here = transform().position();
   const glm::vec3 idle = positionBounds.idlePos;

@@ -32,16 +32,16 @@ void PlayerBase::PlaySound(const AudioClip& sound, float volume) {
   mySource_->PlayOneShot(sound);
 }
 
-void PlayerBase::ServeBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin) {
-  if (!ball_.script) return;
-  ball_.script->ServeBall(pointOnTable, hm, spin);
+bool PlayerBase::ServeBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin) {
+  if (!ball_.script || !ball_.script->ServeBall(pointOnTable, hm, spin)) return false;
   AfterStroke();
+  return true;
 }
 
-void PlayerBase::KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin) {
-  if (!ball_.script) return;
-  ball_.script->KickBallNetHeight(pointOnTable, hm, spin);
+bool PlayerBase::KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin) {
+  if (!ball_.script || !ball_.script->KickBallNetHeight(pointOnTable, hm, spin)) return false;
   AfterStroke();
+  return true;
 }
 
 void PlayerBase::AfterStroke() {

@@ -36,11 +36,12 @@ class PlayerBase : public Component {
   void setRotationFromPosition(const glm::vec3& position);
   // Volume clamped to [0, 1]; harder strokes sound higher.
   void PlaySound(const AudioClip& sound, float volume);
-  // A bounce serve: `hm` is the apex between its two bounces, above the table top.
-  void ServeBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
+  // The strokes return whether the ball was launched; only a launched ball is a stroke, told
+  // to the referee. A bounce serve: `hm` is the apex between its two bounces, above the table top.
+  bool ServeBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
   // A return over the net at height `hm` above the table top.
-  void KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
-  void KickBall(const glm::vec3& pointOnTable, float hm) { KickBall(pointOnTable, hm, glm::vec3(0.0f)); }
+  bool KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
+  bool KickBall(const glm::vec3& pointOnTable, float hm) { return KickBall(pointOnTable, hm, glm::vec3(0.0f)); }
 
   MatchController::BallHolder ball_;
   MatchController::TableHolder table_;

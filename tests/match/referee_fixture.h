@@ -21,6 +21,10 @@ namespace netcord::testing {
 class RecordingPlayer : public PlayerBase {
  public:
   std::vector<std::string> calls;
+  // Strokes as a player's controller makes them, through the ball.
+  using PlayerBase::KickBall;
+  using PlayerBase::ServeBall;
+  void Start() override { Init(); }
   void StartServe() override { calls.push_back("StartServe"); }
   void ReceiveServe() override { calls.push_back("ReceiveServe"); }
   void OnBecomeActivePlayer() override { calls.push_back("OnBecomeActivePlayer"); }
@@ -79,6 +83,8 @@ class RefereeScene {
     match->OnBallHitTable();
   }
   void Bounce(bool humanSide) { BounceAt(humanSide ? -3.0f : 3.0f); }
+  // The player lets go of the held ball, as a serve does just before its launch.
+  void Release() { ball().GetComponent<BallController>()->MakeKinematic(false); }
   // The ball drops to the floor; the referee sees it at its next fixed step.
   void Floor() {
     ball().transform().SetPosition({0, -0.1f, 0});

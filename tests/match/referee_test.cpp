@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "platform/engine/log.h"
 #include "referee_fixture.h"
 
@@ -71,6 +74,7 @@ TEST_F(Referee, EachFaultGivesThePointToTheRightPlayer) {
       {"bounce serve, unreturned", {ServerHits, ServerSide, ReceiverSide, ToFloor}, true, Reason::MissedReturn},
       {"serve bounces twice on the server's side", {ServerHits, ServerSide, ServerSide}, false, Reason::BallOut},
       {"serve straight onto the floor", {ServerHits, ToFloor}, false, Reason::BallOut},
+      {"the ball drops to the floor before the serve is struck", {ToFloor}, false, Reason::BallOut},
       {"serve off the table after its own bounce", {ServerHits, ServerSide, ToFloor}, false, Reason::BallOut},
       {"return lands on the returner's own side",
        {ServerHits, ReceiverSide, ReceiverHits, ReceiverSide},
@@ -115,6 +119,86 @@ TEST_F(Referee, EachFaultGivesThePointToTheRightPlayer) {
     EXPECT_FALSE(match->isBallInGame());
     if (match->score().isGameWon()) break;
   }
+}
+
+TEST_F(Referee, ABallLyingStillCountsAsDownAndIsJudgedLikeOne) {
+  enum Step { LetGo, ServerHits, ServerSide, ReceiverSide, OnTheNet };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool serverWins;
+    Reason reason;
+  };
+  const std::vector<Case> cases = {
+      {"dies on the receiver's side after a good serve", {LetGo, ServerHits, ReceiverSide}, true, Reason::MissedReturn},
+      {"stops on the net after the serve's own bounce", {LetGo, ServerHits, ServerSide, OnTheNet}, false,
+       Reason::BallOut},
+      {"let go and left lying before the serve is struck", {LetGo}, false, Reason::BallOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = points.size();
+    WaitForServe();
+    const bool server = HumanServes();
+    for (Step step : c.steps) {
+      switch (step) {
+        case LetGo: Release(); break;
+        case ServerHits: Hit(server); break;
+        case ServerSide: Bounce(server); break;
+        case ReceiverSide: Bounce(!server); break;
+        case OnTheNet: ball().transform().SetPosition({1.0f, kTopY + 0.8f + 0.16f, 0.0f}); break;
+      }
+    }
+    // Still for a while is not yet still for good.
+    backend.RunGameSeconds(match->ballAtRestSeconds * 0.8);
+    ASSERT_EQ(points.size(), before) << "judged too soon";
+    backend.RunGameSeconds(match->ballAtRestSeconds * 0.4);
+    ASSERT_EQ(points.size(), before + 1) << "the point never ended";
+    EXPECT_EQ(points.back().humanWon, c.serverWins == server);
+    EXPECT_EQ(points.back().reason, c.reason);
+  }
+}
+
+TEST_F(Referee, ABallHeldForTheServeOrStillMovingIsNeverJudged) {
+  WaitForServe();
+  backend.RunGameSeconds(match->ballAtRestSeconds * 5);  // a server taking their time
+  EXPECT_TRUE(points.empty());
+  EXPECT_TRUE(match->isServe());
+  // Released and struck, creeping along the table a little faster than resting allows.
+  Release();
+  Hit(true);
+  Bounce(false);
+  glm::vec3 p = ball().transform().position();
+  const float creep = match->ballAtRestDistance * 1.5f / match->ballAtRestSeconds;  // units per game second
+  backend.script = [&](Engine& e, Input&) {
+    p.x += creep * static_cast<float>(e.clock().deltaTime());
+    ball().transform().SetPosition(p);
+  };
+  backend.RunGameSeconds(match->ballAtRestSeconds * 5);
+  backend.script = nullptr;
+  EXPECT_TRUE(points.empty());
+}
+
+TEST_F(Referee, OnlyALaunchedBallIsAStroke) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  WaitForServe();
+  ASSERT_TRUE(HumanServes());
+  // A launch the ball refuses (its numbers are not finite) is no stroke.
+  humanPlayer->ServeBall({nan, kTopY, 3.0f}, 3.0f, glm::vec3(0.0f));
+  EXPECT_EQ(match->numShotsInPoint(), 0);
+  EXPECT_TRUE(match->isServe());
+  EXPECT_EQ(match->activePlayer(), &match->player1());
+  humanPlayer->ServeBall({0.5f, kTopY, 3.0f}, 3.0f, glm::vec3(0.0f));
+  EXPECT_EQ(match->numShotsInPoint(), 1);
+  EXPECT_EQ(match->activePlayer(), &match->player2());
+  Bounce(false);
+  aiPlayer->KickBall({0.0f, kTopY, -3.0f}, nan, glm::vec3(0.0f));
+  EXPECT_EQ(match->numShotsInPoint(), 1);
+  EXPECT_EQ(match->activePlayer(), &match->player2());
+  aiPlayer->KickBall({0.0f, kTopY, -3.0f}, 2.5f, glm::vec3(0.0f));
+  EXPECT_EQ(match->numShotsInPoint(), 2);
+  EXPECT_EQ(match->activePlayer(), &match->player1());
+  EXPECT_TRUE(points.empty());
 }
 
 TEST_F(Referee, FaultsAreLoggedByName) {
