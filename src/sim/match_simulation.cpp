@@ -145,7 +145,8 @@ std::string SimGameJson(const SimGame& game) {
                       {"difficulty", DifficultyName(game.difficulty)},
                       {"skill", game.skill},
                       {"score", {game.humanScore, game.computerScore}},
-                      {"winner", game.humanWon() ? "human" : "computer"},
+                      // An abandoned game has a score but no winner.
+                      {"winner", game.finished ? nlohmann::json(game.humanWon() ? "human" : "computer") : nlohmann::json()},
                       {"finished", game.finished},
                       {"game_seconds", game.gameSeconds},
                       {"points", points},

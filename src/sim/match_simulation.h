@@ -51,7 +51,8 @@ struct SimGame {
   int profileScore = 0;            // the profile after the match
   int profileCoins = 0;
   std::string nextScene;
-  bool humanWon() const { return humanScore > computerScore; }
+  // Only a finished game has a winner.
+  bool humanWon() const { return finished && humanScore > computerScore; }
 };
 
 struct SimSummary {

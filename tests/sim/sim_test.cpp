@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "match/match_controller.h"
 #include "sim/match_simulation.h"
 #include "support/temp_data_dir.h"
@@ -58,6 +60,24 @@ TEST(Simulation, TheSameSeedPlaysTheSameGame) {
   std::filesystem::remove(dataDir.File("player.bytes"));
   EXPECT_EQ(SimGameJson(PlaySimGame(options, 3)), first);
   EXPECT_NE(SimGameJson(PlaySimGame(options, 4)), first);
+}
+
+TEST(Simulation, AnAbandonedGameHasAScoreButNoWinner) {
+  testing::TempDataDir dataDir(true);
+  SimOptions options;
+  options.seed = 3;
+  options.maxGameSeconds = 40.0;  // a few points, never a whole game
+  const SimGame game = PlaySimGame(options, 0);
+  ASSERT_FALSE(game.finished);
+  ASSERT_FALSE(game.points.empty());
+  const nlohmann::json j = nlohmann::json::parse(SimGameJson(game));
+  EXPECT_FALSE(j["finished"].get<bool>());
+  EXPECT_TRUE(j["winner"].is_null());
+  EXPECT_EQ(j["score"][0].get<int>() + j["score"][1].get<int>(), static_cast<int>(game.points.size()));
+  SimSummary summary;
+  AddToSummary(summary, game);
+  EXPECT_EQ(summary.unfinished, 1);
+  EXPECT_EQ(summary.humanWins, 0);
 }
 
 TEST(Simulation, AWholeLeagueIsPlayedAndCreditedToTheProfile) {
