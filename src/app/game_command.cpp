@@ -113,9 +113,11 @@ void QueueTaps(const std::string& list, TapDriver& finger) {
 }
 
 int RunHeadless(const GameOptions& options) {
-  // The autopilot plays this match: it must not count on the player's own profile.
+  // The autopilot plays this match: it must not count on the player's own profile, and its
+  // scratch directory goes when the match ends.
+  std::string scratch;
   if (options.dataDir.empty()) {
-    const std::string scratch = Files::MakeTemporaryDirectory("netcord-headless");
+    scratch = Files::MakeTemporaryDirectory("netcord-headless");
     if (!scratch.empty()) DeviceSettings::Apply({scratch, true});
   }
   SimOptions sim;
@@ -125,6 +127,7 @@ int RunHeadless(const GameOptions& options) {
   const SimGame game = PlaySimGame(sim, 0);
   Log::Info("Headless match: you {} - computer {} after {:.0f} game seconds{}", game.humanScore, game.computerScore,
             game.gameSeconds, game.finished ? "" : " (stopped early)");
+  if (!scratch.empty()) Files::RemoveAll(scratch);
   return 0;
 }
 

@@ -32,17 +32,25 @@ CommandRun AddSimCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand("sim", "Play headless matches as fast as the CPU allows");
   cmd->add_option("--matches", args->matches, "Number of games")->check(CLI::Range(1, 1000000));
   cmd->add_option("--seed", args->seed, "Seed: the same seed plays the same games");
-  cmd->add_option("--difficulty", args->difficulty, "Opponent")
-      ->check(CLI::IsMember({"easy", "medium", "hard"}));
+  CLI::Option* difficulty = cmd->add_option("--difficulty", args->difficulty, "Opponent in arcade games (league and "
+                                                                             "tournament opponents have their own)")
+                                ->check(CLI::IsMember({"easy", "medium", "hard"}));
   cmd->add_option("--skill", args->skill, "How well the autopilot plays, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
   cmd->add_flag("--json", args->json, "One JSON object per game, then a summary line");
   cmd->add_option("--mode", args->mode, "How results are used")->check(CLI::IsMember({"arcade", "league", "tournament"}));
   cmd->add_option("--type", args->type, "Tournament type")->check(CLI::IsMember({"friendly", "world", "olympics"}));
   cmd->add_option("--data-dir", args->dataDir, "Where the profile, league and medals are read and written "
                                                  "(default: a fresh temporary directory)");
-  return [args] {
+  return [args, difficulty] {
     // Diagnostics would interleave with the JSON lines: keep only the problems.
     Log::SetLevel(spdlog::level::warn);
+    // League and tournament opponents come with their own difficulty: asking for another one
+    // would silently mean nothing.
+    if (difficulty->count() > 0 && args->mode != "arcade") {
+      std::cerr << "sim: --difficulty chooses the opponent of arcade games; in " << args->mode
+                << " games each opponent has its own difficulty\n";
+      return 2;
+    }
     SimOptions options;
     options.matches = args->matches;
     options.seed = args->seed;
@@ -59,10 +67,12 @@ CommandRun AddSimCommand(CLI::App& app) {
     options.tournamentType = kTypes.at(args->type);
 
     // The career lives in the data directory; offline, so that no run depends on the network.
+    // Without --data-dir the career lives in a scratch directory that goes when the run ends.
     std::string dataDir = args->dataDir;
+    std::string scratch;
     if (dataDir.empty()) {
       std::string error;
-      dataDir = Files::MakeTemporaryDirectory("netcord-sim", &error);
+      dataDir = scratch = Files::MakeTemporaryDirectory("netcord-sim", &error);
       if (dataDir.empty()) {
         std::cerr << "sim: cannot make a temporary data directory: " << error << '\n';
         return 1;
@@ -92,6 +102,10 @@ CommandRun AddSimCommand(CLI::App& app) {
       std::cout << summary.games << " games, human won " << summary.humanWins << ", "
                 << summary.meanStrokesPerPoint() << " strokes a point, " << summary.gameSecondsPerWallSecond()
                 << " game seconds per second\n";
+    }
+    if (!scratch.empty()) {
+      std::string error;
+      if (!Files::RemoveAll(scratch, &error)) std::cerr << "sim: cannot remove " << scratch << ": " << error << '\n';
     }
     // The games were played, but what they earned is not all on disk: that is no success.
     if (const int failed = ProtoIO::FailedSaves(); failed > 0) {

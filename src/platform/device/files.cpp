@@ -201,4 +201,14 @@ std::string Files::MakeTemporaryDirectory(const std::string& prefix, std::string
   return pattern;
 }
 
+bool Files::RemoveAll(const std::string& path, std::string* error) {
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
+  if (ec) {
+    if (error) *error = ec.message();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace netcord

@@ -53,6 +53,10 @@ class Files {
   // A new, empty directory under the system's temporary directory ("<prefix>-XXXXXX"), or an
   // empty string (with `error` set) when none could be made.
   static std::string MakeTemporaryDirectory(const std::string& prefix, std::string* error = nullptr);
+
+  // Removes the file or the directory with everything in it (links are removed, never
+  // followed); true when nothing is left there, false with the reason otherwise.
+  static bool RemoveAll(const std::string& path, std::string* error = nullptr);
 };
 
 }  // namespace netcord

@@ -1,0 +1,51 @@
+# `netcord sim` from the command line: the same seed prints the same games, the scratch data
+# directory it makes without --data-dir is gone afterwards (one given is kept), and a
+# --difficulty that league and tournament games would ignore is refused.
+#   cmake -DNETCORD=<netcord binary> -DWORK=<scratch folder> -P sim_command_check.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/tmp")
+
+function(run_sim out err rc)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${WORK}/tmp" "${NETCORD}" sim ${ARGN}
+    OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE code)
+  set(${out} "${stdout}" PARENT_SCOPE)
+  set(${err} "${stderr}" PARENT_SCOPE)
+  set(${rc} "${code}" PARENT_SCOPE)
+endfunction()
+
+# The games' lines of a run (the summary's wall-clock figures differ from run to run).
+function(game_lines text out)
+  string(REGEX REPLACE "\n\\{\"game_seconds\"[^\n]*\"summary\":true[^\n]*\n?$" "" games "${text}")
+  set(${out} "${games}" PARENT_SCOPE)
+endfunction()
+
+run_sim(first err rc --matches 1 --seed 9 --json)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "netcord sim exited with ${rc}:\n${first}${err}")
+endif()
+run_sim(second err rc --matches 1 --seed 9 --json)
+game_lines("${first}" firstGames)
+game_lines("${second}" secondGames)
+if(NOT firstGames MATCHES "\"finished\":true" OR NOT firstGames STREQUAL secondGames)
+  message(FATAL_ERROR "the same seed played different games:\n${first}\n---\n${second}")
+endif()
+file(GLOB left "${WORK}/tmp/*")
+if(left)
+  message(FATAL_ERROR "sim left its scratch directory behind: ${left}")
+endif()
+
+run_sim(out err rc --matches 1 --seed 9 --data-dir "${WORK}/career")
+if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/career/player.bytes")
+  message(FATAL_ERROR "a given data directory must keep the career (exit ${rc}):\n${out}${err}")
+endif()
+
+foreach(mode league tournament)
+  run_sim(out err rc --matches 1 --mode ${mode} --difficulty hard)
+  if(rc EQUAL 0 OR NOT err MATCHES "--difficulty")
+    message(FATAL_ERROR "--difficulty with --mode ${mode} was accepted (exit ${rc}):\n${out}${err}")
+  endif()
+endforeach()
+run_sim(out err rc --matches 1 --mode league --seed 9)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "a league game without --difficulty failed (exit ${rc}):\n${out}${err}")
+endif()
