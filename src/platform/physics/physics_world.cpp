@@ -413,7 +413,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
           const float an = glm::dot(a, n);
           // Moving away (or along) and not pulled back within the step: let it go. What is left
           // of an acceleration taken off a surface is rounding, not a pull.
-          const bool pulledBack = an < 0.0f && vn + an * duration < 0.0f;
+          const bool pulledBack = an < -kRestAcceleration && vn + an * duration < 0.0f;
           if (vn >= -kRestSpeed && !pulledBack) {
             if (nextSeparating < kMaxTracked) nowSeparating[nextSeparating++] = box.collider;
             continue;
