@@ -10,7 +10,6 @@
 #include "physics/ball_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
-#include "platform/engine/renderer.h"
 #include "platform/engine/saturating.h"
 #include "players/ai_player_controller.h"
 #include "players/player_base.h"
@@ -42,15 +41,6 @@ const char* PointReasonName(PointReason reason) {
   return "";
 }
 
-const char* PlayerInventory::ItemName(Item item) {
-  switch (item) {
-    case EasyModeItem: return "EasyModeItem";
-    case MediumModeItem: return "MediumModeItem";
-    case HardModeItem: return "HardModeItem";
-  }
-  return "EasyModeItem";
-}
-
 bool MatchController::Score::isGameWon() const {
   return std::max(player1Score, player2Score) >= 11 && std::abs(player1Score - player2Score) >= 2;
 }
@@ -62,30 +52,6 @@ MatchController::MatchParameters MatchController::InitParameters() {
 void MatchController::SetInitParameters(const MatchParameters& parameters) { ParameterSlot() = parameters; }
 
 void MatchController::ClearInitParameters() { ParameterSlot().reset(); }
-
-MatchController::TableHolder MatchController::TableHolder::Create(Engine& engine) {
-  TableHolder holder;
-  holder.table = engine.Find("Table");
-  const Renderer* renderer = holder.table ? holder.table->GetComponent<Renderer>() : nullptr;
-  if (!renderer) {
-    Log::Error("The scene has no \"Table\" with a renderer; the table measures zero");
-    return holder;
-  }
-  Bounds b = renderer->bounds();
-  holder.length = b.extents.z * 2.0f;
-  holder.width = b.extents.x * 2.0f;
-  holder.height = b.extents.y * 2.0f;
-  holder.topY = holder.height * 0.5f;
-  return holder;
-}
-
-MatchController::BallHolder MatchController::BallHolder::Create(Engine& engine) {
-  BallHolder holder;
-  holder.ball = engine.Find("Ball");
-  holder.script = holder.ball ? holder.ball->GetComponent<BallController>() : nullptr;
-  if (!holder.script) Log::Error("The scene has no \"Ball\" with a ball controller");
-  return holder;
-}
 
 MatchController* MatchController::Find(Engine& engine) {
   GameObject* match = engine.Find("Match");
@@ -352,7 +318,7 @@ MatchController::Reward MatchController::ChooseReward() {
     if (leagueController.isLeagueOver()) {
       const int rank = leagueController.RankForMember(leagueController.HumanPlayer());
       const int members = std::max(leagueController.MemberCount(), 1);
-      Analytics::instance(engine()).ReportLeagueFinish(rank, leagueController.model);
+      Analytics::instance(engine()).ReportLeagueFinish(rank, leagueController.model, profile.Rank());
       const float places = static_cast<float>(members - rank) * 6.0f / static_cast<float>(members) + 2.0f;
       return {"Tournament Completed! Ranking: " + std::to_string(rank + 1) + " Place",
               static_cast<int>(places) * 100, 1};
@@ -397,7 +363,7 @@ void MatchController::OnGameWon() {
   if (profile.isMaxRankReached()) {
     startValue = endValue = 1.0f;
   } else if (profile.Rank() > oldRank) {
-    Analytics::instance(engine()).PlayerReachedNewRank();
+    Analytics::instance(engine()).PlayerReachedNewRank(profile.Rank());
     endValue = 1.0f;
   } else {
     endValue = profile.RankProgress();

@@ -11,7 +11,9 @@
 #include <glm/glm.hpp>
 
 #include "match/match_display.h"
+#include "match/match_records.h"
 #include "match/player_inventory.h"
+#include "match/rally_referee.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -33,33 +35,14 @@ enum class PointReason {
 
 const char* PointReasonName(PointReason reason);  // "out", "missed", "double bounce", "hit before bounce"
 
-class MatchController : public Component {
+class MatchController : public Component, public RallyReferee {
  public:
-  enum GameMode { GameModeArcade = 0, GameModeLeague = 1, GameModeTournament = 2 };
-
-  struct TableHolder {
-    GameObject* table = nullptr;
-    float length = 0.0f;  // along z
-    float width = 0.0f;   // along x
-    float height = 0.0f;  // along y
-    float topY = 0.0f;    // world height of the playing surface: half the rendered height
-    // The record of the object named "Table", its sizes read once from its rendered bounds.
-    static TableHolder Create(Engine& engine);
-  };
-
-  struct BallHolder {
-    GameObject* ball = nullptr;
-    BallController* script = nullptr;
-    static BallHolder Create(Engine& engine);
-  };
-
-  struct MatchParameters {
-    int player1Flag = 0;
-    int player2Flag = 0;
-    PlayerInventory::Item difficulty = PlayerInventory::EasyModeItem;
-    GameMode gameMode = GameModeArcade;
-    static MatchParameters CreateDefault() { return {}; }
-  };
+  // The shared records (match/match_records.h) under the names the match gives them.
+  using GameMode = netcord::GameMode;
+  using enum netcord::GameMode;
+  using TableHolder = netcord::TableHolder;
+  using BallHolder = netcord::BallHolder;
+  using MatchParameters = netcord::MatchParameters;
 
   struct Player {
     GameObject* paddle = nullptr;
@@ -99,9 +82,9 @@ class MatchController : public Component {
   static MatchController* Find(Engine& engine);
 
   // --- rally events
-  void OnPlayerHitBall(GameObject& paddle);
-  void OnBallHitTable();
-  void OnBallOut();
+  void OnPlayerHitBall(GameObject& paddle) override;
+  void OnBallHitTable() override;
+  void OnBallOut() override;
 
   // --- state, read-only
   const Player& player1() const { return player1_; }
@@ -111,13 +94,14 @@ class MatchController : public Component {
   const Player* playerThatLastTouchedBall() const;
   const Player* playerThatServesInCurrentPoint() const { return playerThatServesInCurrentPoint_; }
   int servesLeftTillChangeServer() const { return servesLeftTillChangeServer_; }
-  bool isBallInGame() const { return ballInGame_; }
+  bool isBallInGame() const override { return ballInGame_; }
   bool isServe() const { return isServe_; }
-  bool ballHitOpponentSide() const { return ballHitOpponentSide_; }
-  int numShotsInPoint() const { return numShotsInPoint_; }
+  bool ballHitOpponentSide() const override { return ballHitOpponentSide_; }
+  int numShotsInPoint() const override { return numShotsInPoint_; }
   int numBallContactsWithTableInShot() const { return numBallContactsWithTableInShot_; }
   const Score& score() const { return score_; }
-  bool IsPaused() const { return paused_; }
+  bool IsPaused() const override { return paused_; }
+  const GameObject* activePaddle() const override { return activePlayer_ ? activePlayer_->paddle : nullptr; }
   bool gameComplete() const { return gameComplete_; }
   const TableHolder& table() const { return table_; }
   const BallHolder& ball() const { return ball_; }

@@ -25,6 +25,14 @@ void SetMarkerVisible(GameObject& marker, bool visible) {
 }
 }  // namespace
 
+BallHolder BallHolder::Create(Engine& engine) {
+  BallHolder holder;
+  holder.ball = engine.Find("Ball");
+  holder.script = holder.ball ? holder.ball->GetComponent<BallController>() : nullptr;
+  if (!holder.script) Log::Error("The scene has no \"Ball\" with a ball controller");
+  return holder;
+}
+
 void BallController::Start() {
   if (marker) SetMarkerVisible(*marker, false);
   Resolve();
@@ -33,8 +41,8 @@ void BallController::Start() {
 void BallController::Resolve() {
   if (resolved_) return;
   resolved_ = true;
-  match = MatchController::Find(engine());
-  table = MatchController::TableHolder::Create(engine());
+  match = RallyReferee::Find(engine());
+  table = TableHolder::Create(engine());
   body_ = gameObject().GetComponent<Rigidbody>();
   collider_ = gameObject().GetComponent<SphereCollider>();
   audio_ = gameObject().GetComponent<AudioSource>();

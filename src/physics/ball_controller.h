@@ -18,7 +18,8 @@
 
 #include <glm/glm.hpp>
 
-#include "match/match_controller.h"
+#include "match/match_records.h"
+#include "match/rally_referee.h"
 #include "physics/trajectory.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
@@ -32,9 +33,9 @@ class SphereCollider;
 
 class BallController : public Component {
  public:
-  MatchController::TableHolder table;  // built from the object "Table" when the ball starts
+  TableHolder table;                   // built from the object "Table" when the ball starts
   GameObject* marker = nullptr;        // set by the scene
-  MatchController* match = nullptr;    // the controller of "Match", found when the ball starts
+  RallyReferee* match = nullptr;       // the referee on "Match", found when the ball starts
   float contactsWithTable = 0.0f;      // table contacts since the last launch
   glm::vec3 spin{0.0f};                // units per second², acting while the ball flies
   AudioClip ballHitTableSound{"bounce"};

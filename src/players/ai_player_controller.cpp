@@ -148,7 +148,7 @@ void AIPlayerController::OnBecomeActivePlayer() {
 void AIPlayerController::OnTriggerEnter(GameObject& other) {
   if (inactivityTimeout > 0.0f || other.name() != "Ball" || isInServe_) return;
   if (!match_ || !match_->isBallInGame() || !match_->ballHitOpponentSide()) return;
-  if (!match_->activePlayer() || match_->activePlayer()->paddle != &gameObject()) return;
+  if (match_->activePaddle() != &gameObject()) return;
   const float L = table_.length;
   glm::vec3 target = kickRegion.RandomInRegion();
   target.z *= -Side();

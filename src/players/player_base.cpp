@@ -10,9 +10,9 @@
 namespace netcord {
 
 void PlayerBase::Init() {
-  match_ = MatchController::Find(engine());
-  ball_ = MatchController::BallHolder::Create(engine());
-  table_ = MatchController::TableHolder::Create(engine());
+  match_ = RallyReferee::Find(engine());
+  ball_ = BallHolder::Create(engine());
+  table_ = TableHolder::Create(engine());
   mySource_ = gameObject().GetComponent<AudioSource>();
 }
 

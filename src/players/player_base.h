@@ -4,7 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "match/match_controller.h"
+#include "match/match_records.h"
+#include "match/rally_referee.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
 
@@ -25,9 +26,9 @@ class PlayerBase : public Component {
   // The opponent has just struck the ball; this player must return it.
   virtual void OnBecomeActivePlayer() = 0;
 
-  const MatchController::BallHolder& ball() const { return ball_; }
-  const MatchController::TableHolder& table() const { return table_; }
-  MatchController* match() const { return match_; }
+  const BallHolder& ball() const { return ball_; }
+  const TableHolder& table() const { return table_; }
+  RallyReferee* match() const { return match_; }
 
  protected:
   // Finds the referee, the ball, the table and the paddle's audio source.
@@ -43,9 +44,9 @@ class PlayerBase : public Component {
   bool KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
   bool KickBall(const glm::vec3& pointOnTable, float hm) { return KickBall(pointOnTable, hm, glm::vec3(0.0f)); }
 
-  MatchController::BallHolder ball_;
-  MatchController::TableHolder table_;
-  MatchController* match_ = nullptr;
+  BallHolder ball_;
+  TableHolder table_;
+  RallyReferee* match_ = nullptr;
   AudioSource* mySource_ = nullptr;
 
  private:

@@ -113,7 +113,7 @@ void PlayerPaddleController::CheckIfBallTunneledThrough() {
 
 void PlayerPaddleController::ColideWithBall() {
   if (inactivityTimeout > 0.0f || !match_) return;
-  if (!match_->activePlayer() || match_->activePlayer()->paddle != &gameObject()) return;
+  if (match_->activePaddle() != &gameObject()) return;
   if (!match_->isBallInGame() || !(match_->ballHitOpponentSide() || isInServe_)) return;
   const float ballSide = MathEx::SignZeroPositive(ball_.ball->transform().position().z);
   if (ballSide != Side()) return;

@@ -1,6 +1,6 @@
 #include "players/position_follower.h"
 
-#include "match/match_controller.h"
+#include "match/rally_referee.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/renderer.h"
 
@@ -9,7 +9,7 @@ namespace netcord {
 void PositionFollower::Start() {
   trail_ = gameObject().GetComponent<TrailRenderer>();
   if (trail_) trailTime = trail_->time;
-  match_ = MatchController::Find(engine());
+  match_ = RallyReferee::Find(engine());
 }
 
 void PositionFollower::Update() {
@@ -27,7 +27,7 @@ void PositionFollower::Update() {
 }
 
 void TableController::OnCollisionEnter(const Collision& collision) {
-  if (!match_) match_ = MatchController::Find(engine());
+  if (!match_) match_ = RallyReferee::Find(engine());
   if (match_ && collision.other && collision.other->name() == "Ball") match_->OnBallHitTable();
 }
 

@@ -7,7 +7,7 @@
 namespace netcord {
 
 class GameObject;
-class MatchController;
+class RallyReferee;
 class TrailRenderer;
 
 class PositionFollower : public Component {
@@ -21,7 +21,7 @@ class PositionFollower : public Component {
 
  private:
   TrailRenderer* trail_ = nullptr;
-  MatchController* match_ = nullptr;
+  RallyReferee* match_ = nullptr;
 };
 
 // Tells the referee when the ball starts touching the table.
@@ -30,7 +30,7 @@ class TableController : public Component {
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
-  MatchController* match_ = nullptr;  // found at the first contact: "Match" may be built after the table
+  RallyReferee* match_ = nullptr;  // found at the first contact: "Match" may be built after the table
 };
 
 }  // namespace netcord

@@ -1,6 +1,5 @@
 #include "services/analytics.h"
 
-#include "career/player_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "services/tq_notification_center.h"
@@ -62,9 +61,8 @@ void Analytics::Deliver(const AnalyticsEvent& event) {
 
 void Analytics::ReportScreen(const std::string& screenName) {}
 
-void Analytics::PlayerReachedNewRank() {
+void Analytics::PlayerReachedNewRank(int rank) {
   // The service would be told the rank reached.
-  const int rank = PlayerSettings::instance().Rank();
   Log::Debug("Analytics: rank {} reached", rank);
 }
 
@@ -78,8 +76,7 @@ void Analytics::ReportAdShow(const std::string& campaign, const std::string& adL
 
 void Analytics::LeagueGameStart(const LeagueDAO& league) {}
 
-void Analytics::ReportLeagueFinish(int rank, const LeagueDAO& league) {
-  const int profileRank = PlayerSettings::instance().Rank();
+void Analytics::ReportLeagueFinish(int rank, const LeagueDAO& league, int profileRank) {
   Log::Debug("Analytics: league finished in place {} at rank {}", rank, profileRank);
 }
 

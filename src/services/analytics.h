@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "persistence/league_dao.h"
 #include "platform/engine/component.h"
 
 namespace netcord {
 
 class Engine;
+struct LeagueDAO;  // passed through to the service, never read here
 
 // An event as an analytics service would receive it.
 struct AnalyticsEvent {
@@ -44,12 +44,13 @@ class Analytics : public Component {
   virtual std::string apiKey() const;
 
   void ReportScreen(const std::string& screenName);
-  void PlayerReachedNewRank();
+  // The profile's rank after the gain; the caller reads it, the reporter knows no profile.
+  void PlayerReachedNewRank(int rank);
   void ReportAdClick(const std::string& campaign, const std::string& adLink);
   void ReportAdShow(const std::string& campaign, const std::string& adLink);
   void LeagueGameStart(const LeagueDAO& league);
-  // `rank` is the player's final place counted from 0.
-  void ReportLeagueFinish(int rank, const LeagueDAO& league);
+  // `rank` is the player's final place counted from 0; `profileRank` the profile's rank.
+  void ReportLeagueFinish(int rank, const LeagueDAO& league, int profileRank);
   // `difficulty` is the name of the match's difficulty value ("EasyModeItem", ...).
   void ReportMatchStart(const std::string& difficulty);
   void OnNotificationMessage(const std::string& message);

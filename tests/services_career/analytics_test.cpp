@@ -90,14 +90,14 @@ TEST_F(AnalyticsTest, ReportsFormTheirEventsAndDropThem) {
   EXPECT_TRUE(log.Has("Analytics event camp-show value=pingpong"));
   EXPECT_TRUE(log.Has("Analytics event MatchStart difficulty=MediumModeItem"));
 
-  // The rest forms nothing; the rank reports only read the profile.
+  // The rest forms nothing; the rank reports only log the ranks they are given.
   log.Clear();
   analytics.ReportScreen("Main");
   analytics.LeagueGameStart(LeagueDAO{});
   analytics.OnRateDialogClosed(true);
   analytics.onAdOpened("com.quillfern.pingpong");
-  analytics.PlayerReachedNewRank();
-  analytics.ReportLeagueFinish(2, LeagueDAO{});
+  analytics.PlayerReachedNewRank(3);
+  analytics.ReportLeagueFinish(2, LeagueDAO{}, 3);
   EXPECT_FALSE(log.HasFragment("Analytics event"));
   EXPECT_EQ(log.Problems(), 0);
   for (const CapturedLine& line : log.Lines()) EXPECT_LE(line.level, spdlog::level::info) << line.text;

@@ -1,0 +1,14 @@
+#include "match/player_inventory.h"
+
+namespace netcord {
+
+const char* PlayerInventory::ItemName(Item item) {
+  switch (item) {
+    case EasyModeItem: return "EasyModeItem";
+    case MediumModeItem: return "MediumModeItem";
+    case HardModeItem: return "HardModeItem";
+  }
+  return "EasyModeItem";
+}
+
+}  // namespace netcord
