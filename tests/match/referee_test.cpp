@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "match/rally_referee.h"
 #include "platform/engine/log.h"
 #include "referee_fixture.h"
 
@@ -278,6 +279,32 @@ TEST_F(Referee, AStrokeHandsTheBallToTheOtherPlayer) {
   EXPECT_EQ(match->activePlayer(), &match->player1());
   EXPECT_FALSE(match->ballHitOpponentSide());
   EXPECT_EQ(match->numShotsInPoint(), 2);
+}
+
+// The ball, the table and the players hold only the rally interface; what they read through it
+// follows the rally, and what they report through it is judged.
+TEST_F(Referee, TheBallAndThePlayersSeeTheRallyThroughTheRefereeInterface) {
+  backend.RunFrame();  // the ball finds the referee when it starts
+  RallyReferee* seen = ball().GetComponent<BallController>()->match;
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(seen, RallyReferee::Find(engine));
+  EXPECT_EQ(seen, static_cast<RallyReferee*>(match));
+  EXPECT_EQ(seen->activePaddle(), nullptr);  // before the first serve
+  EXPECT_FALSE(seen->isBallInGame());
+
+  WaitForServe();
+  EXPECT_EQ(seen->activePaddle(), &humanPaddle());
+  seen->OnPlayerHitBall(humanPaddle());
+  EXPECT_EQ(seen->activePaddle(), &aiPaddle());
+  EXPECT_EQ(seen->numShotsInPoint(), 1);
+  ball().transform().SetPosition({0, kTopY, 3.0f});
+  seen->OnBallHitTable();
+  EXPECT_TRUE(seen->ballHitOpponentSide());
+  seen->OnBallOut();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_TRUE(points[0].humanWon);
+  EXPECT_EQ(points[0].reason, PointReason::MissedReturn);
+  EXPECT_FALSE(seen->isBallInGame());
 }
 
 TEST_F(Referee, CrowdCheersTheHumansPointsLouder) {
