@@ -75,7 +75,9 @@ class AdBundleFixture : public ::testing::Test {
         maxFrames);
   }
   // Frames (with a breath for the server thread) until no download runs.
-  bool RunUntilIdle(long maxFrames = 20000) {
+  // A loaded machine (sanitizers, parallel tests) can take seconds to answer on loopback: the frame
+  // budget only guards against a request that never ends, about a minute of real time.
+  bool RunUntilIdle(long maxFrames = 300000) {
     AdBundle& bundle = ads();
     return backend.RunUntil(
         [&] {

@@ -140,7 +140,14 @@ TEST_F(AdBundleDownload, EveryAnswerLeavesTheGameInASafeStateWithOneClearLine) {
 
 TEST_F(AdBundleDownload, FirstStartAsksWithTimeZeroTwiceAndUsesTheBuiltInBundleUntilADownloadSucceeds) {
   const BundleParts fresh = BundleParts::Good("fresh");
-  LoopbackServer server(Serve(fresh.Zip()));
+  // The answer waits until the first frame is checked: on a loaded machine that frame can be
+  // long enough for the whole download.
+  LoopbackServer* held = nullptr;
+  LoopbackServer server([&, answer = Serve(fresh.Zip())](const httplib::Request& request, httplib::Response& response) {
+    held->Hold();
+    answer(request, response);
+  });
+  held = &server;
   AdBundle::SetPublisherServer(server.address());
   LogCapture log;
   ads();
@@ -148,6 +155,7 @@ TEST_F(AdBundleDownload, FirstStartAsksWithTimeZeroTwiceAndUsesTheBuiltInBundleU
   EXPECT_TRUE(ads().inRequest);
   EXPECT_EQ(Campaign(ads()), "ad");  // the built-in configuration asset
   EXPECT_TRUE(log.Has("URL " + server.address() + "/inappads/adbundle.php?app=netcord&t=0"));
+  server.Release();
   ASSERT_TRUE(RunUntilIdle());
   EXPECT_EQ(server.queries(), std::vector<std::string>{"app=netcord&t=0&t=0"});
   EXPECT_EQ(Campaign(ads()), "fresh");
