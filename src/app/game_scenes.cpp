@@ -2,6 +2,7 @@
 
 #include "match/match_scene.h"
 #include "menus/menu.h"
+#include "menus/tournament_main.h"
 #include "platform/engine/engine.h"
 #include "promo/ad_panel_gallery_page.h"
 #include "promo/splash_screen.h"
@@ -14,6 +15,7 @@ void RegisterGameScenes(Engine& engine, int galleryPage) {
   RegisterSplashScene(engine);
   RegisterMenuScene(engine);
   RegisterMatchScene(engine, AddMatchUI);
+  RegisterTournamentScene(engine);
   RegisterGalleryScene(engine, galleryPage, {AdPanelGalleryPage()});
   engine.fallbackScene = kHomeScene;
 }

@@ -11,8 +11,8 @@ namespace app {
 inline constexpr const char* kHomeScene = "MenuScene";
 
 // "SplashScene" (the game's first scene), "MenuScene" (its home), "MatchScene" with the match
-// display, and the sprite gallery for development (opening on `galleryPage`, with the ad panel's
-// page among its own).
+// display, "TournamentScene" with the bracket, and the sprite gallery for development (opening
+// on `galleryPage`, with the ad panel's page among its own).
 void RegisterGameScenes(Engine& engine, int galleryPage = 0);
 
 }  // namespace app

@@ -7,8 +7,9 @@
 #include "career/tournament_controller.h"
 #include "menus/difficulty_select_layer.h"
 #include "menus/main_menu_layer.h"
-#include "menus/placeholder_layer.h"
+#include "menus/league_layer.h"
 #include "menus/select_country_layer.h"
+#include "menus/tournament_select_layer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -100,20 +101,15 @@ void Menu::BuildScreens() {
 }
 
 void Menu::BuildTournamentSelection() {
-  UiCanvas& ui = engine().System<UiCanvas>();
-  tournamentSelectLayer = std::make_unique<PlaceholderLayer>(ui);
-  std::vector<PlaceholderLayer::Choice> types;
-  for (int t = 0; t < TournamentController::kTournamentTypes; ++t) {
-    types.push_back({TournamentController::TokenFilenameForTournament(t), t});
-  }
-  tournamentSelectLayer->Init(*fonts, *sprites2, "Tournaments", fonts, types);
+  tournamentSelectLayer = std::make_unique<TournamentSelectLayer>(engine().System<UiCanvas>());
+  tournamentSelectLayer->Init(*fonts, *sprites, *sprites2, futura14, futura19);
   tournamentSelectLayer->SetHidden(true);
 }
 
 void Menu::BuildLeagueScreen() {
-  UiCanvas& ui = engine().System<UiCanvas>();
-  leagueLayer = std::make_unique<PlaceholderLayer>(ui);
-  leagueLayer->Init(*fonts, *sprites2, "League");
+  leagueLayer = std::make_unique<LeagueLayer>(engine().System<UiCanvas>());
+  leagueLayer->mayLeave = [this] { return !Sliding("league play"); };
+  if (LeagueController::instance().isLeagueInProgress()) leagueLayer->Init(*sprites, *sprites2, *fonts);
   leagueLayer->SetHidden(true);
 }
 
@@ -152,7 +148,7 @@ void Menu::ConnectEvents() {
   });
   difficultyLayer->onBack.Subscribe([this] { GoBack(); });
 
-  tournamentSelectLayer->onChoice.Subscribe([this](int type) {
+  tournamentSelectLayer->onTournamentSelected.Subscribe([this](int type) {
     if (Sliding("tournament type")) return;
     tournamentType = type;
     parameters.gameMode = MatchController::GameModeTournament;
@@ -183,6 +179,7 @@ void Menu::OnCountryChosen(int flag) {
     case MatchController::GameModeLeague:
       LeagueController::instance().CreateLeagueWithFlag(flag);
       // The league screen is filled from the new league here, once it exists.
+      leagueLayer->Init(*sprites, *sprites2, *fonts);
       leagueLayer->SetHidden(true);
       SetActiveLayer(*leagueLayer);
       // Back from the league screen returns to the main menu, not to this country selection.
@@ -292,7 +289,7 @@ void Menu::Update() {
 void Menu::FixedUpdate() {
   if (!mainMenuLayer) return;
   mainMenuLayer->showLeagueExclamationBadge(LeagueController::instance().isNextMatchActive());
-  // The league screen's periodic update runs here once the screen is part of the menu.
+  if (leagueLayer && LeagueController::instance().isLeagueInProgress()) leagueLayer->UpdateLeague();
 }
 
 // --- the pointing hand

@@ -30,8 +30,9 @@ class DialogLayer;
 class DifficultySelectLayer;
 class Engine;
 class MainMenuLayer;
-class PlaceholderLayer;
+class LeagueLayer;
 class SelectCountryLayer;
+class TournamentSelectLayer;
 class UiSprite;
 class UiToolkit;
 
@@ -63,9 +64,9 @@ class Menu : public Component {
   std::unique_ptr<SelectCountryLayer> selectCountry;
   std::unique_ptr<SelectCountryLayer> selectOpponent;
   std::unique_ptr<DifficultySelectLayer> difficultyLayer;
-  // Stand-ins until the tournament selection and the league screen are part of the menu.
-  std::unique_ptr<PlaceholderLayer> tournamentSelectLayer;
-  std::unique_ptr<PlaceholderLayer> leagueLayer;
+  std::unique_ptr<TournamentSelectLayer> tournamentSelectLayer;
+  // Filled only once a league exists: at the start with one in progress, or when it is created.
+  std::unique_ptr<LeagueLayer> leagueLayer;
   std::unique_ptr<DialogLayer> dialogLayer;
 
   LayerBase* activeLayer = nullptr;

@@ -10,7 +10,8 @@
 #include "menus/difficulty_select_layer.h"
 #include "menus/main_menu_layer.h"
 #include "menus/menu_scene_fixture.h"
-#include "menus/placeholder_layer.h"
+#include "menus/league_layer.h"
+#include "menus/tournament_select_layer.h"
 #include "menus/select_country_layer.h"
 #include "platform/engine/log.h"
 #include "platform/toolkit/texture_atlas.h"
@@ -167,16 +168,13 @@ TEST(MenuFlow, TournamentSelectionLeadsToTheCountryAndCreatesTheTournament) {
   ExpectOnly(scene, menu.selectCountry.get());
   EXPECT_EQ(menu.parameters.gameMode, MatchController::GameModeTournament);
   LogCapture log;
-  const long loads = scene.engine.sceneLoadCount();
   ASSERT_TRUE(scene.finger.Tap({"italy-flag.png"}));
   TournamentController& cup = TournamentController::instance();
   ASSERT_TRUE(cup.IsTournamentCreated());
   EXPECT_EQ(cup.humanPlayer()->flag, 11);
-  // No tournament scene in this build: one error naming it, and the menu again.
-  EXPECT_EQ(log.Count("\"TournamentScene\""), 1);
-  EXPECT_EQ(log.Problems(), 1);
-  EXPECT_EQ(scene.engine.sceneName(), Menu::kSceneName);
-  EXPECT_EQ(scene.engine.sceneLoadCount(), loads + 1);
+  EXPECT_EQ(cup.tournament->tournamentType, TournamentController::WorldChampionship);
+  EXPECT_EQ(scene.engine.sceneName(), "TournamentScene");
+  EXPECT_EQ(log.Problems(), 0);
 }
 
 TEST(MenuFlow, ATapDuringASlideChangesNothing) {

@@ -1,0 +1,214 @@
+#include "menus/league_layer.h"
+
+#include <string>
+
+#include "career/league_controller.h"
+#include "career/player_settings.h"
+#include "match/game_constants.h"
+#include "match/match_controller.h"
+#include "menus/screen_placement.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "platform/toolkit/ui_zoom_button.h"
+#include "services/analytics.h"
+
+namespace netcord {
+
+namespace {
+
+constexpr float kMargin = 10.0f;        // screen pixels: the back arrow from the corner
+constexpr float kFlagScale = 0.5f;
+constexpr float kNameGap = 5.0f;        // screen pixels between a band flag and its name
+// Table columns, logical pixels: rank to flag, flag to name, arrow to wins.
+constexpr float kRankColumn = 15.0f;
+constexpr float kFlagColumn = 45.0f;
+constexpr float kArrowColumn = 25.0f;
+
+UiTextInstance& Text(LayerBase& layer, UiText& font, const std::string& text, float x, float y, UiTextAlignMode align,
+                     UiTextVerticalAlignMode vertical) {
+  return layer.addChild(font.AddTextInstance(text, x, y, 1.0f, 1, glm::vec4(1.0f), align, vertical));
+}
+
+}  // namespace
+
+void LeagueLayer::Init(UiToolkit& spritesIn, UiToolkit& sprites2In, UiToolkit& fontsIn) {
+  if (built_) return;  // built once per menu scene
+  built_ = true;
+  sprites = &spritesIn;
+  sprites2 = &sprites2In;
+  fonts = &fontsIn;
+  BeginUpdates();
+  futura19.emplace(fontsIn, "futura-19", "futura-19.png");
+  futura14.emplace(fontsIn, "futura-14", "futura-14.png");
+  BuildMatchDisplay();
+  BuildTable();
+
+  const float H = canvas().screenHeight();
+  backArrow = &Own(UiZoomButton::Create(sprites2In, "back-arrow.png", "back-arrow.png"));
+  MoveTopLeftTo(*backArrow, kMargin, H - kMargin - backArrow->height());
+  backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
+  EndUpdates();
+}
+
+void LeagueLayer::CreateFlagAndName(int flag, const std::string& name, float y, float x, float wrapWidth) {
+  UiSprite& sprite = Own(sprites->AddSprite(GameConstants::Instance().FlagFilename(flag)));
+  sprite.SetLocalScale({kFlagScale, kFlagScale});
+  MoveTopLeftTo(sprite, x - sprite.width() / 2.0f, y - 0.85f * sprite.height());
+  bandFlags.push_back(&sprite);
+
+  futura14->SetVerticalAlignMode(UiTextVerticalAlignMode::Top);
+  futura14->SetWrapMode(UiTextLineWrapMode::MinimumLength);
+  futura14->SetLineWrapWidth(wrapWidth / float(canvas().scaleFactor()));
+  const float h = futura14->SizeForText(name).y;
+  const float top = sprite.screenRect().bottom() + kNameGap - 0.15f * h;
+  bandNames.push_back(&Text(*this, *futura14, name, x, top, UiTextAlignMode::Center, UiTextVerticalAlignMode::Top));
+}
+
+// --- the band (screen pixels)
+
+void LeagueLayer::BuildMatchDisplay() {
+  UiCanvas& ui = canvas();
+  const float s = float(ui.scaleFactor());
+  const float W = ui.screenWidth(), H = ui.screenHeight();
+  const float B = kBandShare * H;
+  const float half = kHalfPanel * s;
+  const LeagueController& league = LeagueController::instance();
+  const bool over = league.isLeagueOver();
+
+  // Two halves of one panel meeting at the screen's centre, the left one mirrored.
+  float panelTop = 0.0f, panelHeight = 0.0f;
+  for (float side : {1.0f, -1.0f}) {
+    UiSprite& panel = Own(sprites2->AddSprite("panel-center.png"));
+    panelHeight = panel.height();
+    panel.SetSize(side * half, panelHeight);
+    panelTop = B / 2.0f - panelHeight / 2.0f;
+    panel.SetPosition({W / 2.0f, -panelTop});
+    panel.SetAlpha(kPanelAlpha);
+  }
+  const float panelMiddle = panelTop + panelHeight / 2.0f;
+
+  const char* buttonName = over ? "restart-button.png" : "play-button.png";
+  button = &Own(UiZoomButton::Create(*sprites2, buttonName, buttonName));
+  MoveTopLeftTo(*button, W / 2.0f - half - button->width() / 2.0f, panelMiddle - button->height() / 2.0f);
+  button->onTouchUpInside.Subscribe([this](UiButton&) { OnButton(); });
+  const float bw = button->width();
+  const float X = W / 2.0f + bw / 4.0f;
+
+  const LeagueMemberDAO& human = league.HumanPlayer();
+  if (over) {
+    const float w = half - 0.25f * bw;
+    const float x1 = X - 0.7f * w;
+    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), panelMiddle, x1,
+                      0.4f * w);
+    rankLine = &Text(*this, *futura19, "Rank: " + std::to_string(league.RankForMember(human) + 1) + " place",
+                     x1 + 0.3f * w, panelMiddle, UiTextAlignMode::Left, UiTextVerticalAlignMode::Middle);
+  } else {
+    vsSign = &Own(sprites->AddSprite("vs-string.png"));
+    MoveTopLeftTo(*vsSign, X - vsSign->width() / 2.0f, panelMiddle - vsSign->height() / 2.0f);
+    const float w = half - 0.25f * bw - vsSign->width();
+    const LeagueMemberDAO& opponent = league.NextOpponent();
+    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), panelMiddle,
+                      X - 0.7f * w, w);
+    CreateFlagAndName(opponent.flag, opponent.name.value_or(""), panelMiddle, X + 0.7f * w, w);
+  }
+
+  futura14->SetWrapMode(UiTextLineWrapMode::None);
+  const std::string remaining =
+      over ? std::string("League complete") : "Matches Remaining: " + std::to_string(league.MatchesRemaining());
+  remainingLine = &Text(*this, *futura14, remaining, X, panelTop + panelHeight, UiTextAlignMode::Center,
+                        UiTextVerticalAlignMode::Top);
+}
+
+void LeagueLayer::OnButton() {
+  if (mayLeave && !mayLeave()) return;
+  LeagueController& league = LeagueController::instance();
+  Engine& engine = canvas().engine();
+  if (league.isLeagueOver()) {
+    league.ResetLeague();
+    engine.LoadScene("MenuScene");
+    return;
+  }
+  MatchController::MatchParameters parameters = MatchController::MatchParameters::CreateDefault();
+  const LeagueMemberDAO opponent = league.NextOpponent();
+  parameters.difficulty = static_cast<PlayerInventory::Item>(opponent.difficulty);
+  parameters.player1Flag = league.HumanPlayer().flag;
+  parameters.player2Flag = opponent.flag;
+  parameters.gameMode = MatchController::GameModeLeague;
+  MatchController::SetInitParameters(parameters);
+  league.AdvanceToNextRound();
+  Analytics::instance(engine).LeagueGameStart(league.model);
+  engine.LoadScene("MatchScene");
+}
+
+// --- the table (logical pixels unless named otherwise)
+
+void LeagueLayer::BuildTable() {
+  UiCanvas& ui = canvas();
+  const float s = float(ui.scaleFactor());
+  const float W = ui.screenWidth(), H = ui.screenHeight();
+  const float B = kBandShare * H;
+  const LeagueController& league = LeagueController::instance();
+  const std::vector<LeagueMemberDAO> ranked = league.CreateListSortedByRank();
+  const int humanStars = PlayerSettings::instance().Rank();
+
+  const float a = W / 2.0f - 10.0f;  // screen pixels: one column's width
+  const float b = a / s - kRankColumn - kFlagColumn - kArrowColumn;
+  const float c = 0.55f * b;  // the names' width
+  futura14->SetWrapMode(UiTextLineWrapMode::MinimumLength);
+  futura14->SetLineWrapWidth(c);
+  const int perColumn = int(ranked.size()) / 2;
+
+  using A = UiTextAlignMode;
+  using V = UiTextVerticalAlignMode;
+  for (int i = 0; i < int(ranked.size()); ++i) {
+    const LeagueMemberDAO& member = ranked[size_t(i)];
+    const int d = perColumn > 0 ? i / perColumn : 0;
+    const int e = perColumn > 0 ? i % perColumn : i;
+    const float f = (a * float(d) + float(d + 1) * 5.0f) / s;
+    const float g = f + kRankColumn;
+    const float l = g + kFlagColumn;
+    const float m = l + c;
+    const float o = m + kArrowColumn;
+    const float p = o + 0.25f * b;
+    const float y = B / s + kRowHeight + kRowHeight * float(e);
+    const float middle = (y + kRowHeight / 2.0f) * s;  // screen pixels
+
+    if (e == 0) {
+      headers.push_back(&Text(*this, *futura14, "Wins", o * s, y * s, A::Left, V::Bottom));
+      headers.push_back(&Text(*this, *futura14, "Points", p * s, y * s, A::Left, V::Bottom));
+    }
+    Row row;
+    row.separator = &Own(sprites->AddSprite("separator-line.png"));
+    row.separator->SetSize(a, row.separator->height());
+    MoveTopLeftTo(*row.separator, f * s, y * s);
+    row.rank = &Text(*this, *futura14, std::to_string(i + 1) + ".", f * s, middle, A::Left, V::Middle);
+
+    row.flag = &Own(sprites->AddSprite(GameConstants::Instance().FlagFilename(member.flag)));
+    row.flag->SetLocalScale({kFlagScale, kFlagScale});
+    MoveTopLeftTo(*row.flag, g * s, middle - row.flag->height() / 2.0f);
+    const UiRect flag = row.flag->screenRect();
+    const int stars = member.isHuman ? humanStars : member.difficulty;
+    float starX = flag.right();
+    for (int k = 0; k < stars; ++k) {
+      UiSprite& star = Own(sprites->AddSprite("small-star.png"));
+      MoveTopLeftTo(star, starX, flag.bottom() - star.height());
+      starX += star.width();
+      row.stars.push_back(&star);
+    }
+
+    row.name = &Text(*this, *futura14, member.name.value_or(""), l * s, middle, A::Left, V::Middle);
+    const int rank = league.RankForMember(member);
+    if (rank != member.prevRank) {
+      row.arrow = &Own(sprites->AddSprite(rank < member.prevRank ? "up-arrow.png" : "down-arrow.png"));
+      MoveTopLeftTo(*row.arrow, m * s, middle - row.arrow->height() / 2.0f);
+    }
+    row.wins = &Text(*this, *futura14, std::to_string(member.wins), o * s, middle, A::Left, V::Middle);
+    row.points = &Text(*this, *futura14, std::to_string(member.points), p * s, middle, A::Left, V::Middle);
+    rows.push_back(std::move(row));
+  }
+}
+
+}  // namespace netcord

@@ -1,0 +1,90 @@
+#include "menus/tournament_main.h"
+
+#include <algorithm>
+
+#include "career/tournament_controller.h"
+#include "menus/tournament_layer.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "ui/dialog_layer.h"
+
+namespace netcord {
+
+namespace {
+// As in the menu: a match left paused must not leave this scene's buttons frozen.
+constexpr float kTimeScale = 2.0f;
+}  // namespace
+
+void TournamentMain::Awake() {
+  engine().SetTimeScale(kTimeScale);
+  TournamentController& cup = TournamentController::instance();
+  if (!cup.IsTournamentCreated()) {
+    Log::Info("No tournament: a Friendly one");
+    cup.CreateTournament(TournamentController::Friendly, 0);
+  }
+}
+
+void TournamentMain::Start() {
+  UiCanvas& ui = engine().System<UiCanvas>();
+  sprites = &ui.Toolkit("Atlas-Sprites");
+  sprites2 = &ui.Toolkit("Atlas-Sprites2");
+  fonts = &ui.Toolkit("Atlas-Fonts");
+  futura14.emplace(*fonts, "futura-14", "futura-14.png");
+  futura19.emplace(*fonts, "futura-19", "futura-19.png");
+
+  dialog = std::make_unique<DialogLayer>(ui);
+  dialog->Init(*fonts, *sprites, std::nullopt, DialogLayer::Style::YesNo);
+  dialog->SetText(kForfeitText);
+  dialog->SetHidden(true);
+  dialog->onDialogDone.Subscribe([this](bool success) { OnDialogDone(success); });
+
+  // Covering the screen, never shrunk.
+  background = sprites2->AddSprite("menu-background.png", 0.0f, 0.0f, kBackgroundDepth);
+  const float bw = background->width(), bh = background->height();
+  if (bw > 0.0f && bh > 0.0f) {
+    background->SetLocalScale({std::max(ui.screenWidth() / bw, 1.0f), std::max(ui.screenHeight() / bh, 1.0f)});
+  }
+
+  tournamentLayer = std::make_unique<TournamentLayer>(ui);
+  tournamentLayer->Init(*sprites, *sprites2, *fonts, futura14, futura19);
+  tournamentLayer->onBack.Subscribe([this] {
+    tournamentLayer->SetHidden(true);
+    GoBack();
+  });
+}
+
+void TournamentMain::Update() {
+  if (engine().input().GetKeyDown(Key::Escape)) GoBack();
+}
+
+void TournamentMain::GoBack() {
+  if (TournamentController::instance().isTournamentComplete()) {
+    engine().LoadScene("MenuScene");
+    return;
+  }
+  // The bracket goes while the question is up: its play button must not stay live behind it.
+  if (tournamentLayer) tournamentLayer->SetHidden(true);
+  dialog->ShowYesNoWithText(kForfeitText);
+}
+
+void TournamentMain::OnDialogDone(bool success) {
+  if (success) {
+    // Given up: no medal, nothing saved; the tournament stays in memory until the next one.
+    tournamentLayer->SetHidden(true);
+    engine().LoadScene("MenuScene");
+    return;
+  }
+  dialog->SetHidden(true);
+  tournamentLayer->SetHidden(false);
+}
+
+void RegisterTournamentScene(Engine& engine) {
+  engine.RegisterScene(TournamentMain::kSceneName,
+                       [](Engine& e) { e.CreateObject("TournamentMain").AddComponent<TournamentMain>(); });
+}
+
+}  // namespace netcord

@@ -1,0 +1,94 @@
+#include "menus/tournament_select_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "career/player_settings.h"
+#include "career/tournament_controller.h"
+#include "menus/league_layer.h"
+#include "menus/screen_placement.h"
+#include "platform/engine/log.h"
+#include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
+#include "platform/toolkit/ui_zoom_button.h"
+#include "ui/tq_zoom_button.h"
+
+namespace netcord {
+
+void TournamentSelectLayer::Init(UiToolkit& fontsIn, UiToolkit& spritesIn, UiToolkit& sprites2In,
+                                 const std::optional<UiText>& futura14, const std::optional<UiText>& futura19) {
+  UiCanvas& ui = canvas();
+  const float s = float(ui.scaleFactor());
+  const float W = ui.screenWidth(), H = ui.screenHeight();
+  const float B = LeagueLayer::kBandShare * H;
+  fonts = &fontsIn;
+  sprites = &spritesIn;
+  sprites2 = &sprites2In;
+  futura14_ = futura14 ? *futura14 : UiText(fontsIn, "futura-14", "futura-14.png");
+  futura19_ = futura19 ? *futura19 : UiText(fontsIn, "futura-19", "futura-19.png");
+  BeginUpdates();
+
+  // 1. Back arrow.
+  backArrow = &Own(UiZoomButton::Create(sprites2In, "back-arrow.png", "back-arrow.png"));
+  MoveTopLeftTo(*backArrow, kMargin, H - backArrow->height() - kMargin);
+  backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
+
+  // 2. Podium tops stand a margin above the back arrow; tokens start a margin below the band.
+  const UiRect arrow = backArrow->screenRect();
+  const float P = arrow.center().y - arrow.height - kMargin * s;
+  const float T = B + kMargin * s;
+
+  TournamentController& cup = TournamentController::instance();
+  for (int k = 0; k < TournamentController::kTournamentTypes; ++k) {
+    const std::string token = TournamentController::TokenFilenameForTournament(k);
+    TqZoomButton& button = Own(TqZoomButton::create(fontsIn, token, token, 0.0f, 0.0f, kTokenDepth));
+    const float h = button.height();
+    // Fits between the tokens' top and 20 s above the podium; never enlarged.
+    const float scale = h > 0.0f ? std::min(std::fabs(P - T - 20.0f * s) / h, 1.0f) : 1.0f;
+    button.SetLocalScale({scale, scale});
+    const float tw = button.width();
+    MoveTopLeftTo(button, (W - (3.0f * tw + 2.0f * 10.0f)) / 2.0f + (tw + 10.0f) * float(k), T);
+    button.tag = k;
+    button.onTouchUpInside.Subscribe([this, k](UiButton&) { onTournamentSelected.Raise(k); });
+    tokens[size_t(k)] = &button;
+
+    UiSprite& podium = Own(fontsIn.AddSprite("podium.png"));
+    MoveTopLeftTo(podium, button.screenRect().center().x - podium.width() / 2.0f, P);
+    podiums[size_t(k)] = &podium;
+
+    const ScoreDAO* score = cup.scoreForTournament(k);
+    medals[size_t(k)] = {{{score ? score->silver : 0, 6.0f * s},
+                          {score ? score->gold : 0, 0.0f},
+                          {score ? score->bronze : 0, 12.0f * s}}};
+    const UiRect base = podium.screenRect();
+    for (int third = 0; third < 3; ++third) {
+      const MedalDesc& medal = medals[size_t(k)][size_t(third)];
+      const float x = base.x + base.width * (float(third) + 0.5f) / 3.0f;
+      const float bottom = base.y - 5.0f * s + medal.verticalDisplace;
+      medalTexts[size_t(k)][size_t(third)] =
+          &addChild(futura14_->AddTextInstance(std::to_string(medal.count), x, bottom, 1.0f, 1, glm::vec4(1.0f),
+                                               UiTextAlignMode::Center, UiTextVerticalAlignMode::Bottom));
+    }
+    Log::Info("Tournament {}", token);
+    Log::Info("button {} at ({}, {})", token, button.screenRect().x, button.screenRect().y);
+  }
+
+  // 4. The coin balance, the coin right of it.
+  coins = &addChild(futura19_->AddTextInstance("0", kMargin * s, kMargin * s, 1.0f, 1, glm::vec4(1.0f),
+                                               UiTextAlignMode::Left, UiTextVerticalAlignMode::Top));
+  coinsCoin = &Own(sprites2In.AddSprite("coin.png"));
+  UpdateCoins();
+  EndUpdates();
+}
+
+void TournamentSelectLayer::UpdateCoins() {
+  if (!coins) return;
+  coins->SetText(std::to_string(PlayerSettings::instance().model.coins));
+  const UiRect text = coins->screenRect();
+  const float s = float(canvas().scaleFactor());
+  MoveTopLeftTo(*coinsCoin, text.right() + kMargin * s, text.center().y - coinsCoin->height() / 2.0f);
+}
+
+}  // namespace netcord
