@@ -9,6 +9,7 @@
 #include "platform/device/files.h"
 #include "platform/engine/log.h"
 #include "sim/match_simulation.h"
+#include "sim/menu_pilot.h"
 
 namespace netcord::app {
 
@@ -23,6 +24,7 @@ struct SimArguments {
   std::string mode = "arcade";
   std::string type = "friendly";
   std::string dataDir;
+  bool throughMenus = false;
 };
 
 }  // namespace
@@ -41,7 +43,13 @@ CommandRun AddSimCommand(CLI::App& app) {
   cmd->add_option("--type", args->type, "Tournament type")->check(CLI::IsMember({"friendly", "world", "olympics"}));
   cmd->add_option("--data-dir", args->dataDir, "Where the profile, league and medals are read and written "
                                                  "(default: a fresh temporary directory)");
+  cmd->add_flag("--through-menus", args->throughMenus,
+                "League and tournament: start at the menu and reach every match by tapping the real screens");
   return [args, difficulty] {
+    if (args->throughMenus && args->mode == "arcade") {
+      std::cerr << "sim: --through-menus needs --mode league or --mode tournament\n";
+      return 2;
+    }
     // Diagnostics would interleave with the JSON lines: keep only the problems.
     Log::SetLevel(spdlog::level::warn);
     // League and tournament opponents come with their own difficulty: asking for another one
@@ -85,15 +93,26 @@ CommandRun AddSimCommand(CLI::App& app) {
 
     SimSummary summary;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < options.matches; ++i) {
-      SimGame game = PlaySimGame(options, i);
+    int index = 0;
+    auto report = [&](const SimGame& game) {
       AddToSummary(summary, game);
       if (args->json) {
         std::cout << SimGameJson(game) << '\n';
       } else {
-        std::cout << "game " << i + 1 << ": " << game.humanScore << "-" << game.computerScore
+        std::cout << "game " << ++index << ": " << game.humanScore << "-" << game.computerScore
                   << (game.finished ? "" : " (abandoned)") << '\n';
       }
+    };
+    bool stuck = false;
+    if (args->throughMenus) {
+      MenuPilot pilot(options);
+      pilot.Run(report);
+      if (!pilot.problem().empty()) {
+        std::cerr << "sim: " << pilot.problem() << '\n';
+        stuck = true;
+      }
+    } else {
+      for (int i = 0; i < options.matches; ++i) report(PlaySimGame(options, i));
     }
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (args->json) {
@@ -112,7 +131,7 @@ CommandRun AddSimCommand(CLI::App& app) {
       std::cerr << "sim: " << failed << (failed == 1 ? " save" : " saves") << " of the career failed (see the errors above)\n";
       return 1;
     }
-    return summary.unfinished == 0 ? 0 : 1;
+    return summary.unfinished == 0 && !stuck ? 0 : 1;
   };
 }
 

@@ -63,17 +63,18 @@ const char* DifficultyName(PlayerInventory::Item d) {
   }
 }
 
-uint64_t Mix(uint64_t seed, uint64_t index) {
+}  // namespace
+
+uint64_t SimSeed(uint64_t seed, uint64_t index) {
   uint64_t z = seed * 0x9E3779B97F4A7C15ULL + index + 0x632BE59BD9B4E019ULL;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
 }
 
-}  // namespace
 
 SimGame PlaySimGame(const SimOptions& options, int index) {
-  const uint64_t seed = Mix(options.seed, static_cast<uint64_t>(index));
+  const uint64_t seed = SimSeed(options.seed, static_cast<uint64_t>(index));
   Random::Seed(seed);
   Autopilot autopilot(options.skill, seed ^ 0xA5A5A5A5ULL);
 
@@ -153,6 +154,7 @@ std::string SimGameJson(const SimGame& game) {
                       {"reward", {{"text", game.reward.text}, {"score", game.reward.score}, {"coins", game.reward.coins}}},
                       {"profile", {{"score", game.profileScore}, {"coins", game.profileCoins}}},
                       {"next_scene", game.nextScene}};
+  if (!game.screens.empty()) j["screens"] = game.screens;
   return j.dump();
 }
 

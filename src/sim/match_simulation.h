@@ -51,6 +51,8 @@ struct SimGame {
   int profileScore = 0;            // the profile after the match
   int profileCoins = 0;
   std::string nextScene;
+  // The screens passed through on the way to this match and in it (runs through the menus).
+  std::vector<std::string> screens;
   // Only a finished game has a winner.
   bool humanWon() const { return finished && humanScore > computerScore; }
 };
@@ -74,6 +76,9 @@ struct SimSummary {
 // data directory are read and written as the game does, and in league and tournament mode the
 // round is started the way the league screen and the bracket screen start it.
 SimGame PlaySimGame(const SimOptions& options, int index);
+
+// The seed of the game's generator for game number `index` of a run seeded `seed`.
+uint64_t SimSeed(uint64_t seed, uint64_t index);
 
 std::string SimGameJson(const SimGame& game);
 std::string SimSummaryJson(const SimSummary& summary);
