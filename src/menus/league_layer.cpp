@@ -1,5 +1,6 @@
 #include "menus/league_layer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "career/league_controller.h"
@@ -9,6 +10,7 @@
 #include "menus/screen_placement.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/toolkit/texture_atlas.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_sprite.h"
 #include "platform/toolkit/ui_toolkit.h"
@@ -145,6 +147,26 @@ void LeagueLayer::OnButton() {
 
 // --- the table (logical pixels unless named otherwise)
 
+void LeagueLayer::PlaceStars(Row& row, int count, const UiRect& flag, float nameLeft) {
+  if (count <= 0) return;
+  const AtlasFrame* frame = sprites->Frame("small-star.png");
+  const float size = frame ? float(frame->sourceWidth) : 0.0f;
+  // A row from the flag's right edge, bottoms on the flag's bottom, where it ends before the
+  // name; otherwise (the name column starts a few pixels after the flag) the stars sit on the
+  // flag's lower half from its left edge, sharing its width, so that no star covers the name.
+  const bool fits = flag.right() + size * float(count) <= nameLeft;
+  float scale = 1.0f;
+  if (!fits && size > 0.0f) scale = std::min(0.5f * flag.height, flag.width / float(count)) / size;
+  float x = fits ? flag.right() : flag.x;
+  for (int k = 0; k < count; ++k) {
+    UiSprite& star = Own(sprites->AddSprite("small-star.png"));
+    star.SetLocalScale({scale, scale});
+    MoveTopLeftTo(star, x, flag.bottom() - star.height());
+    x += star.width();
+    row.stars.push_back(&star);
+  }
+}
+
 void LeagueLayer::BuildTable() {
   UiCanvas& ui = canvas();
   const float s = float(ui.scaleFactor());
@@ -191,13 +213,7 @@ void LeagueLayer::BuildTable() {
     MoveTopLeftTo(*row.flag, g * s, middle - row.flag->height() / 2.0f);
     const UiRect flag = row.flag->screenRect();
     const int stars = member.isHuman ? humanStars : member.difficulty;
-    float starX = flag.right();
-    for (int k = 0; k < stars; ++k) {
-      UiSprite& star = Own(sprites->AddSprite("small-star.png"));
-      MoveTopLeftTo(star, starX, flag.bottom() - star.height());
-      starX += star.width();
-      row.stars.push_back(&star);
-    }
+    PlaceStars(row, stars, flag, l * s);
 
     row.name = &Text(*this, *futura14, member.name.value_or(""), l * s, middle, A::Left, V::Middle);
     const int rank = league.RankForMember(member);

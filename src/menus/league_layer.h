@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/toolkit/ui_object.h"
 #include "platform/toolkit/ui_text.h"
 #include "ui/layer_base.h"
 
@@ -79,6 +80,8 @@ class LeagueLayer : public LayerBase {
   // The flag at scale 0.5 centred on x, its top 0.85 of its height above y; the name under it.
   void CreateFlagAndName(int flag, const std::string& name, float y, float x, float wrapWidth);
   void OnButton();
+  // The member's stars by its flag (screen pixels), clear of the name that starts at nameLeft.
+  void PlaceStars(Row& row, int count, const UiRect& flag, float nameLeft);
 
   bool built_ = false;
 };

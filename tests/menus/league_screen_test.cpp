@@ -163,12 +163,19 @@ TEST(LeagueScreen, StarsForTheHumansRankAndTheComputersDifficulty) {
   const std::vector<RowSeen> table = Table(OpenLeague(scene));
   const std::vector<size_t> stars = {3, 0, 0, 0, 1, 1, 2, 2};  // You, the easy three, medium two, hard two
   for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(table[i].stars, stars[i]) << table[i].name;
-  // In a row from the flag's right edge, bottoms on the flag's bottom.
-  const LeagueLayer::Row& you = scene.menu()->leagueLayer->rows[0];
-  const UiRect flag = you.flag->screenRect();
-  EXPECT_NEAR(you.stars[0]->screenRect().x, flag.right(), kTolerance);
-  EXPECT_NEAR(you.stars[2]->screenRect().x, flag.right() + 2.0f * you.stars[0]->width(), kTolerance);
-  EXPECT_NEAR(you.stars[1]->screenRect().bottom(), flag.bottom(), kTolerance);
+  // In a row, bottoms on the flag's bottom, none over the name (the name column starts a few
+  // pixels after the flag: the stars then sit on the flag's lower half).
+  for (const LeagueLayer::Row& row : scene.menu()->leagueLayer->rows) {
+    const UiRect flag = row.flag->screenRect();
+    float x = row.stars.empty() ? 0.0f : row.stars[0]->screenRect().x;
+    for (const UiSprite* star : row.stars) {
+      const UiRect r = star->screenRect();
+      EXPECT_NEAR(r.x, x, kTolerance);
+      EXPECT_NEAR(r.bottom(), flag.bottom(), kTolerance);
+      EXPECT_LE(r.right(), row.name->screenRect().x + kTolerance) << row.name->text();
+      x = r.right();
+    }
+  }
 }
 
 TEST(LeagueScreen, AFinishedLeagueShowsThePlaceAndRestartEndsIt) {
