@@ -55,6 +55,13 @@ void TournamentSelectLayer::Init(UiToolkit& fontsIn, UiToolkit& spritesIn, UiToo
     tokens[size_t(k)] = &button;
 
     UiSprite& podium = Own(fontsIn.AddSprite("podium.png"));
+    // Podiums wider than a token and its gap would cover their neighbours' steps (on small
+    // screens the tokens shrink and the podiums do not): such a podium is narrowed to that pitch.
+    const float pitch = tw + 10.0f;
+    if (podium.width() > pitch) {
+      const float f = pitch / podium.width();
+      podium.SetLocalScale({f, f});
+    }
     MoveTopLeftTo(podium, button.screenRect().center().x - podium.width() / 2.0f, P);
     podiums[size_t(k)] = &podium;
 

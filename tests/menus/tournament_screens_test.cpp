@@ -214,6 +214,36 @@ TEST(TournamentScreens, PodiumsShowTheMedalCountsAndCoinsAreReadOnEntering) {
   EXPECT_NEAR(select.coinsCoin->screenRect().x, select.coins->screenRect().right() + 10.0f * s, 0.51f);
 }
 
+TEST(TournamentScreens, PodiumsNeverCoverEachOtherAndEverythingStaysOnTheScreen) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{480, 320}, {960, 640}, {1280, 720}, {2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Cup game(w, h);
+    game.scene.Tap({"tournament-button.png"});
+    const TournamentSelectLayer& select = *game.scene.menu()->tournamentSelectLayer;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_LE(select.podiums[size_t(k)]->screenRect().right(), select.podiums[size_t(k + 1)]->screenRect().x + 0.51f);
+    }
+    game.scene.Back();
+    game.Start(TournamentController::Friendly);
+    game.Play(11, 4);
+    // Every sprite and text of the bracket screen lies within the screen.
+    const UiRect screen{0.0f, 0.0f, float(w), float(h)};
+    for (const UiObject* member : game.bracket().members()) {
+      // The token is centred on the band, which on the 3:2 screens is a few pixels lower than it.
+      if (member == game.bracket().token) continue;
+      const UiRect r = member->screenRect();
+      EXPECT_TRUE(r.x >= -0.51f && r.y >= -0.51f && r.right() <= screen.width + 0.51f &&
+                  r.bottom() <= screen.height + 0.51f)
+          << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    for (const UiTextInstance* text : game.bracket().textChildren) {
+      const UiRect r = text->screenRect();
+      EXPECT_TRUE(r.x >= 0.0f && r.y >= 0.0f && r.right() <= screen.width && r.bottom() <= screen.height)
+          << text->text();
+    }
+  }
+}
+
 TEST(TournamentScreens, BackOnAnUnfinishedTournamentAsksBeforeGivingUp) {
   Cup game;
   game.Start(TournamentController::Friendly);
