@@ -18,5 +18,7 @@ CommandRun AddSimCommand(CLI::App& app);
 CommandRun AddSavesCommand(CLI::App& app);
 // `netcord adbundle check|pack`: ad bundles as the game reads them.
 CommandRun AddAdBundleCommand(CLI::App& app);
+// `netcord replay FILE [--json]`: a recorded match played again.
+CommandRun AddReplayCommand(CLI::App& app);
 
 }  // namespace netcord::app

@@ -25,6 +25,8 @@
 #include "platform/engine/random.h"
 #include "promo/ad_bundle.h"
 #include "promo/splash_screen.h"
+#include "replay/replay_library.h"
+#include "replay/replay_recorder.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
 #include "sim/tap_driver.h"
@@ -166,6 +168,9 @@ int RunGame(const GameOptions& options) {
     Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
     return 2;
   }
+  // Every match is recorded into the data directory's replays folder, the last ones kept.
+  ReplayRecorder recorder(engine);
+  recorder.onRecorded = [](ReplayRecord&& recording) { ReplayLibrary::Save(recording); };
   engine.LoadSceneNow(options.scene);
 
   std::unique_ptr<Autopilot> autopilot;
@@ -180,6 +185,7 @@ int RunGame(const GameOptions& options) {
     };
   }
   const int code = backend.Run(options.exitAfter, options.screenshot);
+  recorder.Finish();
   engine.SetAudioOutput(nullptr);
   return code;
 }

@@ -9,7 +9,9 @@ int main(int argc, char** argv) {
   netcord::app::CommandRun sim = netcord::app::AddSimCommand(app);
   netcord::app::CommandRun saves = netcord::app::AddSavesCommand(app);
   netcord::app::CommandRun adbundle = netcord::app::AddAdBundleCommand(app);
+  netcord::app::CommandRun replay = netcord::app::AddReplayCommand(app);
   CLI11_PARSE(app, argc, argv);
+  if (app.got_subcommand("replay")) return replay();
   if (app.got_subcommand("sim")) return sim();
   if (app.got_subcommand("saves")) return saves();
   if (app.got_subcommand("adbundle")) return adbundle();

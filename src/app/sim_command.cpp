@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/device/device_settings.h"
 #include "platform/device/files.h"
 #include "platform/engine/log.h"
+#include "replay/replay_library.h"
 #include "sim/match_simulation.h"
 #include "sim/menu_pilot.h"
 
@@ -25,6 +27,7 @@ struct SimArguments {
   std::string type = "friendly";
   std::string dataDir;
   bool throughMenus = false;
+  std::string recordDir;
 };
 
 }  // namespace
@@ -45,7 +48,12 @@ CommandRun AddSimCommand(CLI::App& app) {
                                                  "(default: a fresh temporary directory)");
   cmd->add_flag("--through-menus", args->throughMenus,
                 "League and tournament: start at the menu and reach every match by tapping the real screens");
+  cmd->add_option("--record", args->recordDir, "Write a recording of every game to this directory");
   return [args, difficulty] {
+    if (args->throughMenus && !args->recordDir.empty()) {
+      std::cerr << "sim: --record records games played directly, not --through-menus\n";
+      return 2;
+    }
     if (args->throughMenus && args->mode == "arcade") {
       std::cerr << "sim: --through-menus needs --mode league or --mode tournament\n";
       return 2;
@@ -90,12 +98,29 @@ CommandRun AddSimCommand(CLI::App& app) {
       return 1;
     }
     DeviceSettings::Apply({dataDir, true});
+    options.record = !args->recordDir.empty();
+    if (options.record && !Files::IsDirectory(args->recordDir) && !Files::CreateDirectories(args->recordDir)) {
+      std::cerr << "sim: cannot use recording directory " << args->recordDir << '\n';
+      return 1;
+    }
+    int failedRecordings = 0;
 
     SimSummary summary;
     const auto start = std::chrono::steady_clock::now();
     int index = 0;
+    int played = 0;
     auto report = [&](const SimGame& game) {
       AddToSummary(summary, game);
+      ++played;
+      if (game.recording) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/game-%04d.replay", played);
+        std::string why;
+        if (!ReplayLibrary::SaveTo(args->recordDir + name, *game.recording, &why)) {
+          std::cerr << "sim: the recording " << args->recordDir << name << " could not be written: " << why << '\n';
+          ++failedRecordings;
+        }
+      }
       if (args->json) {
         std::cout << SimGameJson(game) << '\n';
       } else {
@@ -131,6 +156,7 @@ CommandRun AddSimCommand(CLI::App& app) {
       std::cerr << "sim: " << failed << (failed == 1 ? " save" : " saves") << " of the career failed (see the errors above)\n";
       return 1;
     }
+    if (failedRecordings > 0) return 1;
     return summary.unfinished == 0 && !stuck ? 0 : 1;
   };
 }

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <optional>
+
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
@@ -10,6 +13,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/physics/physics_world.h"
+#include "replay/ball_path_hash.h"
+#include "replay/replay_recorder.h"
 #include "sim/autopilot.h"
 #include "ui/match_ui.h"
 
@@ -63,6 +68,12 @@ const char* DifficultyName(PlayerInventory::Item d) {
   }
 }
 
+std::string BallHashText(uint64_t hash) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 }  // namespace
 
 uint64_t SimSeed(uint64_t seed, uint64_t index) {
@@ -86,6 +97,13 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   backend.audio.recording = false;
   // Nobody looks at a headless ball: skip turning it for the eye (its flight is the same).
   engine.System<PhysicsWorld>().turnBodies = false;
+  const BallPathHash& ballPath = engine.System<BallPathHash>();
+  std::optional<ReplayRecorder> recorder;
+  std::shared_ptr<ReplayRecord> recording;
+  if (options.record) {
+    recorder.emplace(engine);
+    recorder->onRecorded = [&recording](ReplayRecord&& r) { recording = std::make_shared<ReplayRecord>(std::move(r)); };
+  }
   // The real match display runs too, drawing nothing: its timing and its events drive the match.
   RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddMatchUI) : MatchDisplayFactory());
   engine.LoadSceneNow("MatchScene");
@@ -116,6 +134,12 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   game.computerScore = match->score().player2Score;
   game.gameSeconds = engine.time() - start;
   game.reward = match->reward();
+  game.ballHash = ballPath.hash();
+  game.ballSteps = ballPath.steps();
+  if (recorder) {
+    recorder->Finish();
+    game.recording = std::move(recording);
+  }
   const PlayerSettings& profile = PlayerSettings::instance(engine);
   game.profileScore = profile.model.score;
   game.profileCoins = profile.model.coins;
@@ -153,7 +177,8 @@ std::string SimGameJson(const SimGame& game) {
                       {"points", points},
                       {"reward", {{"text", game.reward.text}, {"score", game.reward.score}, {"coins", game.reward.coins}}},
                       {"profile", {{"score", game.profileScore}, {"coins", game.profileCoins}}},
-                      {"next_scene", game.nextScene}};
+                      {"next_scene", game.nextScene},
+                      {"ball_hash", BallHashText(game.ballHash)}};
   if (!game.screens.empty()) j["screens"] = game.screens;
   return j.dump();
 }

@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "match/match_controller.h"
 #include "match/player_inventory.h"
+#include "persistence/replay_record.h"
 
 namespace netcord {
 
@@ -29,6 +31,8 @@ struct SimOptions {
   double maxGameSeconds = 3600.0;
   // The match display the window shows (built, never drawn); false: the timing-only stand-in.
   bool realDisplay = true;
+  // Keep each game's recording in SimGame::recording.
+  bool record = false;
 };
 
 struct SimPoint {
@@ -53,6 +57,9 @@ struct SimGame {
   std::string nextScene;
   // The screens passed through on the way to this match and in it (runs through the menus).
   std::vector<std::string> screens;
+  uint64_t ballHash = 0;  // BallPathHash of the whole game
+  long ballSteps = 0;
+  std::shared_ptr<ReplayRecord> recording;  // when SimOptions::record
   // Only a finished game has a winner.
   bool humanWon() const { return finished && humanScore > computerScore; }
 };

@@ -84,6 +84,7 @@ void Engine::DoLoadScene(const std::string& name) {
     if (!object->persistent_) MarkDestroyed(*object);
   }
   FreeDestroyed();
+  if (tap_) tap_->OnSceneLoad(name);
   sceneName_ = name;
   ++sceneLoads_;
   Log::Info("Loading scene {}", name);
@@ -95,6 +96,7 @@ void Engine::DoLoadScene(const std::string& name) {
 void Engine::Quit() { quitRequested_ = true; }
 
 void Engine::ApplicationPause(bool paused) {
+  if (tap_) tap_->OnApplicationPause(paused);
   const size_t count = objects_.size();
   for (size_t i = 0; i < count; ++i) {
     GameObject& object = *objects_[i];
@@ -138,6 +140,7 @@ void Engine::StartPending() {
 }
 
 void Engine::Frame(float realSeconds) {
+  if (tap_) tap_->OnFrame(realSeconds, input_, screen_);
   inFrame_ = true;
   StartPending();
   const int steps = clock_.BeginFrame(realSeconds);

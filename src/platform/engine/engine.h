@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/engine/audio.h"
+#include "platform/engine/frame_tap.h"
 #include "platform/engine/game_clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
@@ -104,6 +105,8 @@ class Engine {
   const Screen& screen() const { return screen_; }
   AudioOutput& audio() { return *audio_; }
   void SetAudioOutput(AudioOutput* output);
+  // The one listener to the engine's outside inputs (a recording), or nullptr.
+  void SetFrameTap(FrameTap* tap) { tap_ = tap; }
 
   // The engine's system of type T (the physics world, say), created on first use and kept
   // until the engine ends. Systems are stepped in creation order.
@@ -158,6 +161,7 @@ class Engine {
   Screen screen_;
   SilentAudio silence_;
   AudioOutput* audio_ = &silence_;
+  FrameTap* tap_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 };
 

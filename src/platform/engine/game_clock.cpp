@@ -32,4 +32,19 @@ float GameClock::interpolation() const {
   return static_cast<float>(std::clamp(accumulator_ / kFixedDeltaTime, 0.0, 1.0));
 }
 
+GameClock::State GameClock::Snapshot() const {
+  return {time_, fixedTime_, realTime_, accumulator_, frameCount_, fixedStepCount_, timeScale};
+}
+
+void GameClock::Restore(const State& state) {
+  time_ = state.time;
+  fixedTime_ = state.fixedTime;
+  realTime_ = state.realTime;
+  accumulator_ = state.accumulator;
+  frameCount_ = state.frameCount;
+  fixedStepCount_ = state.fixedStepCount;
+  timeScale = state.timeScale;
+  inFixedStep_ = false;
+}
+
 }  // namespace netcord

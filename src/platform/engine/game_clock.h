@@ -36,6 +36,20 @@ class GameClock {
   // the renderer blends the last two physics states with it.
   float interpolation() const;
 
+  // Everything the clock carries from frame to frame: restored between frames, the clock
+  // cuts the same fixed steps from the same frames again.
+  struct State {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double realTime = 0.0;
+    double accumulator = 0.0;
+    long frameCount = 0;
+    long fixedStepCount = 0;
+    float timeScale = 1.0f;
+  };
+  State Snapshot() const;
+  void Restore(const State& state);
+
  private:
   double time_ = 0.0;
   double fixedTime_ = 0.0;

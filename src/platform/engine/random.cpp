@@ -50,6 +50,14 @@ void Random::Reseed() { Generator().Seed(EntropySeed(), 54); }
 
 uint32_t Random::NextU32() { return Generator().Next(); }
 
+Random::State Random::GetState() { return {Generator().state, Generator().inc}; }
+
+void Random::SetState(State state) {
+  Generator().state = state.state;
+  // The increment of a PCG stream is odd; an even one would be a broken state.
+  Generator().inc = state.inc | 1u;
+}
+
 float Random::Value() {
   // 24 bits over (2^24 - 1) reaches both 0 and 1 exactly.
   constexpr float kScale = 1.0f / 16777215.0f;

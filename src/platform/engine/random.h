@@ -21,6 +21,14 @@ class Random {
   static float Value();
 
   static uint32_t NextU32();
+
+  // The generator's whole state: set back, it gives the same draws again.
+  struct State {
+    uint64_t state = 0;
+    uint64_t inc = 0;
+  };
+  static State GetState();
+  static void SetState(State state);
 };
 
 }  // namespace netcord

@@ -272,6 +272,7 @@ void SdlBackend::RunFrame(bool capture) {
   float real = static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency()));
   lastCounter_ = now;
   if (fixedFrameSeconds > 0.0f) real = fixedFrameSeconds;
+  if (frameLength) real = frameLength(real);
 
   auto t0 = std::chrono::steady_clock::now();
   try {

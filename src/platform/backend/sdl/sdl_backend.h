@@ -86,6 +86,9 @@ class SdlBackend {
   // When > 0 every frame advances the game by this many real seconds, whatever the wall
   // clock says (repeatable tests and benchmarks).
   float fixedFrameSeconds = 0.0f;
+  // When set, called after the input script with the frame's measured real seconds; returns the
+  // seconds the game advances instead (a recording played back gives its own frames' lengths).
+  std::function<float(float measured)> frameLength;
 
   const FrameStats& stats() const { return stats_; }
   int drawableWidth() const { return drawableWidth_; }

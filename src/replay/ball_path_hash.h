@@ -1,0 +1,30 @@
+#pragma once
+// A fingerprint of the ball's flight: the bit patterns of its position after every fixed step,
+// hashed (FNV-1a). Two runs of a match with the same hash moved the ball through the same
+// points at the same steps. Create it after the physics world so that it steps after it.
+
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+
+namespace netcord {
+
+class BallPathHash : public EngineSystem {
+ public:
+  explicit BallPathHash(Engine& engine) : engine_(engine) {}
+
+  void FixedStep(float dt) override;
+  void ObjectDestroyed(GameObject& object) override;
+
+  uint64_t hash() const { return hash_; }
+  long steps() const { return steps_; }  // fixed steps with a ball in the scene
+
+ private:
+  Engine& engine_;
+  GameObject* ball_ = nullptr;
+  long sceneLoad_ = -1;
+  uint64_t hash_ = 0xcbf29ce484222325ULL;
+  long steps_ = 0;
+};
+
+}  // namespace netcord
