@@ -5,7 +5,9 @@
 // A playback never touches the player's career: it runs in a scratch data directory, with the
 // two profile flags the match read (first-match hint, rating prompt) set as they were.
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -28,21 +30,27 @@ namespace netcord::app {
 namespace {
 
 struct ReplayArguments {
-  std::string file;
+  std::vector<std::string> files;
   bool json = false;
+  double exitAfter = -1.0;
+  std::string screenshot;
 };
 
-int PlayHeadless(const ReplayRecord& record) {
+// One JSON line per recording, then the summary; wall seconds count the playing only.
+int PlayHeadless(const std::vector<ReplayRecord>& records) {
   SimSummary summary;
-  const auto start = std::chrono::steady_clock::now();
-  const SimGame game = ReplaySimGame(record);
-  summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  AddToSummary(summary, game);
-  std::cout << SimGameJson(game) << '\n' << SimSummaryJson(summary) << '\n';
+  for (const ReplayRecord& record : records) {
+    const auto start = std::chrono::steady_clock::now();
+    const SimGame game = ReplaySimGame(record);
+    summary.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    AddToSummary(summary, game);
+    std::cout << SimGameJson(game) << '\n';
+  }
+  std::cout << SimSummaryJson(summary) << '\n';
   return 0;
 }
 
-int PlayInWindow(const ReplayRecord& record) {
+int PlayInWindow(const ReplayRecord& record, const ReplayArguments& args) {
   Engine engine;
   RegisterGameScenes(engine);
   SdlBackend backend(engine);
@@ -52,23 +60,33 @@ int PlayInWindow(const ReplayRecord& record) {
   window.title = "Netcord replay";
   if (!backend.Open(window)) {
     Log::Warning("No display: the recording is played headless instead");
-    return PlayHeadless(record);
+    return PlayHeadless({record});
   }
   OpenAlAudio audio(SoundDirectory::Default());
   engine.SetAudioOutput(&audio);
   ReplayPlayback playback(engine, record);
   playback.Begin();
   float seconds = 0.0f;
+  double played = 0.0;  // real seconds of the recording played so far
   // The recording stands in for the finger and the keys, and its frames for the clock.
-  backend.script = [&playback, &seconds](Engine&, Input& input) {
+  backend.script = [&playback, &seconds, &played](Engine&, Input& input) {
     input.BeginFrame();
     seconds = playback.ApplyFrame(input);
+    played += seconds;
   };
   backend.frameLength = [&seconds](float) { return seconds; };
-  backend.beforeFrame = [&playback, &engine] {
+  // A display slower than the recording's would show it in slow motion: the frames it cannot
+  // draw are played undrawn, so the match keeps to the recording's own time.
+  const auto start = std::chrono::steady_clock::now();
+  backend.beforeFrame = [&] {
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    while (!playback.done() && played + playback.nextSeconds() < elapsed) {
+      played += playback.nextSeconds();
+      playback.Step();
+    }
     if (playback.done()) engine.Quit();
   };
-  const int code = backend.Run();
+  const int code = backend.Run(args.exitAfter, args.screenshot);
   engine.SetAudioOutput(nullptr);
   return code;
 }
@@ -78,23 +96,34 @@ int PlayInWindow(const ReplayRecord& record) {
 CommandRun AddReplayCommand(CLI::App& app) {
   auto args = std::make_shared<ReplayArguments>();
   CLI::App* cmd = app.add_subcommand("replay", "Play a recorded match again");
-  cmd->add_option("file", args->file, "The recording (a .replay file)")->required();
+  cmd->add_option("files", args->files, "The recording (a .replay file); with --json, any number of them")->required();
   cmd->add_flag("--json", args->json, "Play it headless and print it as `netcord sim --json` does");
+  cmd->add_option("--exit-after", args->exitAfter, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--screenshot", args->screenshot, "Write the last frame to this PNG file");
   return [args] {
     if (args->json) Log::SetLevel(spdlog::level::warn);
     std::string error;
-    const std::optional<ReplayRecord> record = ReplayLibrary::Load(args->file, &error);
-    if (!record) {
-      std::cerr << error << '\n';
-      return 1;
+    if (!args->json && args->files.size() != 1) {
+      std::cerr << "replay: the window plays one recording at a time\n";
+      return 2;
     }
+    std::vector<ReplayRecord> records;
+    for (const std::string& file : args->files) {
+      std::optional<ReplayRecord> record = ReplayLibrary::Load(file, &error);
+      if (!record) {
+        std::cerr << error << '\n';
+        return 1;
+      }
+      records.push_back(std::move(*record));
+    }
+    const bool rateOffered = std::any_of(records.begin(), records.end(), [](const ReplayRecord& r) { return r.rateOffered; });
     const std::string scratch = Files::MakeTemporaryDirectory("netcord-replay", &error);
     if (scratch.empty()) {
       std::cerr << "replay: cannot make a scratch data directory: " << error << '\n';
       return 1;
     }
-    DeviceSettings::Apply({scratch, !record->rateOffered});
-    return args->json ? PlayHeadless(*record) : PlayInWindow(*record);
+    DeviceSettings::Apply({scratch, !rateOffered});
+    return args->json ? PlayHeadless(records) : PlayInWindow(records.front(), *args);
   };
 }
 

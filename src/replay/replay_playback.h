@@ -27,6 +27,8 @@ class ReplayPlayback {
   bool done() const { return next_ >= record_.frames.size(); }
   size_t frame() const { return next_; }
   size_t frameCount() const { return record_.frames.size(); }
+  // The real length of the next frame (0 when done).
+  float nextSeconds() const { return done() ? 0.0f : record_.frames[next_].seconds; }
 
   // Sets the next recorded frame's input (after the backend's Input::BeginFrame) and the
   // device events before it; returns the frame's real length in seconds.

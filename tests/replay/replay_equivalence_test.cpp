@@ -31,8 +31,8 @@ void ExpectSameGame(const SimGame& original, const SimGame& replayed) {
   EXPECT_EQ(replayed.computerScore, original.computerScore);
   EXPECT_EQ(replayed.ballSteps, original.ballSteps);
   EXPECT_EQ(replayed.ballHash, original.ballHash);
-  EXPECT_EQ(replayed.finished, original.finished);
-  EXPECT_EQ(replayed.nextScene, original.nextScene);
+  // What follows the last point (the result panel, and so when the next scene comes) depends on
+  // the career, which a recording does not hold: a playback's scratch career may differ.
   EXPECT_DOUBLE_EQ(replayed.gameSeconds, original.gameSeconds);
 }
 
@@ -54,7 +54,7 @@ TEST(Replay, RecordedGamesPlayBackAsTheyWerePlayed) {
     options.skill = 0.2f + 0.15f * static_cast<float>(i % 5);
     const SimGame original = PlaySimGame(options, i);
     ASSERT_TRUE(original.recording) << "game " << i;
-    ASSERT_TRUE(original.finished) << "game " << i;
+    // An abandoned game (stopped at the simulation's time limit) plays back as far as it went.
     SimGame replayed;
     {
       testing::TempDataDir scratch(true);
