@@ -123,7 +123,9 @@ CommandRun AddReplayCommand(CLI::App& app) {
       return 1;
     }
     DeviceSettings::Apply({scratch, !rateOffered});
-    return args->json ? PlayHeadless(records) : PlayInWindow(records.front(), *args);
+    const int code = args->json ? PlayHeadless(records) : PlayInWindow(records.front(), *args);
+    if (!Files::RemoveAll(scratch, &error)) std::cerr << "replay: cannot remove " << scratch << ": " << error << '\n';
+    return code;
   };
 }
 

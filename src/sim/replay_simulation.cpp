@@ -36,9 +36,11 @@ SimGame ReplaySimGame(const ReplayRecord& record) {
     game.humanScore = p.score.player1Score;
     game.computerScore = p.score.player2Score;
   });
+  // Finished: the game was won and its closing message ran. The result panel that may follow
+  // depends on the career, so the next scene need not come within the recorded frames.
+  match->onGameWon.Subscribe([&game] { game.finished = true; });
   match->onLoadNextLevel.Subscribe([&game, match](const std::string& scene) {
     game.nextScene = scene;
-    game.finished = match->gameComplete();
     game.reward = match->reward();
   });
   const double start = engine.time();
