@@ -17,8 +17,9 @@ class TqNotificationCenter : public BehaviourSingleton<TqNotificationCenter> {
   // Logs the message and calls every handler with it, in subscription order. Main thread only.
   void Broadcast(const std::string& message);
 
-  // For callers on another thread (the Android side): queued, and broadcast on the main thread
-  // during the next frame of whichever engine holds the centre.
+  // For callers on another thread (the Android side, whose native Broadcast lands here too):
+  // queued in HostMessages, and broadcast on the main thread during the next frame of whichever
+  // engine holds the centre.
   static void Post(std::string message);
 
   void Update() override;
