@@ -14,6 +14,7 @@
 #include "platform/device/install_id_store.h"
 #include "platform/device/network_state.h"
 #include "platform/device/ticks.h"
+#include "platform/device/utf16.h"
 
 namespace netcord {
 namespace {
@@ -230,6 +231,32 @@ TEST(DesktopBridge, AnswersTheSupportMenuLikeADeviceWithoutAStore) {
   EXPECT_FALSE(bridge.CallBool(menu, "isAppInstalled", {std::string("com.example")}));
   EXPECT_TRUE(bridge.CallBool(menu, "isWifiConnected", {}));
   EXPECT_EQ(bridge.CallBool(menu, "isNetworkConnected", {}), NetworkState::IsConnected());
+}
+
+TEST(Utf16, TextForJavaKeepsEveryCharacterAndReplacesBrokenBytes) {
+  struct Case {
+    const char* what;
+    std::string utf8;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"ASCII and U+0000", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+      {"two and three bytes", "Zoë 日本", u"Zoë 日本"},
+      {"past the BMP", "🏓", u"\xD83C\xDFD3"},
+      {"stray continuation byte", "a\x80" "b", u"a\xFFFD" u"b"},
+      {"cut short at the end", "a\xE6\x97", u"a\xFFFD"},
+      {"cut short by ASCII", "\xE6\x97" "z", u"\xFFFD" u"z"},
+      {"overlong slash", "\xC0\xAF", u"\xFFFD"},
+      {"a surrogate written as UTF-8", "\xED\xA0\x80", u"\xFFFD"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", u"\xFFFD"},
+      {"impossible lead byte", "\xFF", u"\xFFFD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.what;
+  // Back from Java: pairs join, a lone half of a pair does not.
+  EXPECT_EQ(Utf16ToUtf8(u"Zoë 日本 \xD83C\xDFD3"), "Zoë 日本 🏓");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(u"x\0y", 3)), std::string("x\0y", 3));
+  EXPECT_EQ(Utf16ToUtf8(u"\xD83C" u"z"), "\xEF\xBF\xBD" "z");
+  EXPECT_EQ(Utf16ToUtf8(u"\xDFD3"), "\xEF\xBF\xBD");
 }
 
 }  // namespace
