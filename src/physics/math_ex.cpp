@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/same_math.h"
+
 namespace netcord {
 
 glm::vec3 MathEx::UnitVector(const glm::vec3& v) {
@@ -23,7 +25,7 @@ glm::vec3 MathEx::Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
   const glm::vec3 dirB = b / lengthB;
   const float length = lengthA + (lengthB - lengthA) * t;
   const float cosAngle = std::clamp(glm::dot(dirA, dirB), -1.0f, 1.0f);
-  const float angle = std::acos(cosAngle);
+  const float angle = SameMath::Acos(cosAngle);
   const float sinAngle = std::sin(angle);
 
   glm::vec3 dir;

@@ -1,5 +1,5 @@
 # `netcord saves` reports each record file and touches none of them.
-#   cmake -DNETCORD=<netcord binary> -DCORPUS=<fuzz corpus folder> -DWORK=<scratch folder> -P saves_command_check.cmake
+#   cmake [-DEMULATOR=<runner of a cross build>] -DNETCORD=<netcord binary> -DCORPUS=<fuzz corpus folder> -DWORK=<scratch folder> -P saves_command_check.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY_FILE "${CORPUS}/player_model/example" "${WORK}/player.bytes")
@@ -8,7 +8,7 @@ file(WRITE "${WORK}/league.bytes" "not a league")
 file(GLOB before RELATIVE "${WORK}" "${WORK}/*")
 file(SHA256 "${WORK}/league.bytes" leagueBefore)
 
-execute_process(COMMAND "${NETCORD}" saves --data-dir "${WORK}" --json
+execute_process(COMMAND ${EMULATOR} "${NETCORD}" saves --data-dir "${WORK}" --json
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "netcord saves exited with ${rc}")

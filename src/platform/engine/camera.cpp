@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/same_math.h"
 
 namespace netcord {
 
@@ -20,7 +21,7 @@ glm::mat4 Camera::viewMatrix() const {
 glm::mat4 Camera::projectionMatrix() const {
   // Camera space is left-handed (+z into the screen); clip space wants -z in front, so the
   // usual perspective matrix is applied to (x, y, -z).
-  float f = 1.0f / std::tan(glm::radians(fieldOfView) * 0.5f);
+  float f = 1.0f / SameMath::Tan(glm::radians(fieldOfView) * 0.5f);
   float n = nearClip, fa = farClip;
   glm::mat4 p(0.0f);
   p[0][0] = f / aspect();
@@ -37,7 +38,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
   float h = static_cast<float>(s.height > 0 ? s.height : 1);
   float ndcX = screenPoint.x / w * 2.0f - 1.0f;
   float ndcY = 1.0f - screenPoint.y / h * 2.0f;
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = SameMath::Tan(glm::radians(fieldOfView) * 0.5f);
   glm::vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
   glm::vec3 dir = glm::normalize(transform().rotation() * local);
   return {transform().position() + dir * nearClip, dir};
@@ -46,7 +47,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   glm::vec3 local = glm::vec3(viewMatrix() * glm::vec4(world, 1.0f));
   const Screen& s = engine().screen();
-  float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = SameMath::Tan(glm::radians(fieldOfView) * 0.5f);
   if (local.z <= 1e-6f) return {0.0f, 0.0f, local.z};
   float ndcX = local.x / (local.z * tanHalf * aspect());
   float ndcY = local.y / (local.z * tanHalf);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/same_math.h"
+
 namespace netcord {
 
 namespace {
@@ -34,14 +36,14 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
   glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
   // glm is column-major: m[col][row].
   float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  float x = SameMath::Asin(sinX);
   float y, z;
   if (std::abs(sinX) < 0.99999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    y = SameMath::Atan2(m[2][0], m[2][2]);
+    z = SameMath::Atan2(m[0][1], m[1][1]);
   } else {
     // Looking straight up or down: roll and yaw share one axis, put it all in yaw.
-    y = std::atan2(-m[0][2], m[0][0]);
+    y = SameMath::Atan2(-m[0][2], m[0][0]);
     z = 0.0f;
   }
   glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
