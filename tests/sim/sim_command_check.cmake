@@ -6,7 +6,7 @@ file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/tmp")
 
 function(run_sim out err rc)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${WORK}/tmp" "${NETCORD}" sim ${ARGN}
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "TMPDIR=${WORK}/tmp" ${EMULATOR} "${NETCORD}" sim ${ARGN}
     OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE code)
   set(${out} "${stdout}" PARENT_SCOPE)
   set(${err} "${stderr}" PARENT_SCOPE)
