@@ -63,7 +63,9 @@ TEST(MenuPilot, ALeagueThroughTheMenusPlaysTheDirectRunsGamesAndRestartsWhenOver
     SCOPED_TRACE("game " + std::to_string(i));
     const SimGame direct = PlaySimGame(options, i);
     ExpectSameGame(viaMenus[size_t(i)], direct);
-    if (i == 6) EXPECT_EQ(*LeagueController::instance().model.participants, finalTable);
+    if (i == 6) {
+      EXPECT_EQ(*LeagueController::instance().model.participants, finalTable);
+    }
   }
 }
 
