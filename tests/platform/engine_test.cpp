@@ -280,7 +280,7 @@ TEST(Renderer, BoundsFollowTheTransform) {
 
 TEST(Camera, ScreenPointRayAndProjectionAgree) {
   Engine engine;
-  engine.screen() = {800, 600, 96};
+  engine.screen() = {800, 600, 96, std::nullopt};
   GameObject& o = engine.CreateObject("Main Camera");
   auto& cam = o.AddComponent<Camera>();
   o.transform().SetPosition({0, 10, -20});

@@ -53,10 +53,13 @@ inline std::unique_ptr<BitmapFont> MakeMonoFont(const std::string& name = "mono"
   return BitmapFont::Parse(name, text).font;
 }
 
-// A canvas on a 480 x 320 screen at scale 1 with "Test-Atlas" (and its font page) ready.
+// A canvas on a 480 x 320 screen at scale 1 with "Test-Atlas" (and its font page) ready. The
+// screen is a plain rectangle (a device that reports no insets), so anchors measure from its
+// very edges.
 inline UiCanvas& PrepareCanvas(Engine& engine, int width = 480, int height = 320, int scale = 1) {
   engine.screen().width = width;
   engine.screen().height = height;
+  engine.screen().deviceInsets = ScreenInsets{};
   UiCanvas& canvas = engine.System<UiCanvas>();
   canvas.SetScaleFactor(scale);
   canvas.AddToolkit(MakeAtlas("Test-Atlas", {{"box.png", 100, 50},

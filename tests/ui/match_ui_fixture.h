@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "match/match_controller.h"
@@ -41,11 +42,16 @@ class RateConfig {
 
 class MatchUiScene {
  public:
-  // `scale` is the UI scale factor the screen's size gives: 480 x 320 times it.
+  // `scale` is the UI scale factor the screen's size gives: 480 x 320 times it, on a device that
+  // reports no insets, so the display's places are measured from the screen's very edges.
   explicit MatchUiScene(MatchController::GameMode mode = MatchController::GameModeArcade, int scale = 1)
+      : MatchUiScene(mode, ScreenInsets{}, 480 * scale, 320 * scale) {}
+  // Any screen; without insets given, the fixed safe margins apply.
+  MatchUiScene(MatchController::GameMode mode, std::optional<ScreenInsets> insets, int width, int height)
       : backend(engine) {
-    engine.screen().width = 480 * scale;
-    engine.screen().height = 320 * scale;
+    engine.screen().width = width;
+    engine.screen().height = height;
+    engine.screen().deviceInsets = insets;
     MatchController::SetInitParameters({1, 2, PlayerInventory::EasyModeItem, mode});
     engine.RegisterScene("Display", [this](Engine& e) {
       ui = &e.CreateObject("Match").AddComponent<MatchUI>();

@@ -18,6 +18,7 @@ struct Screen {
   explicit Screen(int width = 480, int height = 320) {
     engine.screen().width = width;
     engine.screen().height = height;
+    engine.screen().deviceInsets = ScreenInsets{};
   }
   UiCanvas& canvas() { return engine.System<UiCanvas>(); }
   UiToolkit& atlas(const char* name) { return canvas().Toolkit(name); }

@@ -16,6 +16,7 @@ class UiLayers : public ::testing::Test {
   UiLayers() : backend(engine) {
     engine.screen().width = 480;
     engine.screen().height = 320;
+    engine.screen().deviceInsets = ScreenInsets{};
     backend.script = [this](Engine&, Input& input) { input.SetPointer(finger, fingerDown); };
   }
   UiCanvas& canvas() { return engine.System<UiCanvas>(); }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/screen_shape.h"
 
 namespace netcord {
 
@@ -40,10 +42,14 @@ class EngineSystem {
 
 using SceneBuilder = std::function<void(Engine&)>;
 
+// The screen the game is laid out on: in a window, the landscape part the game is drawn in
+// (see ScreenShape).
 struct Screen {
   int width = 1280;   // screen pixels
   int height = 720;
   float dpi = 96.0f;
+  // The device's safe insets (notches, rounded corners), when the platform reports them.
+  std::optional<ScreenInsets> deviceInsets;
 };
 
 class Engine {

@@ -22,13 +22,29 @@ void UiButton::SetFrames(const AtlasFrame* normal, const AtlasFrame* highlighted
   SetFrame(highlighted_ ? highlightedFrame_ : normalFrame_);
 }
 
-bool UiButton::HitTest(glm::vec2 screenPoint) const {
+UiRect UiButton::TouchRect() const {
   UiRect r = screenRect();
+  if (r.width <= 0.0f || r.height <= 0.0f) return r;
   const float m = touchMargin * float(canvas().scaleFactor());
   r.x -= m;
   r.y -= m;
   r.width += 2.0f * m;
   r.height += 2.0f * m;
+  // A fingertip is about as wide whatever the art: small buttons take touches around them.
+  const float least = canvas().MinTouchPixels();
+  if (r.width < least) {
+    r.x -= (least - r.width) * 0.5f;
+    r.width = least;
+  }
+  if (r.height < least) {
+    r.y -= (least - r.height) * 0.5f;
+    r.height = least;
+  }
+  return r;
+}
+
+bool UiButton::HitTest(glm::vec2 screenPoint) const {
+  const UiRect r = TouchRect();
   return r.width > 0.0f && r.height > 0.0f && r.Contains(screenPoint);
 }
 

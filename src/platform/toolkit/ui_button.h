@@ -39,6 +39,9 @@ class UiButton : public UiSprite {
   const AtlasFrame* highlightedFrame() const { return highlightedFrame_; }
   void SetFrames(const AtlasFrame* normal, const AtlasFrame* highlighted);
 
+  // The rectangle that takes touches (screen pixels, y down): the drawn one with touchMargin
+  // around it, grown about its centre to at least the canvas's MinTouchPixels each way.
+  UiRect TouchRect() const;
   // Whether a screen point (y down) touches the button.
   bool HitTest(glm::vec2 screenPoint) const;
   bool acceptsTouches() const { return !disabled && !hidden(); }

@@ -9,6 +9,7 @@
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/ui_animation.h"
 #include "platform/toolkit/ui_button.h"
+#include "platform/toolkit/ui_container.h"
 #include "platform/toolkit/ui_object.h"
 
 #ifndef NETCORD_UI_ASSET_DIR
@@ -37,7 +38,11 @@ bool BoxesOverlap(glm::vec2 amin, glm::vec2 amax, glm::vec2 bmin, glm::vec2 bmax
 
 }  // namespace
 
-UiCanvas::UiCanvas(Engine& engine) : engine_(engine), assetDirectory_(DefaultAssetDirectory()) {
+UiCanvas::UiCanvas(Engine& engine)
+    : engine_(engine),
+      assetDirectory_(DefaultAssetDirectory()),
+      laidOutWidth_(engine.screen().width),
+      laidOutHeight_(engine.screen().height) {
   GameObject& driver = engine_.CreateObject("UiCanvas");
   engine_.DontDestroyOnLoad(driver);
   driver.AddComponent<UiCanvasDriver>(*this);
@@ -142,9 +147,18 @@ const BitmapFont& UiCanvas::AddFont(std::unique_ptr<BitmapFont> font) {
 void UiCanvas::Register(UiObject& object) {
   ++objectCount_;
   object.serial_ = nextSerial_++;
+  object.objectIndex_ = objects_.size();
+  objects_.push_back(&object);
 }
 
 void UiCanvas::Unregister(UiObject& object) {
+  if (object.objectIndex_ != SIZE_MAX) {
+    const size_t index = object.objectIndex_;
+    objects_[index] = objects_.back();
+    objects_[index]->objectIndex_ = index;
+    objects_.pop_back();
+    object.objectIndex_ = SIZE_MAX;
+  }
   if (object.drawIndex_ != SIZE_MAX) {
     const size_t index = object.drawIndex_;
     drawables_[index] = drawables_.back();
@@ -251,9 +265,53 @@ void UiCanvas::AdvanceAnimations(float gameSeconds) {
   }
 }
 
+// --- screen and layout
+
+ScreenInsets UiCanvas::safeInsets() const {
+  const Screen& screen = engine_.screen();
+  return ScreenShape::SafeInsets(screen.width, screen.height, screen.deviceInsets);
+}
+
+UiRect UiCanvas::safeRect() const {
+  const ScreenInsets in = safeInsets();
+  return {in.left, in.top, std::max(screenWidth() - in.left - in.right, 0.0f),
+          std::max(screenHeight() - in.top - in.bottom, 0.0f)};
+}
+
+UiRect UiCanvas::ScreenFrame(UiFrame frame) const {
+  if (frame == UiFrame::Safe) return safeRect();
+  return {0.0f, 0.0f, screenWidth(), screenHeight()};
+}
+
+float UiCanvas::MinTouchPixels() const { return ScreenShape::MinTouchPixels(engine_.screen().dpi); }
+
+void UiCanvas::Relayout() {
+  laidOutWidth_ = engine_.screen().width;
+  laidOutHeight_ = engine_.screen().height;
+  // Roots in creation order, so that objects placed against others see them placed first.
+  std::vector<UiObject*> roots;
+  for (UiObject* o : objects_) {
+    if (!o->parent()) roots.push_back(o);
+  }
+  std::sort(roots.begin(), roots.end(), [](const UiObject* a, const UiObject* b) { return a->serial() < b->serial(); });
+  for (UiObject* root : roots) RelayoutTree(*root);
+  onLayout.Raise();
+}
+
+void UiCanvas::RelayoutTree(UiObject& object) {
+  auto* container = dynamic_cast<UiContainer*>(&object);
+  if (container && container->fillsScreen()) container->SetSize(screenWidth(), screenHeight());
+  object.RefreshPosition();
+  // A copy: a layer's own layout may add or move children.
+  const std::vector<UiObject*> children = object.children();
+  for (UiObject* child : children) RelayoutTree(*child);
+  if (container) container->LayoutChildren();
+}
+
 // --- touches
 
 void UiCanvas::Update(const Input& input, float gameSeconds) {
+  if (engine_.screen().width != laidOutWidth_ || engine_.screen().height != laidOutHeight_) Relayout();
   if (!input.touches.empty()) {
     for (const Touch& touch : input.touches) DispatchTouch(touch.fingerId, touch.phase, touch.position);
   } else {
@@ -268,10 +326,34 @@ void UiCanvas::Update(const Input& input, float gameSeconds) {
 }
 
 UiButton* UiCanvas::ButtonAt(glm::vec2 screenPoint) const {
+  // A button drawn under the finger wins over one whose touch area only reaches it; among
+  // those, the nearest wins, so two small neighbours split the room between them.
   UiButton* best = nullptr;
+  bool bestDrawn = false;
+  float bestDistance = 0.0f;
   for (UiButton* b : buttons_) {
     if (!b->acceptsTouches() || !b->HitTest(screenPoint)) continue;
-    if (!best || b->depth() < best->depth() || (b->depth() == best->depth() && b->serial() > best->serial())) best = b;
+    const UiRect drawn = b->screenRect();
+    const bool onArt = drawn.Contains(screenPoint);
+    const glm::vec2 d = screenPoint - drawn.center();
+    const float distance = d.x * d.x + d.y * d.y;
+    bool better;
+    if (!best) {
+      better = true;
+    } else if (onArt != bestDrawn) {
+      better = onArt;
+    } else if (b->depth() != best->depth()) {
+      better = b->depth() < best->depth();
+    } else if (onArt) {
+      better = b->serial() > best->serial();
+    } else {
+      better = distance < bestDistance;
+    }
+    if (better) {
+      best = b;
+      bestDrawn = onArt;
+      bestDistance = distance;
+    }
   }
   return best;
 }

@@ -8,8 +8,14 @@
 // for. Atlases and fonts are read at that scale (their @2x and @4x variants), so sprites are
 // drawn at their native resolution. The factor is fixed when the first atlas or font is read.
 //
-// Each frame (from a component on a persistent object "UiCanvas", in the frame's Update):
-// touches go to buttons, then playing animations advance by the frame's game time.
+// Each frame (from a component on a persistent object "UiCanvas", in the frame's Update): when
+// the screen changed size since the last layout, everything is laid out again (Relayout);
+// then touches go to buttons, then playing animations advance by the frame's game time.
+//
+// Safe area: anchored placement measures from the screen inside its safe insets (ScreenShape:
+// the device's insets, else a fixed margin), so touch targets and text stay clear of notches
+// and rounded corners. Buttons take touches over at least MinTouchPixels() square, however
+// small their art.
 // The renderer then calls BuildDrawList(width, height) and draws its batches over the 3D scene.
 //
 // Assets come from one directory: SetAssetDirectory, else the environment variable
@@ -24,6 +30,8 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/event.h"
+#include "platform/toolkit/ui_object.h"
 #include "platform/toolkit/texture_atlas.h"
 #include "platform/toolkit/ui_draw_list.h"
 #include "platform/toolkit/ui_quad.h"
@@ -34,7 +42,6 @@ namespace netcord {
 class BitmapFont;
 class UiAnimation;
 class UiButton;
-class UiObject;
 using UiAnimationId = uint64_t;
 
 class UiCanvas : public EngineSystem {
@@ -55,6 +62,21 @@ class UiCanvas : public EngineSystem {
   void SetScaleFactor(int factor);
   float screenWidth() const { return float(engine_.screen().width); }
   float screenHeight() const { return float(engine_.screen().height); }
+  // Screen pixels kept free inside each edge, and the rectangle inside them (y down).
+  ScreenInsets safeInsets() const;
+  UiRect safeRect() const;
+  // The safe rectangle or the whole screen.
+  UiRect ScreenFrame(UiFrame frame) const;
+  // The side of the smallest touch target at the screen's density, screen pixels.
+  float MinTouchPixels() const;
+
+  // --- layout
+  // Lays every object out again for the screen's present size: screen-sized containers take
+  // the new size, every anchored object goes back to its anchor (parents first), every
+  // container runs its LayoutChildren (a layer's own re-layout), then onLayout is raised for
+  // placements that anchors cannot express. Runs by itself when the screen changes size.
+  void Relayout();
+  Event<> onLayout;
 
   // --- assets
   static std::filesystem::path DefaultAssetDirectory();
@@ -116,6 +138,7 @@ class UiCanvas : public EngineSystem {
   };
 
   void Forget(UiObject& object);
+  void RelayoutTree(UiObject& object);
   void BatchQuads();
 
   Engine& engine_;
@@ -126,6 +149,9 @@ class UiCanvas : public EngineSystem {
   std::vector<std::unique_ptr<UiToolkit>> replacedToolkits_;  // freed once their sprites are gone
 
   size_t objectCount_ = 0;
+  std::vector<UiObject*> objects_;
+  int laidOutWidth_ = 0;  // the screen size of the last layout
+  int laidOutHeight_ = 0;
   uint64_t nextSerial_ = 1;
   std::vector<UiObject*> drawables_;
   std::vector<UiButton*> buttons_;

@@ -16,6 +16,21 @@ UiContainer::~UiContainer() {
   while (!owned_.empty()) owned_.pop_back();
 }
 
+void UiContainer::SetSize(float width, float height) {
+  size_ = {width, height};
+  fillsScreen_ = width == canvas().screenWidth() && height == canvas().screenHeight();
+}
+
+UiRect UiContainer::ChildFrame(UiFrame frame) const {
+  if (!fillsScreen_) return screenRect();
+  // The screen's frame, carried along when the container moves (a panel sliding in).
+  UiRect r = canvas().ScreenFrame(frame);
+  const UiRect mine = screenRect();
+  r.x += mine.x;
+  r.y += mine.y;
+  return r;
+}
+
 void UiContainer::AddChild(UiSprite& sprite) { Track(sprite); }
 void UiContainer::AddChild(UiContainer& container) { Track(container); }
 

@@ -41,10 +41,12 @@ class UiContainer : public UiObject {
   // Absolute layout: every anchored member is put back at its anchor.
   virtual void LayoutChildren();
 
-  // Screen pixels.
-  void SetSize(float width, float height) {
-    size_ = {width, height};
-  }
+  // Screen pixels. A container of another size than the screen's stops following the screen.
+  void SetSize(float width, float height);
+  // Made as large as the screen and kept so when the screen changes size (UiCanvas::Relayout);
+  // its members are placed inside the screen's safe insets.
+  bool fillsScreen() const { return fillsScreen_; }
+  UiRect ChildFrame(UiFrame frame) const override;
   glm::vec2 size() const { return size_; }
   UiRect LocalRect() const override { return {0.0f, 0.0f, size_.x, size_.y}; }
 
@@ -57,6 +59,7 @@ class UiContainer : public UiObject {
   std::vector<UiObject*> members_;
   std::vector<std::unique_ptr<UiObject>> owned_;
   glm::vec2 size_{0.0f};
+  bool fillsScreen_ = true;
   int updates_ = 0;
 };
 

@@ -107,9 +107,9 @@ UiRect UiObject::screenRect() const {
   return r;
 }
 
-UiRect UiObject::AnchorFrame() const {
-  if (parent_) return parent_->screenRect();
-  return {0.0f, 0.0f, canvas_->screenWidth(), canvas_->screenHeight()};
+UiRect UiObject::AnchorFrame(UiFrame frame) const {
+  if (parent_) return parent_->ChildFrame(frame);
+  return canvas_->ScreenFrame(frame);
 }
 
 void UiObject::SetAnchor(const UiAnchorInfo& anchor) {
@@ -120,7 +120,7 @@ void UiObject::SetAnchor(const UiAnchorInfo& anchor) {
 void UiObject::RefreshPosition() {
   if (!anchor_) return;
   const UiAnchorInfo& a = *anchor_;
-  const UiRect frame = AnchorFrame();
+  const UiRect frame = AnchorFrame(a.frame);
   const float s = float(canvas_->scaleFactor());
   const float ox = a.precision == UiPrecision::Pixel ? a.offsetX * s : a.offsetX * frame.width;
   const float oy = a.precision == UiPrecision::Pixel ? a.offsetY * s : a.offsetY * frame.height;

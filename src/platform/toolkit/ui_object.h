@@ -34,6 +34,10 @@ using UiAnimationId = uint64_t;
 enum class UiXAnchor { Left, Center, Right };
 enum class UiYAnchor { Top, Center, Bottom };
 enum class UiPrecision { Pixel, Percentage };
+// What an object without a parent, or in a screen-sized container, is placed against: the
+// screen inside its safe insets (touch targets and text, the default), or all of it (art that
+// runs to the edges).
+enum class UiFrame { Safe, Screen };
 
 // Top-left rectangle in screen pixels (y down).
 struct UiRect {
@@ -58,6 +62,7 @@ struct UiAnchorInfo {
   float offsetX = 0.0f;
   float offsetY = 0.0f;
   UiPrecision precision = UiPrecision::Pixel;
+  UiFrame frame = UiFrame::Safe;
 };
 
 class UiObject {
@@ -125,6 +130,9 @@ class UiObject {
   void ClearAnchor() { anchor_.reset(); }
   // Puts an anchored object back at its anchor; does nothing for one placed by hand.
   virtual void RefreshPosition();
+  // The rectangle (screen pixels, y down) this object's anchored children are placed in, for
+  // `frame`: its own drawn rectangle here; a screen-sized container gives the safe part.
+  virtual UiRect ChildFrame(UiFrame frame) const { return screenRect(); }
 
   // --- one-shot animations of the local position, scale, alpha or colour over `duration` game
   // seconds (they stand still while the game clock is stopped and end with the object). A new
@@ -153,8 +161,8 @@ class UiObject {
  protected:
   // Drawable objects (sprites, texts) are listed with the canvas for drawing.
   void RegisterDrawable();
-  // The parent's rectangle that anchors measure from.
-  UiRect AnchorFrame() const;
+  // The parent's rectangle (or the screen's) that anchors measure from.
+  UiRect AnchorFrame(UiFrame frame = UiFrame::Safe) const;
   virtual void OnScaleChanged() {}
   // A child went away (destroyed or moved to another parent).
   virtual void ChildGone(UiObject& child) {}
@@ -172,6 +180,7 @@ class UiObject {
   bool drawable_ = false;
   uint64_t serial_ = 0;
   size_t drawIndex_ = SIZE_MAX;
+  size_t objectIndex_ = SIZE_MAX;
   std::optional<UiAnchorInfo> anchor_;
 };
 

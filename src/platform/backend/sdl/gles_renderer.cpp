@@ -270,10 +270,26 @@ void GlesRenderer::DrawItem3D(const DrawItem& item) {
   ++drawCalls_;
 }
 
-void GlesRenderer::DrawScene(const SceneDrawList& list, int width, int height) {
+void GlesRenderer::UseViewport(const ScreenViewport& viewport, int targetHeight) {
+  // Viewports are given y down from the top edge; GL counts from the bottom.
+  const int y = targetHeight - viewport.y - viewport.height;
+  glViewport(viewport.x, y, viewport.width, viewport.height);
+  glScissor(viewport.x, y, viewport.width, viewport.height);
+}
+
+void GlesRenderer::DrawScene(const SceneDrawList& list, const ScreenViewport& viewport, int targetWidth,
+                             int targetHeight) {
   drawCalls_ = 0;
   ++frame_;
-  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  if (viewport != ScreenViewport{0, 0, targetWidth, targetHeight}) {
+    // The bars of a letterboxed picture.
+    glViewport(0, 0, targetWidth, targetHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  UseViewport(viewport, targetHeight);
+  glEnable(GL_SCISSOR_TEST);
   glClearColor(SceneDrawList::kClearColor.r, SceneDrawList::kClearColor.g, SceneDrawList::kClearColor.b, 1.0f);
   glClearDepthf(1.0f);
   glDepthMask(GL_TRUE);
@@ -352,7 +368,7 @@ unsigned GlesRenderer::TextureFor(const UiImage* image) {
   return entry->texture;
 }
 
-void GlesRenderer::DrawUi(const UiDrawList& list, int width, int height) {
+void GlesRenderer::DrawUi(const UiDrawList& list, const ScreenViewport& viewport, int targetHeight) {
   // Textures of atlases that have not been drawn for a while go (their images may be gone).
   constexpr long kUnusedFrames = 600;
   std::erase_if(uiTextures_, [&](const UiTexture& t) {
@@ -361,13 +377,14 @@ void GlesRenderer::DrawUi(const UiDrawList& list, int width, int height) {
     return true;
   });
   if (!ready_ || list.batches.empty() || list.vertices.empty() || list.indices.empty()) return;
-  glViewport(0, 0, width, height);
+  UseViewport(viewport, targetHeight);
+  glEnable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(uiProgram_);
-  glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(uScreen_, static_cast<float>(viewport.width), static_cast<float>(viewport.height));
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(uiVao_);

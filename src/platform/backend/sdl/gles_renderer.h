@@ -10,6 +10,7 @@
 
 #include "platform/backend/sdl/mesh_library.h"
 #include "platform/backend/sdl/scene_draw_list.h"
+#include "platform/engine/screen_shape.h"
 #include "platform/toolkit/ui_draw_list.h"
 
 namespace netcord {
@@ -30,9 +31,11 @@ class GlesRenderer {
   bool Init();
 
   // Clears and draws the 3D scene into a `width` x `height` pixel framebuffer.
-  void DrawScene(const SceneDrawList& list, int width, int height);
+  // Into `viewport` of a target of targetWidth x targetHeight pixels; the rest of the target
+  // (a letterbox's bars) is cleared to black.
+  void DrawScene(const SceneDrawList& list, const ScreenViewport& viewport, int targetWidth, int targetHeight);
   // Draws the 2D overlay over whatever is drawn; one draw call per batch.
-  void DrawUi(const UiDrawList& list, int width, int height);
+  void DrawUi(const UiDrawList& list, const ScreenViewport& viewport, int targetHeight);
 
   // The framebuffer as RGBA8, rows top to bottom.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
@@ -51,6 +54,7 @@ class GlesRenderer {
   };
   unsigned TextureFor(const UiImage* image);
   void DrawItem3D(const DrawItem& item);
+  static void UseViewport(const ScreenViewport& viewport, int targetHeight);
 
   const MeshLibrary& meshes_;
   std::vector<MeshRange> ranges_;

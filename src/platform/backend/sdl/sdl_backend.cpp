@@ -129,9 +129,16 @@ bool SdlBackend::Open(const WindowOptions& options) {
 void SdlBackend::UpdateSizes() {
   SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
   SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
-  // Screen pixels are the drawable's pixels; the camera's aspect follows them.
-  engine_.screen().width = std::max(drawableWidth_, 1);
-  engine_.screen().height = std::max(drawableHeight_, 1);
+  // Screen pixels are the drawable's pixels, in the part of it the game is drawn in; the
+  // camera's aspect and the UI's layout follow that part.
+  viewport_ = ScreenShape::Letterbox(drawableWidth_, drawableHeight_);
+  engine_.screen().width = viewport_.width;
+  engine_.screen().height = viewport_.height;
+}
+
+void SdlBackend::ResizeWindow(int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowSize(window_, std::max(width, 64), std::max(height, 64));
 }
 
 void SdlBackend::SetPaused(bool minimised, bool focused) {
@@ -148,6 +155,8 @@ void SdlBackend::SetPaused(bool minimised, bool focused) {
 void SdlBackend::HandleEvent(const SDL_Event& event) {
   const float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
   const float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_) : 1.0f;
+  // Input is in screen pixels of the game's part of the window.
+  const glm::vec2 origin(static_cast<float>(viewport_.x), static_cast<float>(viewport_.y));
   switch (event.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -184,12 +193,12 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      mouse_ = {static_cast<float>(event.motion.x) * sx, static_cast<float>(event.motion.y) * sy};
+      mouse_ = glm::vec2(static_cast<float>(event.motion.x) * sx, static_cast<float>(event.motion.y) * sy) - origin;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      mouse_ = {static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy};
+      mouse_ = glm::vec2(static_cast<float>(event.button.x) * sx, static_cast<float>(event.button.y) * sy) - origin;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         mouseDown_ = true;
         releaseNextFrame_ = false;
@@ -204,8 +213,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const int id = static_cast<int>(event.tfinger.fingerId);
-      const glm::vec2 at(event.tfinger.x * static_cast<float>(drawableWidth_),
-                         event.tfinger.y * static_cast<float>(drawableHeight_));
+      const glm::vec2 at = glm::vec2(event.tfinger.x * static_cast<float>(drawableWidth_),
+                                     event.tfinger.y * static_cast<float>(drawableHeight_)) - origin;
       auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Touch& t) { return t.fingerId == id; });
       if (event.type == SDL_FINGERDOWN) {
         if (it == fingers_.end() && fingers_.size() < fingers_.capacity()) fingers_.push_back({id, at, {0, 0}, TouchPhase::Began});
@@ -307,13 +316,13 @@ void SdlBackend::RunFrame(bool capture) {
 const UiDrawList* SdlBackend::OverlayList() {
   if (uiDrawList) return uiDrawList();
   // The UI toolkit's canvas, when the scene has one.
-  if (UiCanvas* canvas = engine_.FindSystem<UiCanvas>()) return &canvas->BuildDrawList(drawableWidth_, drawableHeight_);
+  if (UiCanvas* canvas = engine_.FindSystem<UiCanvas>()) return &canvas->BuildDrawList(viewport_.width, viewport_.height);
   return nullptr;
 }
 
 void SdlBackend::Draw(bool capture, const UiDrawList* ui) {
-  renderer_->DrawScene(*drawList_, drawableWidth_, drawableHeight_);
-  if (ui) renderer_->DrawUi(*ui, drawableWidth_, drawableHeight_);
+  renderer_->DrawScene(*drawList_, viewport_, drawableWidth_, drawableHeight_);
+  if (ui) renderer_->DrawUi(*ui, viewport_, drawableHeight_);
   if (capture) {
     glFinish();
     renderer_->ReadPixels(drawableWidth_, drawableHeight_, captured_);

@@ -93,6 +93,11 @@ class SdlBackend {
   const FrameStats& stats() const { return stats_; }
   int drawableWidth() const { return drawableWidth_; }
   int drawableHeight() const { return drawableHeight_; }
+  // Where the game is drawn in the drawable (y down): all of it, or a letterbox's middle band.
+  const ScreenViewport& viewport() const { return viewport_; }
+  // Asks the window for a new size in window units; the game lays itself out again when the
+  // window reports it.
+  void ResizeWindow(int width, int height);
   const SceneDrawList& drawList() const { return *drawList_; }
   // Milliseconds from process start to the first presented frame (0 before it).
   double firstFrameMs() const { return firstFrameMs_; }
@@ -116,6 +121,7 @@ class SdlBackend {
   MotionHistory* motion_ = nullptr;
   int windowWidth_ = 0, windowHeight_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;
+  ScreenViewport viewport_;
   double framePeriod_ = 1.0 / 60.0;  // real seconds between presents the display wants
   uint64_t lastCounter_ = 0;
   bool quit_ = false;
