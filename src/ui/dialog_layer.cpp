@@ -27,6 +27,14 @@ void DialogLayer::Init(UiToolkit& fontsToolkit, UiToolkit& spritesToolkit, std::
 
   auto message = font_->AddTextInstance("", box.x + 0.05f * box.width, box.y + 15.0f * s, 1.0f, kTextDepth,
                                         kTextColor, UiTextAlignMode::Left, UiTextVerticalAlignMode::Top);
+  // Anchored to the centre the background is centred on, so it stays on the background when
+  // the screen changes size: 15 pixels below its top edge, 5 % of its width in from its left.
+  UiAnchorInfo anchor;
+  anchor.parentX = UiXAnchor::Center;
+  anchor.parentY = UiYAnchor::Center;
+  anchor.offsetX = -0.45f * box.width / s;
+  anchor.offsetY = -0.5f * box.height / s + 15.0f;
+  message->SetAnchor(anchor);
   text_ = &addChild(std::move(message));
 
   auto cancel = UiZoomButton::Create(spritesToolkit, "cancel-button.png", "cancel-button.png", 0, 0, kDepth);

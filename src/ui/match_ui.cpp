@@ -20,6 +20,12 @@ constexpr float kButtonGap = 10.0f;      // logical pixels between the pause ove
 // Logical pixels the pause button keeps from the screen's corner, as the flags do: flush in the
 // corner its rim and shadow were cut off.
 constexpr float kPauseButtonMargin = 5.0f;
+// The line after each point: logical pixels from the top, between the flags, over the sky.
+constexpr float kPointLineTop = 12.0f;
+constexpr float kPointLineGap = 2.0f;   // logical pixels between the winner and the reason
+constexpr float kPointLineFade = 0.3f;  // game seconds
+constexpr glm::vec4 kPlayerColor{1.0f, 0.85f, 0.25f, 1.0f};  // the player's own lines
+constexpr glm::vec4 kOpponentColor{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Message animation, game seconds.
 constexpr float kMessageDelay = 1.0f;
@@ -47,6 +53,18 @@ std::unique_ptr<UiSprite> HiddenSprite(UiToolkit& toolkit, const char* name) {
 }  // namespace
 
 void AddMatchUI(GameObject& match) { match.AddComponent<MatchUI>(); }
+
+const char* MatchUI::PointReasonText(PointReason reason) {
+  switch (reason) {
+    case PointReason::BallOut: return "Out";
+    case PointReason::MissedReturn: return "Missed";
+    case PointReason::DoubleBounce: return "Double bounce";
+    case PointReason::HitBeforeBounce: return "Hit before the bounce";
+  }
+  return "";
+}
+
+const char* MatchUI::PointWinnerText(bool humanWon) { return humanWon ? "Your point" : "Opponent's point"; }
 
 UiSprite* MatchUI::MessageSprite(MatchMessage message) const {
   switch (message) {
@@ -93,6 +111,38 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   BuildFlag(player1Flag, false, player1FlagSprite, *player1ScoreLabel);
   BuildFlag(player2Flag, true, player2FlagSprite, *player2ScoreLabel);
 
+  // "You" hangs under the player's score.
+  smallFont.emplace(*fontsToolkit, "futura-19", "futura-19.png");
+  youLabel = smallFont->AddTextInstance("You", 0, 0, 1.0f, 1, kPlayerColor, UiTextAlignMode::Center,
+                                        UiTextVerticalAlignMode::Top);
+  youLabel->SetParent(player1ScoreLabel.get());
+  UiAnchorInfo under;
+  under.parentX = under.originX = UiXAnchor::Center;
+  under.parentY = UiYAnchor::Bottom;
+  under.originY = UiYAnchor::Top;
+  youLabel->SetAnchor(under);
+
+  // Whose point and why, hidden until a point ends.
+  lineFont.emplace(*fontsToolkit, "futura-25", "futura-25.png");
+  pointWinnerLabel = lineFont->AddTextInstance("", 0, 0, 1.0f, 1, kOpponentColor, UiTextAlignMode::Center,
+                                               UiTextVerticalAlignMode::Top);
+  pointWinnerLabel->PixelsFromTop(kPointLineTop);
+  pointWinnerLabel->SetHidden(true);
+  pointReasonLabel = smallFont->AddTextInstance("", 0, 0, 1.0f, 1, kOpponentColor, UiTextAlignMode::Center,
+                                                UiTextVerticalAlignMode::Top);
+  pointReasonLabel->SetParent(pointWinnerLabel.get());
+  UiAnchorInfo reasonUnder = under;
+  reasonUnder.offsetY = kPointLineGap;
+  pointReasonLabel->SetAnchor(reasonUnder);
+  pointReasonLabel->SetHidden(true);
+  // The referee on this object tells every point; a display without one (tests of the display
+  // alone) shows none. Both live and go with the same object.
+  controller_ = MatchController::Find(engine());
+  if (controller_) {
+    pointSubscription_ = controller_->onPointAwarded.Subscribe(
+        [this](const MatchController::PointAwarded& point) { showPointReason(point.humanWon, point.reason); });
+  }
+
   BuildPauseMenu();
 
   // The pause button stands in a layer of its own that is never hidden.
@@ -109,6 +159,9 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   });
 
   BuildTutorial();
+  // The canvas lays anchored objects out again when the screen changes size; the hint is
+  // placed by hand, against the ball.
+  layoutSubscription_ = ui.onLayout.Subscribe([this] { PlaceTutorial(); });
 
   rateLayer = std::make_unique<RateAppLayer>(ui);
   rateLayer->Init(*fontsToolkit, *spritesToolkit);
@@ -127,14 +180,19 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
 
 void MatchUI::BuildFlag(int flag, bool rightSide, std::unique_ptr<UiSprite>& sprite, UiTextInstance& score) {
   sprite = spritesToolkit->AddSprite(GameConstants::Instance().FlagFilename(flag));
-  if (rightSide) {
-    sprite->PixelsFromTopRight(kFlagTop, kFlagSide);
-  } else {
-    sprite->PixelsFromTopLeft(kFlagTop, kFlagSide);
-  }
-  // Placed once; from here it shrinks about its centre and stays there.
-  sprite->ClearAnchor();
+  // Its top corner 55 pixels down and 5 in from the side as drawn unscaled; then it shrinks
+  // about its centre, which stays anchored there.
+  const float s = float(canvas_->scaleFactor());
+  const float halfWidth = sprite->width() * 0.5f / s, halfHeight = sprite->height() * 0.5f / s;
   sprite->Centerize();
+  UiAnchorInfo corner;
+  corner.parentX = rightSide ? UiXAnchor::Right : UiXAnchor::Left;
+  corner.parentY = UiYAnchor::Top;
+  corner.originX = UiXAnchor::Center;
+  corner.originY = UiYAnchor::Center;
+  corner.offsetX = rightSide ? -(kFlagSide + halfWidth) : kFlagSide + halfWidth;
+  corner.offsetY = kFlagTop + halfHeight;
+  sprite->SetAnchor(corner);
   sprite->SetLocalScale({kFlagScale, kFlagScale});
 
   // The score hangs under the flag, centred on it.
@@ -181,10 +239,18 @@ void MatchUI::BuildPauseMenu() {
 
 void MatchUI::BuildTutorial() {
   ball = spritesToolkit->AddSprite("ball.png");
-  ball->PositionFromTopLeft(0.4f, 0.25f);
-  ball->ClearAnchor();
   paddle = spritesToolkit->AddSprite("paddle.png");
   hand = spritesToolkit->AddSprite("hand.png");
+  PlaceTutorial();
+  ball->SetHidden(true);
+  paddle->SetHidden(true);
+  hand->SetHidden(true);
+}
+
+void MatchUI::PlaceTutorial() {
+  // The ball is placed once against the screen and then moved by the hint: no anchor.
+  ball->PositionFromTopLeft(0.4f, 0.25f);
+  ball->ClearAnchor();
 
   // Screen rectangles (y down): the paddle's top centre under the ball's bottom centre, the hand
   // on the paddle's handle.
@@ -198,17 +264,54 @@ void MatchUI::BuildTutorial() {
   ballIdlePosition = ball->position();
   paddleIdlePosition = paddle->position();
   handIdlePosition = hand->position();
-  ball->SetHidden(true);
-  paddle->SetHidden(true);
-  hand->SetHidden(true);
+}
+
+void MatchUI::OnDestroy() {
+  // The canvas outlives the scene.
+  if (canvas_ && layoutSubscription_ != 0) canvas_->onLayout.Unsubscribe(layoutSubscription_);
+  layoutSubscription_ = 0;
+}
+
+void MatchUI::showPointReason(bool humanWon, PointReason reason) {
+  if (!initialised()) return;
+  const glm::vec4 color = humanWon ? kPlayerColor : kOpponentColor;
+  pointWinnerLabel->SetText(PointWinnerText(humanWon));
+  pointWinnerLabel->SetColor(color);
+  pointWinnerLabel->RefreshPosition();
+  pointReasonLabel->SetText(PointReasonText(reason));
+  pointReasonLabel->SetColor(color);
+  pointReasonLabel->RefreshPosition();
+  pointWinnerLabel->SetHidden(false);
+  pointReasonLabel->SetHidden(false);
+  // A new point takes over the line of the last one, fade and all.
+  if (pointLineRoutine_ != 0) StopRoutine(pointLineRoutine_);
+  for (UiAnimationId& id : pointLineFades_) {
+    if (id != 0) canvas_->StopAnimation(id);
+    id = 0;
+  }
+  pointLineRoutine_ = StartRoutine(PlayPointLine());
+}
+
+Routine MatchUI::PlayPointLine() {
+  co_await WaitSeconds{kPointLineSeconds};
+  pointLineFades_[0] = pointWinnerLabel->AlphaTo(kPointLineFade, 0.0f);
+  pointLineFades_[1] = pointReasonLabel->AlphaTo(kPointLineFade, 0.0f);
+  co_await WaitSeconds{kPointLineFade};
+  pointWinnerLabel->SetHidden(true);
+  pointReasonLabel->SetHidden(true);
+  pointLineRoutine_ = 0;
+  pointLineFades_[0] = pointLineFades_[1] = 0;
 }
 
 void MatchUI::showScore(int player1Score, int player2Score) {
   if (!initialised()) return;
+  lastPlayer1Score_ = player1Score;
+  lastPlayer2Score_ = player2Score;
   player1ScoreLabel->SetText(std::to_string(player1Score));
   player1ScoreLabel->RefreshPosition();
   player2ScoreLabel->SetText(std::to_string(player2Score));
   player2ScoreLabel->RefreshPosition();
+  youLabel->RefreshPosition();
 }
 
 void MatchUI::showMessage(MatchMessage message, std::function<void()> onComplete) {
@@ -326,6 +429,7 @@ void MatchUI::ShowSccessDialog(const std::string& mainText, int score, int coins
   successDialog->SetMainText(mainText);
   successDialog->SetScore(score);
   successDialog->SetCoins(coins);
+  successDialog->SetFinalScore(lastPlayer1Score_, lastPlayer2Score_);
   successDialog->progress->SetValue(startValue);
   StartRoutine(PlaySuccess(std::move(onComplete), startValue, endValue));
 }

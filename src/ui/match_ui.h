@@ -4,6 +4,9 @@
 // league or tournament match, the animated hint of the first match, the result panel and the
 // rating prompt. The match controller drives it through MatchDisplay and stops and restarts
 // the game clock on onPause and onResume; every animation and wait here runs on that clock.
+// After each point a short line at the top says whose point it was and why (the referee's
+// reason), and "You" stands under the player's flag. Everything is anchored, so a screen that
+// changes size gets the whole display laid out again.
 
 #include <functional>
 #include <memory>
@@ -50,7 +53,15 @@ class MatchUI : public Component, public MatchDisplay {
 
   void Update() override;
 
+  void OnDestroy() override;
+
   UiSprite* MessageSprite(MatchMessage message) const;
+  // The game's words for why a point ended: "Out", "Missed", "Double bounce", "Hit before the bounce".
+  static const char* PointReasonText(PointReason reason);
+  // "Your point" or "Opponent's point".
+  static const char* PointWinnerText(bool humanWon);
+  // Shows who won the point and why, over the sky above the table, for kPointLineSeconds.
+  void showPointReason(bool humanWon, PointReason reason);
   bool initialised() const { return canvas_ != nullptr; }
   MatchController::GameMode gameMode() const { return gameMode_; }
 
@@ -63,6 +74,13 @@ class MatchUI : public Component, public MatchDisplay {
   std::unique_ptr<UiTextInstance> player2ScoreLabel;
   std::unique_ptr<UiSprite> player1FlagSprite;
   std::unique_ptr<UiSprite> player2FlagSprite;
+  // "You" under the player's score, and the line after each point (winner, then reason).
+  std::optional<UiText> smallFont;
+  std::optional<UiText> lineFont;
+  std::unique_ptr<UiTextInstance> youLabel;
+  std::unique_ptr<UiTextInstance> pointWinnerLabel;
+  std::unique_ptr<UiTextInstance> pointReasonLabel;
+  static constexpr float kPointLineSeconds = 2.0f;  // game seconds on show, then a short fade
 
   std::unique_ptr<UiSprite> gameStartLabel;
   std::unique_ptr<UiSprite> youWinLabel;
@@ -106,10 +124,19 @@ class MatchUI : public Component, public MatchDisplay {
   Routine PlayTutorial();
   Routine PlaySuccess(std::function<void()> onComplete, float startValue, float endValue);
   void StopTutorialMoves();
+  void PlaceTutorial();
+  Routine PlayPointLine();
 
   UiCanvas* canvas_ = nullptr;
   MatchController::GameMode gameMode_ = MatchController::GameModeArcade;
   RoutineId tutorialRoutine_ = 0;
+  RoutineId pointLineRoutine_ = 0;
+  UiAnimationId pointLineFades_[2]{};
+  Subscription layoutSubscription_ = 0;
+  Subscription pointSubscription_ = 0;
+  MatchController* controller_ = nullptr;
+  int lastPlayer1Score_ = 0;
+  int lastPlayer2Score_ = 0;
   UiAnimationId tutorialMoves_[3]{};
 };
 

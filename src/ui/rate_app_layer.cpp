@@ -26,7 +26,7 @@ void RateAppLayer::Init(UiToolkit& fontsToolkit, UiToolkit& sprites) {
 
   font_.emplace(fontsToolkit, "futura-25", "futura-25.png");
   font_->SetWrapMode(UiTextLineWrapMode::MinimumLength);
-  font_->SetLineWrapWidth((1.0f - textpadding) * ui.screenWidth() / s);
+  font_->SetLineWrapWidth((1.0f - textpadding) * ui.safeRect().width / s);
   text = &addChild(font_->AddTextInstance(RandomRateText(), 0, 0, 1.0f, 0, glm::vec4(1.0f), UiTextAlignMode::Center,
                                           UiTextVerticalAlignMode::Top));
   PlaceText();
@@ -67,7 +67,9 @@ void RateAppLayer::PlaceButtons() {
   if (!later || !rate) return;
   UiCanvas& ui = canvas();
   const float s = float(ui.scaleFactor());
-  const float w = ui.screenWidth(), h = ui.screenHeight();
+  // Shares of the screen inside its safe insets, where the buttons are anchored.
+  const UiRect safe = ui.safeRect();
+  const float w = safe.width, h = safe.height;
   const float buttonHeight = rateInfo ? float(rateInfo->sourceHeight) : rate->height();
   // Logical pixels: just under the text, but never so low that the row leaves the screen.
   const float rowTop = std::min((texty * h + 0.1f + text->height() * 0.5f) / s, (h - buttonHeight) / s);
@@ -83,7 +85,14 @@ void RateAppLayer::SetText(std::string newText) {
 }
 
 void RateAppLayer::layoutChildren() {
-  if (text) text->RefreshPosition();
+  if (text && font_) {
+    // The screen may have changed size: wrap to the new width, then follow the text down.
+    font_->SetLineWrapWidth((1.0f - textpadding) * canvas().safeRect().width / float(canvas().scaleFactor()));
+    std::string current = text->text();
+    text->SetText(std::move(current));
+    text->RefreshPosition();
+    PlaceButtons();
+  }
   LayerBase::layoutChildren();
 }
 

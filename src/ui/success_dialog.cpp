@@ -10,11 +10,12 @@ constexpr glm::vec4 kTextColor{67.0f / 255.0f, 70.0f / 255.0f, 54.0f / 255.0f, 1
 constexpr float kBarTop = 125.0f;    // logical pixels from the background's top edge to the bar's
 constexpr float kLineGapInit = 10.0f;  // logical pixels between the bar, the score and the coins as built
 constexpr float kScoreGap = 5.0f;    // logical pixels between the bar and the score once set
+constexpr float kFinalScoreGap = 4.0f;  // logical pixels between the final score and the bar above which it sits
 }  // namespace
 
 SuccessDialog::SuccessDialog(UiCanvas& canvas) : LayerBase(canvas) {}
 
-float SuccessDialog::BelowTop(float screenY) const { return screenY - screenRect().y; }
+float SuccessDialog::BelowTop(float screenY) const { return screenY - ChildFrame(UiFrame::Safe).y; }
 
 void SuccessDialog::PlaceText(UiTextInstance& text, float top) {
   UiAnchorInfo anchor;
@@ -34,40 +35,51 @@ void SuccessDialog::WrapForMainText() {
 }
 
 void SuccessDialog::Init(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit& fonts) {
-  const float s = float(canvas().scaleFactor());
   BeginUpdates();
 
   dialog = &Own(sprites.AddSprite("dialog.png", 0, 0, z + 4));
   dialog->PositionCenter();
-  const UiRect box = dialog->screenRect();
-
   stars = &Own(sprites.AddSprite("dialog-stars.png", 0, 0, z));
-  stars->PixelsFromTop(BelowTop(box.y) / s);
 
   futura19.emplace(fonts, "futura-19", "futura-19.png");
   WrapForMainText();
   mainText = &addChild(futura19->AddTextInstance("League Completed! Ranking: 10 Place", 0, 0, 1.0f, z, kTextColor,
                                                  UiTextAlignMode::Center, UiTextVerticalAlignMode::Top));
-  PlaceText(*mainText, BelowTop(stars->screenRect().bottom()));
 
   progressBck = &Own(sprites2.AddSprite("progress-back.png", 0, 0, z));
-  progressBck->PixelsFromTop(BelowTop(box.y) / s + kBarTop);
   progressBck->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
-
-  // One screen pixel in from the back's top-left corner; it moves with the layer from there.
   progress = &Own(UiProgressBar::Create(sprites2, "progress-fill.png", 0, 0, z));
-  progress->SetPosition(progressBck->position() + glm::vec2(1.0f, -1.0f));
   progress->SetValue(0.5f);
 
   futura19->SetWrapMode(UiTextLineWrapMode::None);
   score = &addChild(futura19->AddTextInstance("Score: +400", 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
                                               UiTextVerticalAlignMode::Top));
-  PlaceText(*score, BelowTop(progressBck->screenRect().bottom()) + kLineGapInit * s);
   coins = &addChild(futura19->AddTextInstance("Coins: +0", 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
                                               UiTextVerticalAlignMode::Top));
-  PlaceText(*coins, BelowTop(score->screenRect().bottom()) + kLineGapInit * s);
+  finalScore = &addChild(futura19->AddTextInstance("", 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
+                                                   UiTextVerticalAlignMode::Top));
+  EndUpdates();  // lays the panel out
+}
 
-  EndUpdates();
+void SuccessDialog::LayoutChildren() {
+  LayerBase::LayoutChildren();  // the background back in the centre first
+  Place();
+}
+
+void SuccessDialog::Place() {
+  if (!dialog || !stars || !mainText || !progressBck || !progress || !score || !coins || !finalScore) return;
+  const float s = float(canvas().scaleFactor());
+  const UiRect box = dialog->screenRect();
+  stars->PixelsFromTop(BelowTop(box.y) / s);
+  PlaceText(*mainText, BelowTop(stars->screenRect().bottom()));
+  progressBck->PixelsFromTop(BelowTop(box.y) / s + kBarTop);
+  // One screen pixel in from the back's top-left corner.
+  progress->SetPosition(progressBck->position() + glm::vec2(1.0f, -1.0f));
+  PlaceText(*finalScore, BelowTop(progressBck->screenRect().y) - finalScore->height() - kFinalScoreGap * s);
+  const float scoreGap = scoreSet_ ? kScoreGap : kLineGapInit;
+  PlaceText(*score, BelowTop(progressBck->screenRect().bottom()) + scoreGap * s);
+  const float coinsGap = coinsSet_ ? 0.0f : kLineGapInit;
+  PlaceText(*coins, BelowTop(score->screenRect().bottom()) + coinsGap * s);
 }
 
 void SuccessDialog::SetMainText(std::string text) {
@@ -81,6 +93,7 @@ void SuccessDialog::SetScore(int scoreNum) {
   if (!score) return;
   futura19->SetWrapMode(UiTextLineWrapMode::None);
   score->SetText("Score: +" + std::to_string(scoreNum));
+  scoreSet_ = true;
   PlaceText(*score, BelowTop(progressBck->screenRect().bottom()) + kScoreGap * float(canvas().scaleFactor()));
 }
 
@@ -88,7 +101,15 @@ void SuccessDialog::SetCoins(int coinCount) {
   if (!coins) return;
   futura19->SetWrapMode(UiTextLineWrapMode::None);
   coins->SetText("Coins: +" + std::to_string(coinCount));
+  coinsSet_ = true;
   PlaceText(*coins, BelowTop(score->screenRect().bottom()));
+}
+
+void SuccessDialog::SetFinalScore(int playerPoints, int opponentPoints) {
+  if (!finalScore) return;
+  futura19->SetWrapMode(UiTextLineWrapMode::None);
+  finalScore->SetText("Final score: " + std::to_string(playerPoints) + " - " + std::to_string(opponentPoints));
+  Place();
 }
 
 }  // namespace netcord

@@ -1,7 +1,8 @@
 #pragma once
-// The result panel at the end of a match: a main line ("You Won!"), the score and coins just
-// won, and the rank progress bar, which the match display fills from the old to the new
-// progress. It has no buttons; its owner shows, slides and hides it.
+// The result panel at the end of a match: a main line ("You Won!"), the match's final score
+// just above the rank progress bar, which the match display fills from the old to the new
+// progress, and the score and coins just won under it. It has no buttons; its owner shows,
+// slides and hides it. It lays itself out again, centred, when the screen changes size.
 
 #include <memory>
 #include <optional>
@@ -25,12 +26,17 @@ class SuccessDialog : public LayerBase {
   void SetMainText(std::string text);
   void SetScore(int scoreNum);  // "Score: +" and the number
   void SetCoins(int coinCount);  // "Coins: +" and the number
+  // The match's points, the player's first: "Final score: 11 - 7".
+  void SetFinalScore(int playerPoints, int opponentPoints);
+
+  void LayoutChildren() override;
 
   UiSprite* dialog = nullptr;
   UiSprite* stars = nullptr;
   UiTextInstance* mainText = nullptr;
   UiTextInstance* score = nullptr;
   UiTextInstance* coins = nullptr;
+  UiTextInstance* finalScore = nullptr;
   UiSprite* progressBck = nullptr;
   UiProgressBar* progress = nullptr;
   std::optional<UiText> futura19;
@@ -39,9 +45,14 @@ class SuccessDialog : public LayerBase {
  private:
   // Centres a text on the background with its top edge `top` screen pixels below the layer's top.
   void PlaceText(UiTextInstance& text, float top);
-  // Distance of a screen y (y down) below the layer's top edge, screen pixels.
+  // Distance of a screen y (y down) below the top edge its texts are anchored to, screen pixels.
   float BelowTop(float screenY) const;
   void WrapForMainText();
+  // Everything in its place on the background, wherever the background now is.
+  void Place();
+
+  bool scoreSet_ = false;  // the lines sit closer to the bar once set than as built
+  bool coinsSet_ = false;
 };
 
 }  // namespace netcord
