@@ -6,10 +6,12 @@
 // Automation: `--taps` taps the menus' buttons in order through the pointer, each as soon as it
 // is on the screen and still, and `--autopilot` plays the matches in between.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/game_scenes.h"
@@ -50,6 +52,16 @@ struct GameOptions {
   std::string taps;  // comma-separated sprite names ("name#tag" for one of several, "back" for the back key)
   std::string adEndpoint;  // the ad-bundle server for this run
   int galleryPage = 0;
+  std::vector<std::string> resizes;  // "WIDTHxHEIGHT@SECONDS": the window is resized then
+};
+
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
+struct TimedResize {
+  int width = 0;
+  int height = 0;
+  double atSeconds = 0.0;  // real seconds after the loop starts
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -65,7 +77,36 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   } catch (const std::exception&) {
     return false;
   }
-  return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+  return true;
+}
+
+// Empty when `text` is a window size the game can open; otherwise what is wrong with it.
+std::string CheckSize(const std::string& text) {
+  int width = 0, height = 0;
+  if (!ParseSize(text, width, height)) return "wants WIDTHxHEIGHT in pixels, for example 1280x720, not \"" + text + "\"";
+  if (width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide || height > kMaxWindowSide) {
+    return "wants each side from " + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+           " pixels, not " + text;
+  }
+  return {};
+}
+
+std::optional<TimedResize> ParseResize(const std::string& text) {
+  const size_t at = text.find('@');
+  if (at == std::string::npos) return std::nullopt;
+  TimedResize resize;
+  if (!CheckSize(text.substr(0, at)).empty() || !ParseSize(text.substr(0, at), resize.width, resize.height)) {
+    return std::nullopt;
+  }
+  try {
+    size_t used = 0;
+    const std::string when = text.substr(at + 1);
+    resize.atSeconds = std::stod(when, &used);
+    if (used != when.size() || !(resize.atSeconds >= 0.0)) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return resize;
 }
 
 PlayerInventory::Item Difficulty(const std::string& name) {
@@ -135,10 +176,7 @@ int RunHeadless(const GameOptions& options) {
 
 int RunGame(const GameOptions& options) {
   WindowOptions window;
-  if (!ParseSize(options.size, window.width, window.height)) {
-    Log::Error("--size wants WIDTHxHEIGHT in pixels, for example 1280x720, not \"{}\"", options.size);
-    return 2;
-  }
+  if (!ParseSize(options.size, window.width, window.height)) return 2;  // checked by the parser
   window.fullscreen = options.fullscreen;
 
   DeviceSettings settings;
@@ -184,6 +222,18 @@ int RunGame(const GameOptions& options) {
       if (autopilot) autopilot->Drive(e, input);
     };
   }
+  std::vector<TimedResize> resizes;
+  for (const std::string& text : options.resizes) resizes.push_back(*ParseResize(text));  // checked by the parser
+  const auto loopStart = std::chrono::steady_clock::now();
+  if (!resizes.empty()) {
+    backend.beforeFrame = [&] {
+      const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+      while (!resizes.empty() && resizes.front().atSeconds <= now) {
+        backend.ResizeWindow(resizes.front().width, resizes.front().height);
+        resizes.erase(resizes.begin());
+      }
+    };
+  }
   const int code = backend.Run(options.exitAfter, options.screenshot);
   recorder.Finish();
   engine.SetAudioOutput(nullptr);
@@ -194,13 +244,26 @@ int RunGame(const GameOptions& options) {
 
 CommandRun AddGameCommand(CLI::App& app) {
   auto options = std::make_shared<GameOptions>();
-  app.add_option("--size", options->size, "Window size in pixels, WIDTHxHEIGHT")->capture_default_str();
+  app.add_option("--size", options->size, "Window size in pixels, WIDTHxHEIGHT, each side 64 to 16384")
+      ->check(CLI::Validator([](std::string& text) { return CheckSize(text); }, "WIDTHxHEIGHT"))
+      ->capture_default_str();
   app.add_flag("--fullscreen", options->fullscreen, "Fill the screen");
   app.add_option("--difficulty", options->difficulty, "The opponent: easy, medium or hard")
       ->check(CLI::IsMember({"easy", "medium", "hard"}))
       ->capture_default_str();
   app.add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
-  app.add_option("--exit-after", options->exitAfter, "Quit after this many seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--exit-after", options->exitAfter, "Quit after this many seconds (0 to 86400)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            try {
+              size_t used = 0;
+              const double seconds = std::stod(text, &used);
+              if (used == text.size() && seconds >= 0.0 && seconds <= 86400.0) return {};
+            } catch (const std::exception&) {
+            }
+            return "wants a number of seconds from 0 to 86400, not " + text;
+          },
+          "SECONDS"));
   app.add_option("--seed", options->seed, "Seed of the game's random draws");
   app.add_option("--data-dir", options->dataDir, "Directory of the game's files");
   app.add_flag("--offline", options->offline, "Behave as if there were no network");
@@ -210,6 +273,14 @@ CommandRun AddGameCommand(CLI::App& app) {
   app.add_option("--ad-endpoint", options->adEndpoint,
                  "The ad-bundle server (https://host[:port]; the endpoint path is fixed), instead of the configured one");
   app.add_option("--gallery-page", options->galleryPage, "The gallery's first page (counted from 0)");
+  app.add_option("--resize", options->resizes,
+                 "Resize the window to WIDTHxHEIGHT this many seconds after it opens, WIDTHxHEIGHT@SECONDS "
+                 "(repeatable; for testing layouts)")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return ParseResize(text) ? std::string() : "wants WIDTHxHEIGHT@SECONDS, for example 1000x600@2, not " + text;
+          },
+          "WIDTHxHEIGHT@SECONDS"));
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
                  "or gallery (every sprite of every atlas)")

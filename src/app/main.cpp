@@ -2,6 +2,8 @@
 
 #include "app/commands.h"
 
+// Exit codes: 0 success, 1 a failure while running (an unreadable file, an unfinished game),
+// 2 a usage error (an unknown option, a value out of range).
 int main(int argc, char** argv) {
   CLI::App app{"Netcord: table tennis on a phone, and on this desktop"};
   app.require_subcommand(0, 1);
@@ -10,7 +12,14 @@ int main(int argc, char** argv) {
   netcord::app::CommandRun saves = netcord::app::AddSavesCommand(app);
   netcord::app::CommandRun adbundle = netcord::app::AddAdBundleCommand(app);
   netcord::app::CommandRun replay = netcord::app::AddReplayCommand(app);
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version are answers, not errors; every usage error exits with 2, as the
+    // game's own checks do.
+    const int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
   if (app.got_subcommand("replay")) return replay();
   if (app.got_subcommand("sim")) return sim();
   if (app.got_subcommand("saves")) return saves();
