@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
+#include "platform/device/asset_directory.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/network_state.h"
 #include "referee_fixture.h"
+#include "services/config_base.h"
 
 namespace netcord::testing {
 namespace {
@@ -137,6 +140,10 @@ TEST(MatchLifecycle, RankProgressRunsFromTheOldValueToOneOnANewRankAndStaysAtOne
 }
 
 TEST(MatchLifecycle, TheRatingPromptNeedsANetwork) {
+  // The store build's configuration, which offers the prompt (the desktop's never does).
+  const std::string shipped = AssetDirectory::Path();
+  AssetDirectory::Override(shipped + "/builds/android");
+  ConfigBase::Unload();
   for (bool network : {false, true}) {
     SCOPED_TRACE(network);
     MatchRun run(M::GameModeArcade, P::EasyModeItem);
@@ -154,6 +161,20 @@ TEST(MatchLifecycle, TheRatingPromptNeedsANetwork) {
     EXPECT_EQ(run.nextScene, "MenuScene");
     NetworkState::SetAnswerForTests(std::nullopt);
   }
+  AssetDirectory::Override("");
+  ConfigBase::Unload();
+}
+
+// On the desktop there is no store to rate in: a finished match goes straight on.
+TEST(MatchLifecycle, TheDesktopBuildNeverAsksForARating) {
+  ConfigBase::Unload();
+  MatchRun run(M::GameModeArcade, P::EasyModeItem);
+  DeviceSettings::Apply({run.dataDir.path(), false});
+  NetworkState::SetAnswerForTests(true);
+  run.Play(true);
+  EXPECT_EQ(run.display->rateLayerShown, 0);
+  EXPECT_EQ(run.nextScene, "MenuScene");
+  NetworkState::SetAnswerForTests(std::nullopt);
 }
 
 TEST(MatchLifecycle, TheFirstMatchShowsTheHintAndStopsAtTheFirstStroke) {

@@ -147,6 +147,23 @@ TEST(TqBuildConfig, AnalyticsKeysComeFromTheBuildSettingsFirstMatchWins) {
   EXPECT_EQ(config.gameAnalyticsKeysForPlatform(BuildPlatform::Metro), nullptr);
 }
 
+// One record per build: the desktop has no store, so its record never offers the rating
+// prompt; the store build's does, and names its provider.
+TEST(ConfigBase, TheDesktopBuildOffersNoRatingPromptAndTheStoreBuildDoes) {
+  ConfigBase::Unload();
+  const std::string shipped = AssetDirectory::Path();
+  EXPECT_FALSE(ConfigBase::instance().canUseRate);
+  EXPECT_EQ(ConfigBase::instance().rateProvider, "");
+
+  AssetDirectory::Override(shipped + "/builds/android");
+  ConfigBase::Unload();
+  EXPECT_TRUE(ConfigBase::instance().canUseRate);
+  EXPECT_EQ(ConfigBase::instance().rateProvider, "GooglePlay");
+  EXPECT_EQ(ConfigBase::instance().inAppAdsName, "netcord");
+  AssetDirectory::Override("");
+  ConfigBase::Unload();
+}
+
 TEST(TqBuildConfig, TheShippedAssetCarriesScenesButNoKeys) {
   const TqBuildConfig& config = TqBuildConfig::instance();
   EXPECT_FALSE(config.scenesToBuild.empty());
