@@ -2,6 +2,8 @@
 // creates, replaces or moves a file, so it is safe to point at a player's real directory.
 // File names come from the file system and need not be UTF-8: every name (and every reason,
 // which names a path) is shown with its stray bytes escaped as \xNN.
+// Times are shown as stored (100-nanosecond ticks since the year 1) with their date beside them.
+// Exit code 1 when a record file is there but cannot be read, so that scripts notice.
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +16,12 @@
 #include "app/commands.h"
 #include "career/league_controller.h"
 #include "career/player_settings.h"
+#include "career/tournament_controller.h"
 #include "persistence/proto_serializer.h"
 #include "promo/ads_proto_serializer.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/files.h"
+#include "platform/device/ticks.h"
 #include "platform/engine/log.h"
 
 namespace netcord::app {
@@ -75,6 +79,25 @@ std::string Shown(std::string_view name) {
   return out;
 }
 
+// "2026-12-24 08:33:00" and the clock it was taken on, or null for a time never set.
+json Date(int64_t ticks, const char* clock) {
+  if (ticks <= 0) return nullptr;
+  const CivilTime t = Ticks::ToCivil(ticks);
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d %s", t.year, t.month, t.day, t.hour, t.minute,
+                t.second, clock);
+  return text;
+}
+
+const char* TournamentName(int type) {
+  switch (type) {
+    case TournamentController::Friendly: return "Friendly";
+    case TournamentController::WorldChampionship: return "WorldChampionship";
+    case TournamentController::Olympics: return "Olympics";
+    default: return "unknown";
+  }
+}
+
 json MemberJson(const LeagueMemberDAO& m) {
   return {{"name", Text(m.name)},          {"isHuman", m.isHuman}, {"flag", m.flag},
           {"wins", m.wins},                {"points", m.points},   {"difficulty", m.difficulty},
@@ -101,6 +124,7 @@ json PlayerJson(const PlayerModel& p) {
           {"coins", p.coins},
           {"starsForCoinsTipShown", p.starsForCoinsTipShown},
           {"creationTime", p.creationTime},
+          {"creationDate", Date(p.creationTime, "UTC")},
           {"usedShoe", p.usedShoe},
           {"usedRacket", p.usedRacket},
           {"numBalls", p.numBalls},
@@ -112,13 +136,16 @@ json LeagueJson(const LeagueDAO& l) {
   return {{"participants", ListJson(l.participants, MemberJson)},
           {"machesPlayed", l.machesPlayed},
           {"nextMatchActiveTime", l.nextMatchActiveTime},
-          {"creationTime", l.creationTime}};
+          {"nextMatchActiveDate", Date(l.nextMatchActiveTime, "local time")},
+          {"creationTime", l.creationTime},
+          {"creationDate", Date(l.creationTime, "local time")}};
 }
 
 json ScoresJson(const TournamentScoreDAO& s) {
-  return {{"participants", ListJson(s.participants, [](const ScoreDAO& d) {
-             return json{{"tournamentType", d.tournamentType}, {"gold", d.gold}, {"silver", d.silver},
-                         {"bronze", d.bronze}};
+  // The record keeps one entry of medal counts per tournament type.
+  return {{"medals", ListJson(s.participants, [](const ScoreDAO& d) {
+             return json{{"tournament", TournamentName(d.tournamentType)}, {"tournamentType", d.tournamentType},
+                         {"gold", d.gold}, {"silver", d.silver}, {"bronze", d.bronze}};
            })}};
 }
 
@@ -310,6 +337,9 @@ CommandRun AddSavesCommand(CLI::App& app) {
       std::cout << report.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
     } else {
       PrintText(report);
+    }
+    for (const json& file : report["files"]) {
+      if (file["status"] == "unreadable") return 1;
     }
     return 0;
   };

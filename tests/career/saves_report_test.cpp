@@ -5,13 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "career/career_fixture.h"
+#include "persistence/proto_serializer.h"
 
 namespace netcord {
 namespace {
@@ -98,6 +101,35 @@ TEST_F(SavesReport, ReportsAwkwardDirectoriesWithoutBlockingOrAborting) {
   // It only reads: the temporary file is the game's to remove.
   EXPECT_TRUE(std::filesystem::exists(awkward + "/league.bytes.tmp"));
   EXPECT_TRUE(std::filesystem::is_fifo(awkward + "/player.bytes"));
+}
+
+// Times show their date beside the stored ticks, medal counts name their tournament, and a file
+// that cannot be read makes the exit code say so.
+TEST_F(SavesReport, DatesBesideTicksNamedTournamentsAndAnExitCodeForUnreadableFiles) {
+  PlayerSettings::instance().Save();
+  LeagueController::instance().CreateLeagueWithFlag(2);
+  TournamentScoreDAO medals;
+  medals.participants = std::vector<ScoreDAO>{{TournamentController::Olympics, 1, 0, 2}};
+  std::string bytes;
+  ASSERT_TRUE(ProtoSerializer::Serialize(medals, bytes));
+  dir.Write("tournamentScores.bytes", bytes);
+
+  const std::string command = std::string(NETCORD_BINARY) + " saves --json --data-dir '" + dir.path() + "'";
+  const nlohmann::json report = nlohmann::json::parse(Output(command), nullptr, false);
+  ASSERT_FALSE(report.is_discarded());
+  EXPECT_EQ(report["files"][0]["content"]["creationDate"], "2015-12-24 18:05:00 UTC");
+  EXPECT_EQ(report["files"][1]["content"]["creationDate"], "2015-12-24 20:05:00 local time");
+  const nlohmann::json& entry = report["files"][2]["content"]["medals"][0];
+  EXPECT_EQ(entry["tournament"], "Olympics");
+  EXPECT_EQ(entry["gold"], 1);
+  EXPECT_EQ(entry["bronze"], 2);
+  const std::string run = std::string(NETCORD_BINARY) + " saves --data-dir '" + dir.path() + "' >/dev/null";
+  EXPECT_EQ(std::system(run.c_str()), 0);
+
+  dir.Write("league.bytes", "not a league");
+  const int status = std::system(run.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace

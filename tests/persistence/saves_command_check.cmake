@@ -10,8 +10,9 @@ file(SHA256 "${WORK}/league.bytes" leagueBefore)
 
 execute_process(COMMAND ${EMULATOR} "${NETCORD}" saves --data-dir "${WORK}" --json
   OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "netcord saves exited with ${rc}")
+# The league file cannot be read: the report says so and the exit code tells scripts.
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "netcord saves exited with ${rc}, expected 1 for an unreadable file")
 endif()
 
 string(JSON count LENGTH "${out}" files)
@@ -31,6 +32,15 @@ string(JSON score GET "${out}" files 0 content score)
 string(JSON reason GET "${out}" files 1 reason)
 if(NOT score EQUAL 1 OR NOT reason MATCHES "invalid wire type")
   message(FATAL_ERROR "unexpected content:\n${out}")
+endif()
+
+
+# Without the unreadable file everything reads: exit code 0.
+file(RENAME "${WORK}/league.bytes" "${WORK}/../league.bytes.saved")
+execute_process(COMMAND "${NETCORD}" saves --data-dir "${WORK}" OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+file(RENAME "${WORK}/../league.bytes.saved" "${WORK}/league.bytes")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "netcord saves exited with ${rc} on readable files\n${text}")
 endif()
 
 file(GLOB after RELATIVE "${WORK}" "${WORK}/*")
