@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,7 @@ struct GameOptions {
   std::string adEndpoint;  // the ad-bundle server for this run
   int galleryPage = 0;
   std::vector<std::string> resizes;  // "WIDTHxHEIGHT@SECONDS": the window is resized then
+  bool verbose = false;  // the game's diagnostic lines too, not only warnings and errors
 };
 
 constexpr int kMinWindowSide = 64;
@@ -168,13 +170,16 @@ int RunHeadless(const GameOptions& options) {
   sim.seed = options.seed.value_or(1);
   sim.skill = options.autopilot.value_or(0.5f);
   const SimGame game = PlaySimGame(sim, 0);
-  Log::Info("Headless match: you {} - computer {} after {:.0f} game seconds{}", game.humanScore, game.computerScore,
-            game.gameSeconds, game.finished ? "" : " (stopped early)");
+  std::cout << "Headless match: you " << game.humanScore << " - computer " << game.computerScore << " after "
+            << static_cast<long>(game.gameSeconds + 0.5) << " game seconds" << (game.finished ? "" : " (stopped early)")
+            << "\n";
   if (!scratch.empty()) Files::RemoveAll(scratch);
   return 0;
 }
 
 int RunGame(const GameOptions& options) {
+  // A player sees what helps them: warnings and errors. The diagnostics are for --verbose.
+  if (!options.verbose) Log::SetLevel(spdlog::level::warn);
   WindowOptions window;
   if (!ParseSize(options.size, window.width, window.height)) return 2;  // checked by the parser
   window.fullscreen = options.fullscreen;
@@ -281,6 +286,7 @@ CommandRun AddGameCommand(CLI::App& app) {
             return ParseResize(text) ? std::string() : "wants WIDTHxHEIGHT@SECONDS, for example 1000x600@2, not " + text;
           },
           "WIDTHxHEIGHT@SECONDS"));
+  app.add_flag("--verbose", options->verbose, "Also show the game's diagnostic lines");
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
                  "or gallery (every sprite of every atlas)")

@@ -65,6 +65,14 @@ bool SdlBackend::Open(const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#if defined(__linux__) && !defined(__ANDROID__)
+  // Without an X or Wayland display SDL's probing only prints its own complaints (about
+  // XDG_RUNTIME_DIR) before finding nothing; a driver asked for by name is still tried.
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    Log::Warning("No display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Warning("No display to open a window on ({})", SDL_GetError());
     return false;
