@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,9 @@
 namespace netcord {
 
 OpenAlAudio::OpenAlAudio(std::string clipDirectory) : directory_(std::move(clipDirectory)) {
+  // OpenAL Soft's own complaints (a machine without a sound card) would reach the player's
+  // terminal; the game says it once in its own words below. An explicit setting wins.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
     Log::Warning("No sound device: the game plays without sound");
