@@ -209,6 +209,55 @@ TEST_F(WindowTest, TheMenuOnScreenAndAScriptedFingerThroughItsScreens) {
   if (const char* dir = std::getenv("NETCORD_SCREENSHOT_DIR")) backend.SaveScreenshot(std::string(dir) + "/menu.png");
 }
 
+// A phone held upright: the landscape game in a 4:3 band across the middle, black above and
+// below, the pointer measured inside the band; turned back to landscape it fills the window.
+TEST_F(WindowTest, APortraitWindowShowsTheLandscapeGameLetterboxed) {
+  Random::Seed(11);
+  Engine engine;
+  SdlBackend backend(engine);
+  WindowOptions options;
+  options.width = 360;
+  options.height = 640;
+  options.vsync = false;
+  ASSERT_TRUE(backend.Open(options)) << "no window on " << display_->name();
+  backend.fixedFrameSeconds = 1.0f / 60.0f;
+  RegisterMatchScene(engine);
+  ASSERT_TRUE(engine.LoadSceneNow("MatchScene"));
+  EXPECT_EQ(backend.viewport(), (ScreenViewport{0, 185, 360, 270}));
+  EXPECT_EQ(engine.screen().width, 360);
+  EXPECT_EQ(engine.screen().height, 270);
+
+  // The mouse over the band's middle is the middle of the game's screen.
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  motion.motion.x = 180;
+  motion.motion.y = 185 + 135;
+  SDL_PushEvent(&motion);
+  for (int i = 0; i < 30; ++i) backend.RunFrame();
+  EXPECT_EQ(engine.input().pointerPosition, glm::vec2(180, 135));
+
+  backend.RunFrame(true);
+  const Frame shot(backend);
+  ASSERT_EQ(shot.height(), 640);
+  auto black = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) < 8; };
+  for (int y : {0, 100, 184, 455, 600, 639}) {
+    for (int x : {0, 180, 359}) EXPECT_TRUE(black(shot.At(x, y))) << "bar at " << x << "," << y;
+  }
+  // The table's middle, where the camera sees it inside the band.
+  const MatchController* match = MatchController::Find(engine);
+  ASSERT_NE(match, nullptr);
+  const glm::ivec2 middle = Screen(engine, {0.0f, match->table().topY, -2.5f});
+  EXPECT_TRUE(TableBlue(shot.At(middle.x + 20, middle.y + 185))) << middle.x << "," << middle.y;
+  EXPECT_FALSE(black(shot.At(180, 186)));
+
+  backend.ResizeWindow(640, 360);
+  for (int i = 0; i < 10; ++i) backend.RunFrame();
+  EXPECT_EQ(backend.viewport(), (ScreenViewport{0, 0, 640, 360}));
+  EXPECT_EQ(engine.screen().width, 640);
+  EXPECT_EQ(engine.screen().height, 360);
+}
+
 TEST_F(WindowTest, OverlayDrawsEachBatchOverTheSceneAndUploadsOnlyNewPixels) {
   Engine engine;
   SdlBackend backend(engine);
