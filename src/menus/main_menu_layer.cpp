@@ -24,114 +24,143 @@ void SetAlphaOnChange(UiSprite* sprite, float alpha) {
 }  // namespace
 
 void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& fonts) {
-  UiCanvas& ui = canvas();
-  const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
   sprites2 = &sprites2In;
   const PlayerSettings& profile = PlayerSettings::instance();
   const ConfigBase& config = ConfigBase::instance();
   BeginUpdates();
 
-  // 1-3. The mode buttons, right to left, tops level, vertically centred.
+  // 1-3. The mode buttons.
   auto modeButton = [&](const char* name, Event<>& raises) -> TqZoomButton& {
     TqZoomButton& b = Own(TqZoomButton::create(sprites2In, name, name, 0.0f, 0.0f, buttonz));
     b.onTouchUpInside.Subscribe([&raises](UiButton&) { raises.Raise(); });
     return b;
   };
   arcadeButton = &modeButton("arcade-button.png", onArcade);
-  MoveTopLeftTo(*arcadeButton, W - kEdge - arcadeButton->width(), H / 2.0f - arcadeButton->height() / 2.0f);
   leagueButton = &modeButton("league-button.png", onLeague);
-  MoveTopLeftTo(*leagueButton, arcadeButton->screenRect().x - kButtonGap - leagueButton->width(),
-                arcadeButton->screenRect().y);
   tournamentButton = &modeButton("tournament-button.png", onTournament);
-  MoveTopLeftTo(*tournamentButton, leagueButton->screenRect().x - kButtonGap - tournamentButton->width(),
-                arcadeButton->screenRect().y);
 
   // 4. The social button.
   if (config.gameCenterAvailable) {
     gameCenterButton = &Own(UiZoomButton::Create(fonts, "gamecenter-button.png", "gamecenter-button.png"));
-    MoveTopLeftTo(*gameCenterButton, kSocialInset, kSocialInset);
     gameCenterButton->onTouchUpInside.Subscribe([this](UiButton&) { onGameCenter.Raise(); });
   } else {
     likeButton = &Own(UiZoomButton::Create(fonts, "like-button.png", "like-button.png"));
-    MoveTopLeftTo(*likeButton, kSocialInset, kSocialInset);
     likeButton->onTouchUpInside.Subscribe([this](UiButton&) { onLike.Raise(); });
     likeReward = &Own(fonts.AddSprite("free-coins.png"));
-    const UiRect like = likeButton->screenRect();
-    MoveTopLeftTo(*likeReward, like.center().x - likeReward->width() / 2.0f, like.y);
     if (profile.model.playerLikedFacebookPage) hideLikeReward(true);
   }
 
-  // 5. Rank progress, a little below the middle of the left side.
+  // 5. Rank progress.
   progressBack = &Own(sprites2In.AddSprite("progress-back.png"));
-  MoveTopLeftTo(*progressBack, kEdge, H / 2.0f - progressBack->height() / 2.0f + 10.0f);
   progressBack->SetAlpha(kProgressAlpha);
-  const UiRect back = progressBack->screenRect();
-  progressBar = &Own(UiProgressBar::Create(sprites2In, "progress-fill.png", back.x + 1.0f, back.y + 1.0f, 0));
+  progressBar = &Own(UiProgressBar::Create(sprites2In, "progress-fill.png", 0.0f, 0.0f, 0));
   progressBar->SetValue(profile.RankProgress());
 
-  // 6. Score under the bar.
+  // 6. Score.
   futura19_.emplace(fonts, "futura-19", "futura-19.png");
   futura14_.emplace(fonts, "futura-14", "futura-14.png");
   scoreLabel = &addChild(futura19_->AddTextInstance("Score: " + std::to_string(profile.model.score), 0, 0, 1.0f, 1,
                                                     glm::vec4(1.0f), UiTextAlignMode::Left,
                                                     UiTextVerticalAlignMode::Top));
-  MoveTopLeftTo(*scoreLabel, kEdge, back.y + back.height / 2.0f + scoreLabel->height() / 2.0f + 2.5f);
 
-  // 7. One star per rank above the bar.
+  // 7. One star per rank.
   const int rank = profile.Rank();
-  float starX = kEdge;
-  for (int i = 0; i < rank; ++i) {
-    UiSprite& star = Own(sprites.AddSprite("small-star.png"));
-    MoveTopLeftTo(star, starX, back.y - back.height / 2.0f - star.height() / 4.0f);
-    starX += star.width();
-    stars.push_back(&star);
-  }
+  for (int i = 0; i < rank; ++i) stars.push_back(&Own(sprites.AddSprite("small-star.png")));
 
-  // 8. The level line above the stars (above the bar without stars).
+  // 8. The level line.
   levelLabel = &addChild(futura14_->AddTextInstance(
       "Level " + std::to_string(rank + 1) + " " + PlayerSettings::NameForRank(rank), 0, 0, 1.0f, 1, glm::vec4(1.0f),
       UiTextAlignMode::Left, UiTextVerticalAlignMode::Top));
-  const UiRect above = stars.empty() ? back : stars.back()->screenRect();
-  MoveTopLeftTo(*levelLabel, kEdge, above.y - above.height / 2.0f - levelLabel->height() / 2.0f - 2.5f);
 
-  // 9. The mode buttons within the room right of the bar.
-  FitModeButtons();
-
-  // 10. The hand on the league button, hidden.
+  // 10. The hand, hidden.
   tutorialHand = &Own(sprites.AddSprite("hand.png"));
-  const UiRect league = leagueButton->screenRect();
-  MoveTopLeftTo(*tutorialHand, league.center().x + 0.2f * league.width, league.center().y + 0.2f * league.height);
   tutorialHand->SetAlpha(0.0f);
 
-  // 11. The league badge overhanging the button's top-right corner by a quarter of itself.
+  // 11. The league badge.
   exclamationBadge = &Own(sprites2In.AddSprite("exclamation-badge.png", 0, 0, 0));
-  const float bs = leagueButton->localScale().x;
-  exclamationBadge->SetLocalScale({bs, bs});
-  MoveTopLeftTo(*exclamationBadge,
-                league.center().x + league.width / 2.0f - 0.75f * exclamationBadge->width(),
-                league.y - exclamationBadge->height() / 4.0f);
-  (void)s;
-  EndUpdates();
+
+  built_ = true;
+  EndUpdates();  // places everything (LayoutChildren)
 }
 
-void MainMenuLayer::FitModeButtons() {
-  UiCanvas& ui = canvas();
-  const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth();
+void MainMenuLayer::LayoutChildren() {
+  LayerBase::LayoutChildren();
+  if (built_) Place();
+}
+
+void MainMenuLayer::Place() {
+  const UiRect F = LayoutRect(*this);
+  const float W = F.width, H = F.height;
+
+  // 1-3. Right to left at their own size, tops level, vertically centred, right edge 10 from
+  // the right.
+  for (TqZoomButton* b : {arcadeButton, leagueButton, tournamentButton}) b->SetLocalScale({1.0f, 1.0f});
+  MoveTopLeftTo(*arcadeButton, F, W - kEdge - arcadeButton->width(), H / 2.0f - arcadeButton->height() / 2.0f);
+  const float top = arcadeButton->screenRect().y - F.y;
+  MoveTopLeftTo(*leagueButton, F, arcadeButton->screenRect().x - F.x - kButtonGap - leagueButton->width(), top);
+  MoveTopLeftTo(*tournamentButton, F, leagueButton->screenRect().x - F.x - kButtonGap - tournamentButton->width(),
+                top);
+
+  // 4. The social button 20 from the top and the left; the sticker level with its top, centred.
+  if (UiZoomButton* social = likeButton ? likeButton : gameCenterButton) {
+    MoveTopLeftTo(*social, F, kSocialInset, kSocialInset);
+  }
+  if (likeReward) {
+    const UiRect like = likeButton->screenRect();
+    MoveTopLeftTo(*likeReward, like.center().x - likeReward->width() / 2.0f, like.y);
+  }
+
+  // 5. Rank progress, a little below the middle of the left side.
+  MoveTopLeftTo(*progressBack, F, kEdge, H / 2.0f - progressBack->height() / 2.0f + 10.0f);
+  const UiRect back = progressBack->screenRect();
+  MoveTopLeftTo(*progressBar, back.x + 1.0f, back.y + 1.0f);
+
+  // 6. Score under the bar.
+  MoveTopLeftTo(*scoreLabel, F.x + kEdge, back.y + back.height / 2.0f + scoreLabel->height() / 2.0f + 2.5f);
+
+  // 7. The stars above the bar, no gap between them.
+  float starX = F.x + kEdge;
+  for (UiSprite* star : stars) {
+    MoveTopLeftTo(*star, starX, back.y - back.height / 2.0f - star->height() / 4.0f);
+    starX += star->width();
+  }
+
+  // 8. The level line above the stars (above the bar without stars).
+  const UiRect above = stars.empty() ? back : stars.back()->screenRect();
+  MoveTopLeftTo(*levelLabel, F.x + kEdge, above.y - above.height / 2.0f - levelLabel->height() / 2.0f - 2.5f);
+
+  // 9. The mode buttons within the room right of the bar.
+  FitModeButtons(F);
+
+  // 10. The hand on the league button.
+  const UiRect league = leagueButton->screenRect();
+  MoveTopLeftTo(*tutorialHand, league.center().x + 0.2f * league.width, league.center().y + 0.2f * league.height);
+  handRestPosition = tutorialHand->localPosition();
+
+  // 11. The league badge overhanging the button's top-right corner by a quarter of itself.
+  const float bs = leagueButton->localScale().x;
+  exclamationBadge->SetLocalScale({bs, bs});
+  MoveTopLeftTo(*exclamationBadge, league.center().x + league.width / 2.0f - 0.75f * exclamationBadge->width(),
+                league.y - exclamationBadge->height() / 4.0f);
+}
+
+void MainMenuLayer::FitModeButtons(const UiRect& F) {
+  const float s = float(canvas().scaleFactor());
+  const float W = F.width;
   const float g = kButtonGap * s;
   const int n = 3;
-  const float A = W - progressBack->screenRect().right();
+  const float A = W - (progressBack->screenRect().right() - F.x);
   const float aw = arcadeButton->width();
+  buttonScale = 1.0f;
   if (!(A < (aw + g) * float(n)) || aw <= 0.0f) return;
   const float f = std::min(1.0f, (A - g * float(n + 1)) / float(n) / aw);
   buttonScale = f;
   float X = W - g;
   for (TqZoomButton* b : {arcadeButton, leagueButton, tournamentButton}) {
-    const float centreY = b->screenRect().center().y;
+    const float centreY = b->screenRect().center().y - F.y;
     b->SetLocalScale({f, f});
     const UiRect r = b->screenRect();
-    MoveTopLeftTo(*b, X - r.width, centreY - r.height / 2.0f);
+    MoveTopLeftTo(*b, F, X - r.width, centreY - r.height / 2.0f);
     X -= r.width + g;
   }
 }

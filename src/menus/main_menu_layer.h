@@ -8,7 +8,9 @@
 //
 // Distances are screen pixels (sprites as drawn, scale included); the mode buttons fit the
 // room right of the progress bar with 5 logical pixels between them and at the right edge,
-// shrunk uniformly when the screen is too narrow for them at their own size.
+// shrunk uniformly when the screen is too narrow for them at their own size. "The screen" is
+// the layout rectangle (LayoutRect: the safe part of the screen); the layer places everything
+// again whenever the canvas lays it out (a new screen size).
 
 #include <memory>
 #include <optional>
@@ -37,6 +39,8 @@ class MainMenuLayer : public LayerBase {
 
   // Builds the screen from the profile and the configuration as they are now.
   void Init(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit& fonts);
+  // Places every sprite and text for the layout rectangle of now.
+  void LayoutChildren() override;
 
   // Alpha 1 or 0, written only on change.
   void showLeagueExclamationBadge(bool show);
@@ -65,9 +69,14 @@ class MainMenuLayer : public LayerBase {
   UiTextInstance* levelLabel = nullptr;
   UiToolkit* sprites2 = nullptr;
   float buttonScale = 1.0f;  // f: the mode buttons' scale after fitting
+  // Where the hand rests (local position); its hint moves out from here and back.
+  glm::vec2 handRestPosition{0.0f};
 
  private:
-  void FitModeButtons();
+  void Place();
+  void FitModeButtons(const UiRect& frame);
+
+  bool built_ = false;
 
   std::optional<UiText> futura14_;
   std::optional<UiText> futura19_;

@@ -8,6 +8,7 @@
 #include "menus/difficulty_select_layer.h"
 #include "menus/main_menu_layer.h"
 #include "menus/league_layer.h"
+#include "menus/screen_placement.h"
 #include "menus/select_country_layer.h"
 #include "menus/tournament_select_layer.h"
 #include "platform/engine/engine.h"
@@ -50,15 +51,17 @@ void Menu::Start() {
   futura19.emplace(*fonts, "futura-19", "futura-19.png");
   parameters = MatchController::MatchParameters::CreateDefault();
 
-  // Behind everything, covering the screen, never shrunk; it belongs to no screen.
+  // Behind everything; it belongs to no screen.
   background = sprites2->AddSprite("menu-background.png", 0.0f, 0.0f, kBackgroundDepth);
-  const float bw = background->width(), bh = background->height();
-  if (bw > 0.0f && bh > 0.0f) {
-    background->SetLocalScale({std::max(ui.screenWidth() / bw, 1.0f), std::max(ui.screenHeight() / bh, 1.0f)});
-  }
+  backgroundSize_ = {background->width(), background->height()};
+  FitBackground();
 
   BuildScreens();
   ConnectEvents();
+  // The screens place themselves again when the screen changes size; the background and the
+  // hand's hint follow here.
+  canvas_ = &ui;
+  layoutSubscription_ = ui.onLayout.Subscribe([this] { OnLayout(); });
   SetActiveLayer(*mainMenuLayer);
   Analytics::instance(engine()).ReportScreen("Main");
 
@@ -72,6 +75,29 @@ void Menu::Start() {
       ShowDialog(TipDialog, config.promotionMessage.c_str(), true);
     }
   }
+}
+
+void Menu::OnDestroy() {
+  // The canvas outlives the scene.
+  if (canvas_ && layoutSubscription_ != 0) canvas_->onLayout.Unsubscribe(layoutSubscription_);
+  layoutSubscription_ = 0;
+}
+
+void Menu::FitBackground() {
+  // The whole screen, not its safe part: its top-left corner at the screen's, covering the
+  // screen, never shrunk.
+  const UiCanvas& ui = engine().System<UiCanvas>();
+  if (backgroundSize_.x <= 0.0f || backgroundSize_.y <= 0.0f) return;
+  background->SetLocalScale({std::max(ui.screenWidth() / backgroundSize_.x, 1.0f),
+                             std::max(ui.screenHeight() / backgroundSize_.y, 1.0f)});
+  MoveTopLeftTo(*background, 0.0f, 0.0f);
+}
+
+void Menu::OnLayout() {
+  FitBackground();
+  // A move of the hand under way heads for where the hand was; the next starts from its new place.
+  if (handMove_ != 0) canvas_->StopAnimation(handMove_);
+  handMove_ = 0;
 }
 
 void Menu::BuildScreens() {
@@ -305,14 +331,15 @@ Routine Menu::AnimateHand() {
   // From the routines' turn in a frame: each move then has its whole second before the wait ends.
   co_await NextFrame{};
   UiSprite& hand = *mainMenuLayer->tutorialHand;
-  const glm::vec2 p = hand.localPosition();
-  // Each out-and-back that has begun runs to its end.
+  // Each out-and-back that has begun runs to its end. The hand's resting place is read each
+  // time: a new screen size moves it.
   while (animateHand) {
-    hand.PositionTo(kHandSeconds, p + glm::vec2(kHandTravel, -kHandTravel));
+    handMove_ = hand.PositionTo(kHandSeconds, mainMenuLayer->handRestPosition + glm::vec2(kHandTravel, -kHandTravel));
     co_await WaitSeconds{kHandSeconds};
-    hand.PositionTo(kHandSeconds, p);
+    handMove_ = hand.PositionTo(kHandSeconds, mainMenuLayer->handRestPosition);
     co_await WaitSeconds{kHandSeconds};
   }
+  handMove_ = 0;
 }
 
 void RegisterMenuScene(Engine& engine) {

@@ -33,6 +33,7 @@ class MainMenuLayer;
 class LeagueLayer;
 class SelectCountryLayer;
 class TournamentSelectLayer;
+class UiCanvas;
 class UiSprite;
 class UiToolkit;
 
@@ -52,6 +53,7 @@ class Menu : public Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  void OnDestroy() override;
 
   UiToolkit* sprites = nullptr;
   UiToolkit* sprites2 = nullptr;
@@ -95,6 +97,15 @@ class Menu : public Component {
 
   void showTutorial(bool show);
   Routine AnimateHand();
+
+  // A new screen size: the background covers it again, the hand's hint moves from its new place.
+  void FitBackground();
+  void OnLayout();
+
+  UiCanvas* canvas_ = nullptr;
+  Subscription layoutSubscription_ = 0;
+  glm::vec2 backgroundSize_{0.0f};  // the background's own size, screen pixels
+  UiAnimationId handMove_ = 0;      // the hand's move under way
 };
 
 // Registers "MenuScene".

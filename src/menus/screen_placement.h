@@ -1,11 +1,21 @@
 #pragma once
 // Placing by hand, in screen pixels, for screens whose layout measures sprites as drawn.
+//
+// Every menu screen lays out inside its layout rectangle: the screen within its safe insets (the
+// device's, or the fixed margins where the platform gives none), carried along wherever the
+// screen's layer stands (a screen parked beside the screen after a slide). Where the device
+// reports no insets the rectangle is the whole screen, and the screens' rules hold to the pixel.
+// Art that runs to the edges (the menu background) uses the whole screen instead.
 
 #include <glm/glm.hpp>
 
+#include "platform/toolkit/ui_container.h"
 #include "platform/toolkit/ui_object.h"
 
 namespace netcord {
+
+// Screen pixels, y down; its width and height are the W and H a screen's layout rules name.
+inline UiRect LayoutRect(const UiContainer& layer) { return layer.ChildFrame(UiFrame::Safe); }
 
 // Moves `object` so that the top-left corner of its drawn rectangle is at (x, y) screen pixels
 // from the screen's top-left corner (y down), whatever its origin; any anchor is dropped, so a
@@ -14,6 +24,11 @@ inline void MoveTopLeftTo(UiObject& object, float x, float y) {
   object.ClearAnchor();
   const UiRect r = object.screenRect();
   object.SetPosition(object.position() + glm::vec2(x - r.x, -(y - r.y)));
+}
+
+// The same, (x, y) measured from the top-left corner of `frame` (a layout rectangle).
+inline void MoveTopLeftTo(UiObject& object, const UiRect& frame, float x, float y) {
+  MoveTopLeftTo(object, frame.x + x, frame.y + y);
 }
 
 }  // namespace netcord

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/game_constants.h"
+#include "menus/screen_placement.h"
 #include "platform/engine/log.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"
@@ -14,20 +15,45 @@ namespace netcord {
 
 void SelectCountryLayer::Init(UiToolkit& toolkit, UiToolkit& sprites2, UiToolkit& messageToolkit,
                               const std::string& messageFilename) {
-  UiCanvas& ui = canvas();
-  const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
   const auto& flags = GameConstants::Instance().FlagsFilenames;
   flagSpriteFilenames.assign(flags.begin(), flags.end());
   BeginUpdates();
 
-  // Screen pixels throughout; the anchored placement takes them divided by s.
+  // Screen pixels: the arrow's height and a flag's size at scale 1.
   const AtlasFrame* arrowFrame = sprites2.Frame("back-arrow.png");
   const AtlasFrame* flagFrame = toolkit.Frame(flagSpriteFilenames.front());
-  const float B = arrowFrame ? float(arrowFrame->sourceHeight) : 0.0f;
-  const float fw = flagFrame ? float(flagFrame->sourceWidth) : 1.0f;
-  const float fh = flagFrame ? float(flagFrame->sourceHeight) : 1.0f;
-  const int n = int(flagSpriteFilenames.size());
+  arrowHeight_ = arrowFrame ? float(arrowFrame->sourceHeight) : 0.0f;
+  flagSize_ = flagFrame ? glm::vec2(float(flagFrame->sourceWidth), float(flagFrame->sourceHeight)) : glm::vec2(1.0f);
+
+  flagButtons.clear();
+  for (int i = 0; i < int(flagSpriteFilenames.size()); ++i) {
+    const std::string& name = flagSpriteFilenames[size_t(i)];
+    UiButton& flag = Own(UiButton::Create(toolkit, name, name));
+    flag.tag = i;
+    flag.onTouchUpInside.Subscribe([this, i](UiButton&) { onCountrySelected.Raise(i); });
+    flagButtons.push_back(&flag);
+  }
+
+  label = &Own(messageToolkit.AddSprite(messageFilename));
+
+  backArrow = &Own(UiZoomButton::Create(sprites2, "back-arrow.png", "back-arrow.png"));
+  backArrow->onTouchUpInside.Subscribe([this](UiButton&) {
+    Log::Info("On back");
+    onBack.Raise();
+  });
+  EndUpdates();  // places everything (LayoutChildren)
+}
+
+void SelectCountryLayer::LayoutChildren() {
+  LayerBase::LayoutChildren();
+  if (!backArrow) return;  // still being built
+  // Screen pixels of the layout rectangle throughout; the anchored placement measures from the
+  // same rectangle and takes them divided by s.
+  const UiRect F = LayoutRect(*this);
+  const float s = float(canvas().scaleFactor());
+  const float W = F.width, H = F.height;
+  const float B = arrowHeight_, fw = flagSize_.x, fh = flagSize_.y;
+  const int n = int(flagButtons.size());
   // Two for fourteen flags although the grid has three rows: the third row may reach into the
   // margin below, and the height the flags are fitted to stays what it always was.
   const int rows = n / kColumns;
@@ -42,27 +68,16 @@ void SelectCountryLayer::Init(UiToolkit& toolkit, UiToolkit& sprites2, UiToolkit
   const float y0 = T + (H - T - (fh * d + c) * float(rows)) / 2.0f;
   const float rowStep = fh * d + c;
 
-  flagButtons.clear();
   for (int i = 0; i < n; ++i) {
-    const std::string& name = flagSpriteFilenames[size_t(i)];
-    UiButton& flag = Own(UiButton::Create(toolkit, name, name));
+    UiButton& flag = *flagButtons[size_t(i)];
     flag.SetLocalScale({d, d});
     flag.PixelsFromTopLeft((y0 + float(i / kColumns) * rowStep) / s, (x0 + float(i % kColumns) * columnStep) / s);
-    flag.tag = i;
-    flag.onTouchUpInside.Subscribe([this, i](UiButton&) { onCountrySelected.Raise(i); });
-    flagButtons.push_back(&flag);
   }
 
   // The label's left edge is c taken as logical pixels (c x s screen pixels from the edge).
-  label = &Own(messageToolkit.AddSprite(messageFilename));
   label->PixelsFromTopLeft(T / s, c);
 
-  backArrow = &Own(UiZoomButton::Create(sprites2, "back-arrow.png", "back-arrow.png", c, H - c - B));
-  backArrow->onTouchUpInside.Subscribe([this](UiButton&) {
-    Log::Info("On back");
-    onBack.Raise();
-  });
-  EndUpdates();
+  MoveTopLeftTo(*backArrow, F, c, H - c - B);
 }
 
 }  // namespace netcord

@@ -2,7 +2,11 @@
 // A country: every flag of the game in a grid of five columns (rows of 5, 5 and 4, the last
 // left-aligned) under a label sprite, and a back arrow in the bottom-left corner. The menu
 // builds it twice: the player's own country and the opponent's, differing only in the label.
-// Flags shrink to fit the screen and never grow beyond their atlas size.
+// Flags shrink to fit the screen and never grow beyond their atlas size. "The screen" is the
+// layout rectangle (LayoutRect); the layer places everything again whenever the canvas lays it
+// out.
+
+#include <glm/glm.hpp>
 
 #include <string>
 #include <vector>
@@ -27,6 +31,9 @@ class SelectCountryLayer : public LayerBase {
   // Flags from `toolkit` (the sprites atlas), the back arrow from `sprites2`, the label
   // `messageFilename` from `messageToolkit`.
   void Init(UiToolkit& toolkit, UiToolkit& sprites2, UiToolkit& messageToolkit, const std::string& messageFilename);
+  // The flags fitted and centred in the layout rectangle, the label above them, the arrow in the
+  // bottom-left corner.
+  void LayoutChildren() override;
 
   // The flag table: a flag's index is the country everywhere.
   std::vector<std::string> flagSpriteFilenames;
@@ -38,6 +45,10 @@ class SelectCountryLayer : public LayerBase {
   UiSprite* label = nullptr;
   UiZoomButton* backArrow = nullptr;
   float flagScale = 1.0f;  // d: the flags' scale
+
+ private:
+  float arrowHeight_ = 0.0f;  // B, screen pixels
+  glm::vec2 flagSize_{1.0f};  // (fw, fh) at scale 1, screen pixels
 };
 
 }  // namespace netcord

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_scenes.h"
@@ -91,11 +92,15 @@ class RecordedAndroidSide {
   std::unique_ptr<GameNetwork> network;
 };
 
+// Insets the device reports: by default none, so that the screens' rules hold to the pixel
+// against the screen's edges; std::nullopt for a device that reports nothing (the fixed margins).
 class MenuScene {
  public:
-  explicit MenuScene(int width = 480, int height = 320) : backend(engine), finger(backend) {
+  explicit MenuScene(int width = 480, int height = 320, std::optional<ScreenInsets> deviceInsets = ScreenInsets{})
+      : backend(engine), finger(backend) {
     engine.screen().width = width;
     engine.screen().height = height;
+    engine.screen().deviceInsets = deviceInsets;
     // The Android side names the data directory, and answers "not connected" unless told.
     android.bridge.stringAnswers["getInternalPath"] = data.path();
     app::RegisterGameScenes(engine);
