@@ -239,10 +239,16 @@ TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourNeverEnlarged) {
       EXPECT_NEAR(first.x - c, W - fifth.right() - c, kTolerance);
       const float T = SelectCountryLayer::kFlagAreaTop * H;
       const float B = layer->backArrow->screenRect().height;
-      if (screen.flagsFit == Screen::None) EXPECT_EQ(d, 1.0f);
-      if (screen.flagsFit == Screen::Width) EXPECT_NEAR(5.0f * first.width + 6.0f * c, W, 1.0f);
+      if (screen.flagsFit == Screen::None) {
+        EXPECT_EQ(d, 1.0f);
+      }
+      if (screen.flagsFit == Screen::Width) {
+        EXPECT_NEAR(5.0f * first.width + 6.0f * c, W, 1.0f);
+      }
       // Fitted with the gap at the flags' own size (a tenth of a flag's width), which then shrinks too.
-      if (screen.flagsFit == Screen::Height) EXPECT_NEAR(2.0f * first.height + 3.0f * c / d + 0.25f * B, T, 1.0f);
+      if (screen.flagsFit == Screen::Height) {
+        EXPECT_NEAR(2.0f * first.height + 3.0f * c / d + 0.25f * B, T, 1.0f);
+      }
       const UiRect label = layer->label->screenRect();
       EXPECT_NEAR(label.y, T, kTolerance);
       EXPECT_NEAR(label.x, c * s, kTolerance);

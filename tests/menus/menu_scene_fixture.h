@@ -94,13 +94,16 @@ class RecordedAndroidSide {
 
 // Insets the device reports: by default none, so that the screens' rules hold to the pixel
 // against the screen's edges; std::nullopt for a device that reports nothing (the fixed margins).
+// The UI scale factor is the screen's unless given (a window resized after start keeps its own).
 class MenuScene {
  public:
-  explicit MenuScene(int width = 480, int height = 320, std::optional<ScreenInsets> deviceInsets = ScreenInsets{})
+  explicit MenuScene(int width = 480, int height = 320, std::optional<ScreenInsets> deviceInsets = ScreenInsets{},
+                     int scaleFactor = 0)
       : backend(engine), finger(backend) {
     engine.screen().width = width;
     engine.screen().height = height;
     engine.screen().deviceInsets = deviceInsets;
+    if (scaleFactor != 0) canvas().SetScaleFactor(scaleFactor);
     // The Android side names the data directory, and answers "not connected" unless told.
     android.bridge.stringAnswers["getInternalPath"] = data.path();
     app::RegisterGameScenes(engine);
