@@ -11,6 +11,20 @@
 
 namespace netcord {
 
+namespace {
+
+// The display area is measured from the screen's top-left corner, and so are the icons placed
+// in it (not from the screen's safe part: keeping the area clear of the edges is its caller's).
+void PlaceTopLeft(UiObject& object, float top, float left, float unit) {
+  UiAnchorInfo at;
+  at.offsetX = left / unit;
+  at.offsetY = top / unit;
+  at.frame = UiFrame::Screen;
+  object.SetAnchor(at);
+}
+
+}  // namespace
+
 AdPanel& AdPanel::Instance() {
   static AdPanel* const instance = new AdPanel();
   return *instance;
@@ -86,8 +100,7 @@ AdPanelItems AdPanel::CreateAdPanel(AdBundle& bundle, UiToolkit& adToolkit, Laye
     std::unique_ptr<TqZoomButton> button = TqZoomButton::create(adToolkit, icon, icon, 0, 0, z);
     button->SetLocalScale({s, s});
     const float cellLeft = right - gx - w;
-    button->PixelsFromTopLeft((top + (h - button->height()) * 0.5f) / unit,
-                              (cellLeft + (w - button->width()) * 0.5f) / unit);
+    PlaceTopLeft(*button, top + (h - button->height()) * 0.5f, cellLeft + (w - button->width()) * 0.5f, unit);
     button->onTouchUpInside.Subscribe([this, &bundle, ad](UiButton&) { OnAdPressed(bundle, ad); });
     UiButton* placed = button.get();
     items.icons.push_back(placed);
@@ -101,7 +114,7 @@ AdPanelItems AdPanel::CreateAdPanel(AdBundle& bundle, UiToolkit& adToolkit, Laye
       badge->SetLocalScale({s, s});
       const float badgeTop = -placed->position().y - placed->height() / 2.0f - badge->height() / 2.0f;
       const float badgeLeft = right - 0.9f * badge->width();
-      badge->PixelsFromTopLeft(badgeTop / unit, badgeLeft / unit);
+      PlaceTopLeft(*badge, badgeTop, badgeLeft, unit);
       items.badges.push_back(badge.get());
       if (layerToAdd) {
         layerToAdd->Own(std::move(badge));

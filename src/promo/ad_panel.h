@@ -39,7 +39,8 @@ class AdPanel {
   // Run instead of the click when the network is down.
   std::function<void()> noInternetDelegate;
 
-  // `displayArea` in screen pixels from the top-left corner; badges are drawn at z - 1.
+  // `displayArea` in screen pixels from the screen's top-left corner (the caller keeps it inside
+  // the safe part of the screen); badges are drawn at z - 1.
   AdPanelItems CreateAdPanel(AdBundle& bundle, UiToolkit& adToolkit, LayerBase* layerToAdd, UiRect displayArea,
                              int maxColumns, int maxRows, int z);
   std::vector<AdConfigModel> ChooseAdsToDisplay(AdBundle& bundle, int maxAds);

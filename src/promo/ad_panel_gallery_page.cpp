@@ -19,14 +19,15 @@ void BuildPage(Engine& engine, LayerBase& page) {
   if (!bundle) return;
   UiCanvas& canvas = engine.System<UiCanvas>();
   const float s = float(canvas.scaleFactor());
-  // The panel's rectangle, screen pixels: most of the screen under the page title.
-  const float top = 40.0f * s, bottom = 56.0f * s;
-  const UiRect area{canvas.screenWidth() * 0.1f, top, canvas.screenWidth() * 0.8f,
-                    canvas.screenHeight() - top - bottom};
+  // The panel's rectangle, screen pixels from the screen's corner: most of the screen's safe
+  // part under the page title.
+  const UiRect safe = canvas.safeRect();
+  const float top = 40.0f * s, bottom = 56.0f * s, left = safe.width * 0.1f;
+  const UiRect area{safe.x + left, safe.y + top, safe.width * 0.8f, safe.height - top - bottom};
   UiSprite& frame = page.Own(canvas.Toolkit("Atlas-Fonts").AddSprite("flag-panel.png", 0, 0, kIconDepth + 2));
   frame.SetSize(area.width, area.height);
   frame.SetColor({1.0f, 1.0f, 1.0f, 0.12f});
-  frame.PixelsFromTopLeft(area.y / s, area.x / s);
+  frame.PixelsFromTopLeft(top / s, left / s);  // from the safe rectangle, as anchors measure
   UiToolkit& ads = AdBundleAtlas::loadTextureAndPrepareForUse(canvas, *bundle);
   AdPanel::Instance().CreateAdPanel(*bundle, ads, &page, area, kMaxColumns, kMaxRows, kIconDepth);
 }

@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/device/asset_directory.h"
 #include "platform/device/clock.h"
 #include "platform/device/network_state.h"
 #include "platform/device/ticks.h"
 #include "platform/engine/engine.h"
 #include "promo/ad_bundle.h"
 #include "promo/in_app_ad_log.h"
+#include "services/config_base.h"
 #include "services/tq_support_menu.h"
 #include "support/temp_data_dir.h"
 
@@ -43,6 +48,35 @@ struct RecordingStore : TqSupportMenu {
     opened.push_back("publisher:" + publisherName + "@" + provider);
   }
   bool isNetworkConnected() override { return connected; }
+};
+
+// The store build's configuration record in place of the desktop's, which names no store: the
+// store pages the ads open are the store's the record names. The rest of the packaged
+// configuration as shipped.
+class StoreBuildConfig {
+ public:
+  StoreBuildConfig() {
+    const std::filesystem::path shipped = AssetDirectory::Path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "netcord-assets-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    EXPECT_FALSE(path_.empty());
+    std::filesystem::copy(shipped / "config", path_ / "config", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(shipped / "builds" / "android" / "config" / "Config.json", path_ / "config" / "Config.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    AssetDirectory::Override(path_.string());
+    ConfigBase::Unload();
+  }
+  ~StoreBuildConfig() {
+    AssetDirectory::Override("");
+    ConfigBase::Unload();
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  StoreBuildConfig(const StoreBuildConfig&) = delete;
+  StoreBuildConfig& operator=(const StoreBuildConfig&) = delete;
+
+ private:
+  std::filesystem::path path_;
 };
 
 class AdBundleFixture : public ::testing::Test {

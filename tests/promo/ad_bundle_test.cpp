@@ -339,6 +339,7 @@ TEST_F(AdBundleFixture, TheBundleComesFromTheFastCacheThenTheArchiveThenTheBuilt
 }
 
 TEST_F(AdBundleFixture, ShownAdsAreCountedAndSavedAndClicksCountOnlyWithTheNetwork) {
+  testing::StoreBuildConfig googlePlay;
   testing::RecordingStore store;
   ads().supportMenu = &store;
   const AdConfigModel app = testing::Ad("com.example.one", "one.png", 1.0f);

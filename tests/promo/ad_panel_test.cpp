@@ -124,6 +124,7 @@ TEST_F(AdPanelTest, OnlyAdsWithABadgeGetOneOverTheirIconsTopRightCorner) {
 }
 
 TEST_F(AdPanelTest, APressOpensTheStoreAndCountsTheClick) {
+  testing::StoreBuildConfig googlePlay;
   UseBundle(3, 0);
   LayerBase layer(canvas());
   const AdPanelItems items = Build(layer, UiRect{0, 0, 400, 100}, 3, 1);
@@ -200,10 +201,14 @@ TEST_F(AdPanelTest, TheGalleryPageShowsTheBuiltInBundleAndItsIconsOpenTheStore) 
   ASSERT_GE(adPage, 0);
   gallery.ShowPage(adPage);
   backend.RunFrame();
-  // The built-in bundle's five ads, all shown; a tap on one of them reaches the store.
+  // The built-in bundle's five ads, all shown; a tap on one of them reaches the store. The
+  // gallery's own arrows, in the bottom corners, are not ads.
   UiButton* icon = nullptr;
   for (float x = 140; x < 1140 && !icon; x += 10) {
-    for (float y = 100; y < 600 && !icon; y += 10) icon = canvas().ButtonAt({x, y});
+    for (float y = 100; y < 600 && !icon; y += 10) {
+      UiButton* b = canvas().ButtonAt({x, y});
+      if (b && b->normalFrame() && b->normalFrame()->name != "back-arrow.png") icon = b;
+    }
   }
   ASSERT_NE(icon, nullptr);
   Tap(*icon);

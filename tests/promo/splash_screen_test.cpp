@@ -33,7 +33,7 @@ class SplashScreenTest : public testing::AdBundleFixture {
 TEST_F(SplashScreenTest, TheLogoIsCentredAndFitsAndLoadingSitsBelowIt) {
   NetworkState::SetAnswerForTests(false);
   Engine portrait;
-  portrait.screen() = {720, 1280, 96.0f};
+  portrait.screen() = {720, 1280, 96.0f, std::nullopt};
   portrait.RegisterScene("MenuScene", [](Engine& e) { e.CreateObject("Menu"); });
   RegisterSplashScene(portrait);
   portrait.LoadSceneNow(SplashScreen::kSceneName);
