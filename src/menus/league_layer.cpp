@@ -29,9 +29,19 @@ constexpr float kRankColumn = 15.0f;
 constexpr float kFlagColumn = 45.0f;
 constexpr float kArrowColumn = 25.0f;
 
+// (x, y): screen pixels from the screen's corner.
 UiTextInstance& Text(LayerBase& layer, UiText& font, const std::string& text, float x, float y, UiTextAlignMode align,
                      UiTextVerticalAlignMode vertical) {
-  return layer.addChild(font.AddTextInstance(text, x, y, 1.0f, 1, glm::vec4(1.0f), align, vertical));
+  const glm::vec2 p = LocalPoint(layer, x, y);
+  return layer.addChild(font.AddTextInstance(text, p.x, p.y, 1.0f, 1, glm::vec4(1.0f), align, vertical));
+}
+
+// The points column is the last one: on the narrowest layout rectangles its rule puts it past
+// the right edge by a pixel or so, so a text there moves left until it ends at the edge.
+UiTextInstance& KeepLeftOf(UiTextInstance& text, float right) {
+  const float excess = text.screenRect().right() - right;
+  if (excess > 0.0f) text.SetPosition(text.position() - glm::vec2(excess, 0.0f));
+  return text;
 }
 
 }  // namespace
@@ -45,14 +55,40 @@ void LeagueLayer::Init(UiToolkit& spritesIn, UiToolkit& sprites2In, UiToolkit& f
   BeginUpdates();
   futura19.emplace(fontsIn, "futura-19", "futura-19.png");
   futura14.emplace(fontsIn, "futura-14", "futura-14.png");
+  Build();
+  EndUpdates();
+}
+
+void LeagueLayer::Build() {
+  BeginUpdates();
+  LayoutRectChanged();  // records the rectangle built for
   BuildMatchDisplay();
   BuildTable();
 
-  const float H = canvas().screenHeight();
-  backArrow = &Own(UiZoomButton::Create(sprites2In, "back-arrow.png", "back-arrow.png"));
-  MoveTopLeftTo(*backArrow, kMargin, H - kMargin - backArrow->height());
+  const UiRect F = LayoutRect(*this);
+  backArrow = &Own(UiZoomButton::Create(*sprites2, "back-arrow.png", "back-arrow.png"));
+  MoveTopLeftTo(*backArrow, F, kMargin, F.height - kMargin - backArrow->height());
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
   EndUpdates();
+}
+
+void LeagueLayer::LayoutChildren() {
+  LayerBase::LayoutChildren();
+  if (!built_ || updating() || !LayoutRectChanged()) return;
+  // A new screen size: the band and the table are built again for it (the names wrap to the
+  // new column width), from the league as it stands.
+  DropContents();
+  button = nullptr;
+  vsSign = nullptr;
+  bandFlags.clear();
+  bandNames.clear();
+  rankLine = nullptr;
+  remainingLine = nullptr;
+  rows.clear();
+  headers.clear();
+  backArrow = nullptr;
+  Build();
+  SetHidden(hidden());
 }
 
 void LeagueLayer::CreateFlagAndName(int flag, const std::string& name, float y, float x, float wrapWidth) {
@@ -74,7 +110,9 @@ void LeagueLayer::CreateFlagAndName(int flag, const std::string& name, float y, 
 void LeagueLayer::BuildMatchDisplay() {
   UiCanvas& ui = canvas();
   const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
+  // Screen pixels from the layout rectangle's corner until the last step.
+  const UiRect F = LayoutRect(*this);
+  const float W = F.width, H = F.height;
   const float B = kBandShare * H;
   const float half = kHalfPanel * s;
   const LeagueController& league = LeagueController::instance();
@@ -87,14 +125,14 @@ void LeagueLayer::BuildMatchDisplay() {
     panelHeight = panel.height();
     panel.SetSize(side * half, panelHeight);
     panelTop = B / 2.0f - panelHeight / 2.0f;
-    panel.SetPosition({W / 2.0f, -panelTop});
+    panel.SetPosition({F.x + W / 2.0f, -(F.y + panelTop)});
     panel.SetAlpha(kPanelAlpha);
   }
   const float panelMiddle = panelTop + panelHeight / 2.0f;
 
   const char* buttonName = over ? "restart-button.png" : "play-button.png";
   button = &Own(UiZoomButton::Create(*sprites2, buttonName, buttonName));
-  MoveTopLeftTo(*button, W / 2.0f - half - button->width() / 2.0f, panelMiddle - button->height() / 2.0f);
+  MoveTopLeftTo(*button, F, W / 2.0f - half - button->width() / 2.0f, panelMiddle - button->height() / 2.0f);
   button->onTouchUpInside.Subscribe([this](UiButton&) { OnButton(); });
   const float bw = button->width();
   const float X = W / 2.0f + bw / 4.0f;
@@ -103,24 +141,24 @@ void LeagueLayer::BuildMatchDisplay() {
   if (over) {
     const float w = half - 0.25f * bw;
     const float x1 = X - 0.7f * w;
-    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), panelMiddle, x1,
-                      0.4f * w);
+    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), F.y + panelMiddle,
+                      F.x + x1, 0.4f * w);
     rankLine = &Text(*this, *futura19, "Rank: " + std::to_string(league.RankForMember(human) + 1) + " place",
-                     x1 + 0.3f * w, panelMiddle, UiTextAlignMode::Left, UiTextVerticalAlignMode::Middle);
+                     F.x + x1 + 0.3f * w, F.y + panelMiddle, UiTextAlignMode::Left, UiTextVerticalAlignMode::Middle);
   } else {
     vsSign = &Own(sprites->AddSprite("vs-string.png"));
-    MoveTopLeftTo(*vsSign, X - vsSign->width() / 2.0f, panelMiddle - vsSign->height() / 2.0f);
+    MoveTopLeftTo(*vsSign, F, X - vsSign->width() / 2.0f, panelMiddle - vsSign->height() / 2.0f);
     const float w = half - 0.25f * bw - vsSign->width();
     const LeagueMemberDAO& opponent = league.NextOpponent();
-    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), panelMiddle,
-                      X - 0.7f * w, w);
-    CreateFlagAndName(opponent.flag, opponent.name.value_or(""), panelMiddle, X + 0.7f * w, w);
+    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), F.y + panelMiddle,
+                      F.x + X - 0.7f * w, w);
+    CreateFlagAndName(opponent.flag, opponent.name.value_or(""), F.y + panelMiddle, F.x + X + 0.7f * w, w);
   }
 
   futura14->SetWrapMode(UiTextLineWrapMode::None);
   const std::string remaining =
       over ? std::string("League complete") : "Matches Remaining: " + std::to_string(league.MatchesRemaining());
-  remainingLine = &Text(*this, *futura14, remaining, X, panelTop + panelHeight, UiTextAlignMode::Center,
+  remainingLine = &Text(*this, *futura14, remaining, F.x + X, F.y + panelTop + panelHeight, UiTextAlignMode::Center,
                         UiTextVerticalAlignMode::Top);
 }
 
@@ -170,7 +208,10 @@ void LeagueLayer::PlaceStars(Row& row, int count, const UiRect& flag, float name
 void LeagueLayer::BuildTable() {
   UiCanvas& ui = canvas();
   const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
+  // Columns measured from the layout rectangle's corner; ox, oy put them on the screen.
+  const UiRect F = LayoutRect(*this);
+  const float W = F.width, H = F.height;
+  const float ox = F.x, oy = F.y;
   const float B = kBandShare * H;
   const LeagueController& league = LeagueController::instance();
   const std::vector<LeagueMemberDAO> ranked = league.CreateListSortedByRank();
@@ -196,33 +237,36 @@ void LeagueLayer::BuildTable() {
     const float o = m + kArrowColumn;
     const float p = o + 0.25f * b;
     const float y = B / s + kRowHeight + kRowHeight * float(e);
-    const float middle = (y + kRowHeight / 2.0f) * s;  // screen pixels
+    const float middle = oy + (y + kRowHeight / 2.0f) * s;  // screen pixels from the screen's corner
 
     if (e == 0) {
-      headers.push_back(&Text(*this, *futura14, "Wins", o * s, y * s, A::Left, V::Bottom));
-      headers.push_back(&Text(*this, *futura14, "Points", p * s, y * s, A::Left, V::Bottom));
+      headers.push_back(&Text(*this, *futura14, "Wins", ox + o * s, oy + y * s, A::Left, V::Bottom));
+      headers.push_back(
+          &KeepLeftOf(Text(*this, *futura14, "Points", ox + p * s, oy + y * s, A::Left, V::Bottom), F.right()));
     }
     Row row;
     row.separator = &Own(sprites->AddSprite("separator-line.png"));
     row.separator->SetSize(a, row.separator->height());
-    MoveTopLeftTo(*row.separator, f * s, y * s);
-    row.rank = &Text(*this, *futura14, std::to_string(i + 1) + ".", f * s, middle, A::Left, V::Middle);
+    MoveTopLeftTo(*row.separator, ox + f * s, oy + y * s);
+    row.rank = &Text(*this, *futura14, std::to_string(i + 1) + ".", ox + f * s, middle, A::Left, V::Middle);
 
     row.flag = &Own(sprites->AddSprite(GameConstants::Instance().FlagFilename(member.flag)));
     row.flag->SetLocalScale({kFlagScale, kFlagScale});
-    MoveTopLeftTo(*row.flag, g * s, middle - row.flag->height() / 2.0f);
+    MoveTopLeftTo(*row.flag, ox + g * s, middle - row.flag->height() / 2.0f);
     const UiRect flag = row.flag->screenRect();
     const int stars = member.isHuman ? humanStars : member.difficulty;
-    PlaceStars(row, stars, flag, l * s);
+    PlaceStars(row, stars, flag, ox + l * s);
 
-    row.name = &Text(*this, *futura14, member.name.value_or(""), l * s, middle, A::Left, V::Middle);
+    row.name = &Text(*this, *futura14, member.name.value_or(""), ox + l * s, middle, A::Left, V::Middle);
     const int rank = league.RankForMember(member);
     if (rank != member.prevRank) {
       row.arrow = &Own(sprites->AddSprite(rank < member.prevRank ? "up-arrow.png" : "down-arrow.png"));
-      MoveTopLeftTo(*row.arrow, m * s, middle - row.arrow->height() / 2.0f);
+      MoveTopLeftTo(*row.arrow, ox + m * s, middle - row.arrow->height() / 2.0f);
     }
-    row.wins = &Text(*this, *futura14, std::to_string(member.wins), o * s, middle, A::Left, V::Middle);
-    row.points = &Text(*this, *futura14, std::to_string(member.points), p * s, middle, A::Left, V::Middle);
+    row.wins = &Text(*this, *futura14, std::to_string(member.wins), ox + o * s, middle, A::Left, V::Middle);
+    row.points =
+        &KeepLeftOf(Text(*this, *futura14, std::to_string(member.points), ox + p * s, middle, A::Left, V::Middle),
+                    F.right());
     rows.push_back(std::move(row));
   }
 }

@@ -10,7 +10,8 @@
 // restart ends the finished league and loads "MenuScene" again.
 //
 // Units: the band is computed in screen pixels, the table in logical pixels (screen pixels
-// divided by the UI scale factor), as their numbers are given below.
+// divided by the UI scale factor), as their numbers are given below. W and H are the layout
+// rectangle's (the screen inside its safe insets) and positions are measured from its corner.
 
 #include <functional>
 #include <optional>
@@ -74,10 +75,15 @@ class LeagueLayer : public LayerBase {
   std::vector<UiTextInstance*> headers;  // "Wins", "Points" over each column
   UiZoomButton* backArrow = nullptr;
 
+  // A new screen size builds the screen again inside the new layout rectangle.
+  void LayoutChildren() override;
+
  private:
+  void Build();
   void BuildMatchDisplay();
   void BuildTable();
-  // The flag at scale 0.5 centred on x, its top 0.85 of its height above y; the name under it.
+  // The flag at scale 0.5 centred on x, its top 0.85 of its height above y (screen pixels from
+  // the screen's corner); the name under it.
   void CreateFlagAndName(int flag, const std::string& name, float y, float x, float wrapWidth);
   void OnButton();
   // The member's stars by its flag (screen pixels), clear of the name that starts at nameLeft.

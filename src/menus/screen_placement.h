@@ -31,4 +31,11 @@ inline void MoveTopLeftTo(UiObject& object, const UiRect& frame, float x, float 
   MoveTopLeftTo(object, frame.x + x, frame.y + y);
 }
 
+// A point given in screen pixels from the screen's top-left corner, as the layer's own
+// coordinates (texts take their place in those).
+inline glm::vec2 LocalPoint(const UiContainer& layer, float x, float y) {
+  const UiRect r = layer.screenRect();
+  return {x - r.x, y - r.y};
+}
+
 }  // namespace netcord

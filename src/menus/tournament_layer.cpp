@@ -69,26 +69,54 @@ void TournamentLayer::Init(UiToolkit& spritesIn, UiToolkit& sprites2In, UiToolki
   fonts = &fontsIn;
   futura14 = futura14In ? *futura14In : UiText(fontsIn, "futura-14", "futura-14.png");
   futura19 = futura19In ? *futura19In : UiText(fontsIn, "futura-19", "futura-19.png");
+  Build();
+}
+
+void TournamentLayer::Build() {
   const TournamentController& cup = TournamentController::instance();
   BeginUpdates();
-  const float H = canvas().screenHeight();
-  backArrow = &Own(UiZoomButton::Create(sprites2In, "back-arrow.png", "back-arrow.png"));
-  MoveTopLeftTo(*backArrow, kMargin, H - backArrow->height() - kMargin);
+  LayoutRectChanged();  // records the rectangle built for
+  const UiRect F = LayoutRect(*this);
+  backArrow = &Own(UiZoomButton::Create(*sprites2, "back-arrow.png", "back-arrow.png"));
+  MoveTopLeftTo(*backArrow, F, kMargin, F.height - backArrow->height() - kMargin);
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
   BuildMatchDisplay(cup);
   BuildBracket(cup);
   EndUpdates();
 }
 
+void TournamentLayer::LayoutChildren() {
+  LayerBase::LayoutChildren();
+  if (!backArrow || updating() || !LayoutRectChanged()) return;
+  // A new screen size: the band and the bracket are built again inside the new layout
+  // rectangle, from the tournament as it stands.
+  DropContents();
+  token = nullptr;
+  playButton = nullptr;
+  vsSign = nullptr;
+  matchFlags = {};
+  roundName = nullptr;
+  rankingText = nullptr;
+  quarterFinals = {};
+  semiFinals = {};
+  finalBox = {};
+  thirdPlaceBox = {};
+  backArrow = nullptr;
+  Build();
+  SetHidden(hidden());
+}
+
 void TournamentLayer::BuildMatchDisplay(const TournamentController& cup) {
   UiCanvas& ui = canvas();
   const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
+  // Screen pixels from the layout rectangle's corner; F puts them on the screen.
+  const UiRect F = LayoutRect(*this);
+  const float W = F.width, H = F.height;
   const float B = LeagueLayer::kBandShare * H;
   const float half = kHalfPanel * s;
 
   token = &Own(fonts->AddSprite(cup.TokenFilenameForCurrentTournament(), 0.0f, 0.0f, kTokenDepth));
-  MoveTopLeftTo(*token, W - kMargin * s - token->width(), B / 2.0f - token->height() / 2.0f);
+  MoveTopLeftTo(*token, F, W - kMargin * s - token->width(), B / 2.0f - token->height() / 2.0f);
 
   float panelTop = 0.0f, panelHeight = 0.0f;
   for (float side : {1.0f, -1.0f}) {
@@ -96,7 +124,7 @@ void TournamentLayer::BuildMatchDisplay(const TournamentController& cup) {
     panelHeight = panel.height();
     panel.SetSize(side * half, panelHeight);
     panelTop = B / 2.0f - panelHeight / 2.0f;
-    panel.SetPosition({W / 2.0f, -panelTop});
+    panel.SetPosition({F.x + W / 2.0f, -(F.y + panelTop)});
     panel.SetAlpha(kPanelAlpha);
   }
   const float panelMiddle = panelTop + panelHeight / 2.0f;
@@ -105,20 +133,22 @@ void TournamentLayer::BuildMatchDisplay(const TournamentController& cup) {
     futura19->SetAlignMode(UiTextAlignMode::Center);
     futura19->SetWrapMode(UiTextLineWrapMode::MinimumLength);
     futura19->SetLineWrapWidth(1.8f * kHalfPanel);
-    rankingText = &addChild(futura19->AddTextInstance(NameForRanking(cup), W / 2.0f, panelMiddle, 1.0f, 1,
+    const glm::vec2 at = LocalPoint(*this, F.x + W / 2.0f, F.y + panelMiddle);
+    rankingText = &addChild(futura19->AddTextInstance(NameForRanking(cup), at.x, at.y, 1.0f, 1,
                                                       glm::vec4(1.0f), UiTextAlignMode::Center,
                                                       UiTextVerticalAlignMode::Middle));
     return;
   }
 
   playButton = &Own(UiZoomButton::Create(*sprites2, "play-button.png", "play-button.png"));
-  MoveTopLeftTo(*playButton, W / 2.0f - half - playButton->width() / 2.0f, panelMiddle - playButton->height() / 2.0f);
+  MoveTopLeftTo(*playButton, F, W / 2.0f - half - playButton->width() / 2.0f,
+                panelMiddle - playButton->height() / 2.0f);
   playButton->onTouchUpInside.Subscribe([this](UiButton&) { OnPlay(); });
   const float bw = playButton->width();
   const float X = W / 2.0f + bw / 4.0f;
 
   vsSign = &Own(sprites->AddSprite("vs-string.png"));
-  MoveTopLeftTo(*vsSign, X - vsSign->width() / 2.0f, panelMiddle - vsSign->height() / 4.0f);
+  MoveTopLeftTo(*vsSign, F, X - vsSign->width() / 2.0f, panelMiddle - vsSign->height() / 4.0f);
   const UiRect vs = vsSign->screenRect();
   const float D = (half - 0.25f * bw - vs.width) * 0.85f;
   const LeagueMemberDAO* human = cup.humanPlayer();
@@ -128,11 +158,12 @@ void TournamentLayer::BuildMatchDisplay(const TournamentController& cup) {
     if (!players[i]) continue;
     UiSprite& flag = Own(sprites->AddSprite(GameConstants::Instance().FlagFilename(players[i]->flag)));
     flag.SetLocalScale({kFlagScale, kFlagScale});
-    const float x = i == 0 ? X - D : X + D;
+    const float x = F.x + (i == 0 ? X - D : X + D);
     MoveTopLeftTo(flag, x - flag.width() / 2.0f, vs.center().y - flag.height() / 2.0f);
     matchFlags[i] = &flag;
   }
-  roundName = &addChild(futura14->AddTextInstance(NameForCurrentRound(cup), vs.center().x, vs.y - kGap * s, 1.0f, 1,
+  const glm::vec2 nameAt = LocalPoint(*this, vs.center().x, vs.y - kGap * s);
+  roundName = &addChild(futura14->AddTextInstance(NameForCurrentRound(cup), nameAt.x, nameAt.y, 1.0f, 1,
                                                   glm::vec4(1.0f), UiTextAlignMode::Center,
                                                   UiTextVerticalAlignMode::Bottom));
 }
@@ -200,7 +231,8 @@ TournamentLayer::Box TournamentLayer::MakeBox(float x, float y, float scale, con
   box.vs = &Own(sprites->AddSprite("vs-string.png"));
   MoveTopLeftTo(*box.vs, first.right() + kGap * s, first.center().y - box.vs->height() / 2.0f);
   const UiRect vs = box.vs->screenRect();
-  box.label = &addChild(futura14->AddTextInstance(label, vs.center().x, first.y - kGap * s, 1.0f, 1, glm::vec4(1.0f),
+  const glm::vec2 at = LocalPoint(*this, vs.center().x, first.y - kGap * s);
+  box.label = &addChild(futura14->AddTextInstance(label, at.x, at.y, 1.0f, 1, glm::vec4(1.0f),
                                                   UiTextAlignMode::Center, UiTextVerticalAlignMode::Bottom));
   box.slots[1] = MakeSlot(vs.right() + kGap * s, first.y, scale, show ? &players[1] : nullptr, false);
   return box;
@@ -209,17 +241,20 @@ TournamentLayer::Box TournamentLayer::MakeBox(float x, float y, float scale, con
 void TournamentLayer::BuildBracket(const TournamentController& cup) {
   UiCanvas& ui = canvas();
   const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
-  const float B = LeagueLayer::kBandShare * H;
+  // W and H are the layout rectangle's; B (the band's bottom) and every position below are
+  // from the screen's corner.
+  const UiRect F = LayoutRect(*this);
+  const float W = F.width, H = F.height;
+  const float B = F.y + LeagueLayer::kBandShare * H;
   const std::vector<LeagueMemberDAO> Q = cup.ParticipantsForRound(0, false);
   const std::vector<LeagueMemberDAO> S = cup.ParticipantsForRound(1, false);
 
-  const float R = (H - B - 2.0f * kGap * s - SourceHeight(*sprites2, "back-arrow.png")) / float(kEntries);
+  const float R = (F.y + H - B - 2.0f * kGap * s - SourceHeight(*sprites2, "back-arrow.png")) / float(kEntries);
   const float sourceHeight = SourceHeight(*fonts, "flag-panel.png");
   const float p = sourceHeight > 0.0f ? 0.75f * R / sourceHeight : 1.0f;
   const float pw = p * SourceWidth(*fonts, "flag-panel.png");
   const float ph = p * sourceHeight;
-  const float L = (W - 12.0f * pw) / 2.0f;
+  const float L = F.x + (W - 12.0f * pw) / 2.0f;
 
   // A line piece stretched along its length: horizontal from (x, centre y), vertical from (centre x, y).
   auto hline = [&](float x, float centreY, float length) {

@@ -8,7 +8,8 @@
 // Built once from the tournament as it stands when the scene starts; the play button leaves the
 // scene, and a match returns to a scene built afresh.
 //
-// Units: screen pixels throughout (s is the UI scale factor).
+// Units: screen pixels throughout (s is the UI scale factor); W and H are the layout rectangle's
+// (the screen inside its safe insets) and positions are measured from its corner.
 
 #include <array>
 #include <functional>
@@ -77,7 +78,11 @@ class TournamentLayer : public LayerBase {
   Box thirdPlaceBox;
   UiZoomButton* backArrow = nullptr;
 
+  // A new screen size builds the screen again inside the new layout rectangle.
+  void LayoutChildren() override;
+
  private:
+  void Build();
   void BuildMatchDisplay(const TournamentController& cup);
   void BuildBracket(const TournamentController& cup);
   // A bracket panel at (x, y) scaled by `scale`, with the member's flag (and stars) inside it.

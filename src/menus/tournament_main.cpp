@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "career/tournament_controller.h"
+#include "menus/screen_placement.h"
 #include "menus/tournament_layer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -42,12 +43,12 @@ void TournamentMain::Start() {
   dialog->SetHidden(true);
   dialog->onDialogDone.Subscribe([this](bool success) { OnDialogDone(success); });
 
-  // Covering the screen, never shrunk.
   background = sprites2->AddSprite("menu-background.png", 0.0f, 0.0f, kBackgroundDepth);
-  const float bw = background->width(), bh = background->height();
-  if (bw > 0.0f && bh > 0.0f) {
-    background->SetLocalScale({std::max(ui.screenWidth() / bw, 1.0f), std::max(ui.screenHeight() / bh, 1.0f)});
-  }
+  backgroundSize_ = {background->width(), background->height()};
+  FitBackground();
+  // The bracket builds itself again on a new screen size; the background follows here.
+  canvas_ = &ui;
+  layoutSubscription_ = ui.onLayout.Subscribe([this] { FitBackground(); });
 
   tournamentLayer = std::make_unique<TournamentLayer>(ui);
   tournamentLayer->Init(*sprites, *sprites2, *fonts, futura14, futura19);
@@ -55,6 +56,20 @@ void TournamentMain::Start() {
     tournamentLayer->SetHidden(true);
     GoBack();
   });
+}
+
+void TournamentMain::OnDestroy() {
+  // The canvas outlives the scene.
+  if (canvas_ && layoutSubscription_ != 0) canvas_->onLayout.Unsubscribe(layoutSubscription_);
+  layoutSubscription_ = 0;
+}
+
+void TournamentMain::FitBackground() {
+  const UiCanvas& ui = engine().System<UiCanvas>();
+  if (!background || backgroundSize_.x <= 0.0f || backgroundSize_.y <= 0.0f) return;
+  background->SetLocalScale({std::max(ui.screenWidth() / backgroundSize_.x, 1.0f),
+                             std::max(ui.screenHeight() / backgroundSize_.y, 1.0f)});
+  MoveTopLeftTo(*background, 0.0f, 0.0f);
 }
 
 void TournamentMain::Update() {

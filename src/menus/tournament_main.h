@@ -8,7 +8,10 @@
 #include <memory>
 #include <optional>
 
+#include <glm/glm.hpp>
+
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/toolkit/ui_text.h"
 
 namespace netcord {
@@ -16,6 +19,7 @@ namespace netcord {
 class DialogLayer;
 class Engine;
 class TournamentLayer;
+class UiCanvas;
 class UiSprite;
 class UiToolkit;
 
@@ -28,6 +32,7 @@ class TournamentMain : public Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   UiToolkit* sprites = nullptr;
   UiToolkit* sprites2 = nullptr;
@@ -43,6 +48,13 @@ class TournamentMain : public Component {
   // Back to the menu when the tournament is over; otherwise the forfeit question.
   void GoBack();
   void OnDialogDone(bool success);
+  // The whole screen, not its safe part, on every screen size: top-left at the screen's corner,
+  // covering it, never shrunk.
+  void FitBackground();
+
+  UiCanvas* canvas_ = nullptr;
+  Subscription layoutSubscription_ = 0;
+  glm::vec2 backgroundSize_{0.0f};  // the background's own size, screen pixels
 };
 
 // Registers "TournamentScene".

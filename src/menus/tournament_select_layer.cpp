@@ -19,26 +19,50 @@ namespace netcord {
 
 void TournamentSelectLayer::Init(UiToolkit& fontsIn, UiToolkit& spritesIn, UiToolkit& sprites2In,
                                  const std::optional<UiText>& futura14, const std::optional<UiText>& futura19) {
-  UiCanvas& ui = canvas();
-  const float s = float(ui.scaleFactor());
-  const float W = ui.screenWidth(), H = ui.screenHeight();
-  const float B = LeagueLayer::kBandShare * H;
   fonts = &fontsIn;
   sprites = &spritesIn;
   sprites2 = &sprites2In;
   futura14_ = futura14 ? *futura14 : UiText(fontsIn, "futura-14", "futura-14.png");
   futura19_ = futura19 ? *futura19 : UiText(fontsIn, "futura-19", "futura-19.png");
+  Build();
+}
+
+void TournamentSelectLayer::LayoutChildren() {
+  LayerBase::LayoutChildren();
+  if (!backArrow || updating() || !LayoutRectChanged()) return;
+  // A new screen size: built again inside the new layout rectangle.
+  DropContents();
+  coins = nullptr;
+  coinsCoin = nullptr;
+  tokens = {};
+  podiums = {};
+  medalTexts = {};
+  backArrow = nullptr;
+  Build();
+  SetHidden(hidden());
+}
+
+void TournamentSelectLayer::Build() {
+  UiCanvas& ui = canvas();
+  UiToolkit& fontsIn = *fonts;
+  UiToolkit& sprites2In = *sprites2;
+  const float s = float(ui.scaleFactor());
+  // Screen pixels from the layout rectangle's corner; F puts them on the screen.
+  const UiRect F = LayoutRect(*this);
+  const float W = F.width, H = F.height;
+  const float B = LeagueLayer::kBandShare * H;
   BeginUpdates();
+  LayoutRectChanged();  // records the rectangle built for
 
   // 1. Back arrow.
   backArrow = &Own(UiZoomButton::Create(sprites2In, "back-arrow.png", "back-arrow.png"));
-  MoveTopLeftTo(*backArrow, kMargin, H - backArrow->height() - kMargin);
+  MoveTopLeftTo(*backArrow, F, kMargin, H - backArrow->height() - kMargin);
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
 
   // 2. Podium tops stand a margin above the back arrow; tokens start a margin below the band.
   const UiRect arrow = backArrow->screenRect();
-  const float P = arrow.center().y - arrow.height - kMargin * s;
-  const float T = B + kMargin * s;
+  const float P = arrow.center().y - arrow.height - kMargin * s;  // from the screen's corner
+  const float T = F.y + B + kMargin * s;
 
   TournamentController& cup = TournamentController::instance();
   for (int k = 0; k < TournamentController::kTournamentTypes; ++k) {
@@ -49,7 +73,7 @@ void TournamentSelectLayer::Init(UiToolkit& fontsIn, UiToolkit& spritesIn, UiToo
     const float scale = h > 0.0f ? std::min(std::fabs(P - T - 20.0f * s) / h, 1.0f) : 1.0f;
     button.SetLocalScale({scale, scale});
     const float tw = button.width();
-    MoveTopLeftTo(button, (W - (3.0f * tw + 2.0f * 10.0f)) / 2.0f + (tw + 10.0f) * float(k), T);
+    MoveTopLeftTo(button, F.x + (W - (3.0f * tw + 2.0f * 10.0f)) / 2.0f + (tw + 10.0f) * float(k), T);
     button.tag = k;
     button.onTouchUpInside.Subscribe([this, k](UiButton&) { onTournamentSelected.Raise(k); });
     tokens[size_t(k)] = &button;
@@ -73,9 +97,9 @@ void TournamentSelectLayer::Init(UiToolkit& fontsIn, UiToolkit& spritesIn, UiToo
     for (int third = 0; third < 3; ++third) {
       const MedalDesc& medal = medals[size_t(k)][size_t(third)];
       const float x = base.x + base.width * (float(third) + 0.5f) / 3.0f;
-      const float bottom = base.y - 5.0f * s + medal.verticalDisplace;
+      const glm::vec2 at = LocalPoint(*this, x, base.y - 5.0f * s + medal.verticalDisplace);
       medalTexts[size_t(k)][size_t(third)] =
-          &addChild(futura14_->AddTextInstance(std::to_string(medal.count), x, bottom, 1.0f, 1, glm::vec4(1.0f),
+          &addChild(futura14_->AddTextInstance(std::to_string(medal.count), at.x, at.y, 1.0f, 1, glm::vec4(1.0f),
                                                UiTextAlignMode::Center, UiTextVerticalAlignMode::Bottom));
     }
     Log::Info("Tournament {}", token);
@@ -83,7 +107,8 @@ void TournamentSelectLayer::Init(UiToolkit& fontsIn, UiToolkit& spritesIn, UiToo
   }
 
   // 4. The coin balance, the coin right of it.
-  coins = &addChild(futura19_->AddTextInstance("0", kMargin * s, kMargin * s, 1.0f, 1, glm::vec4(1.0f),
+  const glm::vec2 corner = LocalPoint(*this, F.x + kMargin * s, F.y + kMargin * s);
+  coins = &addChild(futura19_->AddTextInstance("0", corner.x, corner.y, 1.0f, 1, glm::vec4(1.0f),
                                                UiTextAlignMode::Left, UiTextVerticalAlignMode::Top));
   coinsCoin = &Own(sprites2In.AddSprite("coin.png"));
   UpdateCoins();

@@ -5,7 +5,8 @@
 // arrow in the bottom-left corner. Touching a token raises its type. The medal counts are those
 // of the moment the screen is built; the coins are read again each time the screen is entered.
 //
-// Units: screen pixels throughout (s is the UI scale factor).
+// Units: screen pixels throughout (s is the UI scale factor); W and H are the layout rectangle's
+// (the screen inside its safe insets) and positions are measured from its corner.
 
 #include <array>
 #include <optional>
@@ -57,7 +58,12 @@ class TournamentSelectLayer : public LayerBase {
   std::array<std::array<UiTextInstance*, 3>, 3> medalTexts{};
   UiZoomButton* backArrow = nullptr;
 
+  // A new screen size builds the screen again inside the new layout rectangle.
+  void LayoutChildren() override;
+
  private:
+  void Build();
+
   std::optional<UiText> futura14_;
   std::optional<UiText> futura19_;
 };

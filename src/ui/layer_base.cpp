@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/toolkit/ui_canvas.h"
+
 namespace netcord {
 
 LayerBase::LayerBase(UiCanvas& canvas) : UiContainer(canvas) {}
@@ -29,6 +31,21 @@ void LayerBase::SetHidden(bool hidden) {
 void LayerBase::layoutChildren() {
   for (UiTextInstance* text : textChildren) text->RefreshPosition();
   UiContainer::LayoutChildren();
+}
+
+void LayerBase::DropContents() {
+  ownedTexts_.clear();
+  DropOwned();
+}
+
+bool LayerBase::LayoutRectChanged() {
+  // Measured from the layer's own corner, so that a layer parked beside the screen reads the same.
+  const UiRect r = canvas().ScreenFrame(UiFrame::Safe);
+  const bool changed = laidOut_ && (r.x != laidOutFor_.x || r.y != laidOutFor_.y || r.width != laidOutFor_.width ||
+                                    r.height != laidOutFor_.height);
+  laidOut_ = true;
+  laidOutFor_ = r;
+  return changed;
 }
 
 void LayerBase::ChildGone(UiObject& child) {

@@ -47,8 +47,17 @@ class LayerBase : public UiContainer {
 
  protected:
   void ChildGone(UiObject& child) override;
+  // Destroys the texts and members the layer owns, so that a screen built from its layout
+  // rectangle can be built again for a new one.
+  void DropContents();
+  // True once after the layout rectangle has changed from the one last seen (false the first
+  // time, which only records it).
+  bool LayoutRectChanged();
 
  private:
+  UiRect laidOutFor_{};
+  bool laidOut_ = false;
+
   std::vector<std::unique_ptr<UiTextInstance>> ownedTexts_;
 };
 

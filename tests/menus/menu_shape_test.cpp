@@ -12,8 +12,12 @@
 #include "menus/difficulty_select_layer.h"
 #include "menus/main_menu_layer.h"
 #include "menus/menu_scene_fixture.h"
-#include "menus/placeholder_layer.h"
+#include "menus/league_layer.h"
+#include "career/tournament_controller.h"
 #include "menus/select_country_layer.h"
+#include "menus/tournament_layer.h"
+#include "menus/tournament_main.h"
+#include "menus/tournament_select_layer.h"
 #include "platform/engine/screen_shape.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_sprite.h"
@@ -99,8 +103,24 @@ void ExpectSafeAndApart(MenuScene& scene, const LayerBase& layer, const std::str
   }
 }
 
+// The tournament scene's component, once the scene is on.
+TournamentMain& Bracket(MenuScene& scene) {
+  GameObject* object = scene.engine.Find("TournamentMain");
+  return *object->GetComponent<TournamentMain>();
+}
+
+// Main menu -> tournament selection -> the Friendly token -> the first country: the bracket.
+void StartFriendly(MenuScene& scene, const std::string& flag) {
+  scene.Tap({"tournament-button.png"});
+  scene.Tap({TournamentController::TokenFilenameForTournament(TournamentController::Friendly),
+             TournamentController::Friendly});
+  scene.Tap({flag});
+  ASSERT_EQ(scene.engine.sceneName(), TournamentMain::kSceneName);
+}
+
 // Goes through every screen of the menu from the main menu by taps and the back key, calling
-// `visit` on each once it is on, and ends on the main menu.
+// `visit` on each once it is on, back to the main menu, and on into a tournament: its bracket
+// and its forfeit question.
 void VisitEveryScreen(MenuScene& scene, const std::function<void(const LayerBase&, const std::string&)>& visit) {
   Menu& menu = *scene.menu();
   const std::string firstFlag = menu.selectCountry->flagSpriteFilenames.front();
@@ -128,6 +148,10 @@ void VisitEveryScreen(MenuScene& scene, const std::function<void(const LayerBase
   visit(*menu.dialogLayer, "exit question");
   scene.Back();
   EXPECT_EQ(menu.activeLayer, menu.mainMenuLayer.get());
+  StartFriendly(scene, firstFlag);
+  visit(*Bracket(scene).tournamentLayer, "bracket");
+  scene.Back();
+  visit(*Bracket(scene).dialog, "forfeit question");
 }
 
 TEST(MenuShape, EveryScreenKeepsItsButtonsAndTextsInsideTheSafeMarginsAndApart) {
@@ -139,18 +163,24 @@ TEST(MenuShape, EveryScreenKeepsItsButtonsAndTextsInsideTheSafeMarginsAndApart) 
     const UiRect safe = scene.canvas().safeRect();
     ASSERT_GT(safe.x, 0.0f);
     ASSERT_GT(safe.y, 0.0f);
+    // The backgrounds of the menu and of the tournament scene run to the screen's edges, under
+    // the margins too.
+    auto expectWholeScreen = [&](const UiSprite& sprite, const char* what) {
+      SCOPED_TRACE(what);
+      const UiRect background = sprite.screenRect();
+      EXPECT_NEAR(background.x, 0.0f, kTolerance);
+      EXPECT_NEAR(background.y, 0.0f, kTolerance);
+      EXPECT_GE(background.right(), float(band.width) - kTolerance);
+      EXPECT_GE(background.bottom(), float(band.height) - kTolerance);
+    };
+    expectWholeScreen(*scene.menu()->background, "menu background");
     int screens = 0;
     VisitEveryScreen(scene, [&](const LayerBase& layer, const std::string& name) {
       ExpectSafeAndApart(scene, layer, name);
       ++screens;
     });
-    EXPECT_EQ(screens, 8);
-    // The background runs to the screen's edges, under the margins too.
-    const UiRect background = scene.menu()->background->screenRect();
-    EXPECT_NEAR(background.x, 0.0f, kTolerance);
-    EXPECT_NEAR(background.y, 0.0f, kTolerance);
-    EXPECT_GE(background.right(), float(band.width) - kTolerance);
-    EXPECT_GE(background.bottom(), float(band.height) - kTolerance);
+    EXPECT_EQ(screens, 10);
+    expectWholeScreen(*Bracket(scene).background, "tournament background");
   }
 }
 
@@ -239,6 +269,76 @@ TEST(MenuShape, AResizedWindowLaysEveryScreenOutAgainAndItsButtonsStayTappable) 
   ExpectSafeAndApart(scene, *menu.mainMenuLayer, "main menu back at 1280x720");
   scene.Tap({"league-button.png"});
   EXPECT_EQ(menu.activeLayer, menu.selectCountry.get());
+}
+
+// The league screen (a new league), the tournament selection and a new Friendly's bracket, reached
+// by taps at one size, and the tournament scene's background.
+struct CareerLayout {
+  std::vector<UiRect> league, selection, bracket;
+  UiRect background;
+};
+
+CareerLayout FreshCareerLayout(int width, int height, int scaleFactor) {
+  MenuScene scene(width, height, std::nullopt, scaleFactor);
+  scene.Revisit();
+  Menu& menu = *scene.menu();
+  const std::string firstFlag = menu.selectCountry->flagSpriteFilenames.front();
+  CareerLayout layout;
+  scene.Tap({"league-button.png"});
+  scene.Tap({firstFlag});
+  layout.league = Places(*menu.leagueLayer);
+  scene.Back();
+  scene.Tap({"tournament-button.png"});
+  layout.selection = Places(*menu.tournamentSelectLayer);
+  scene.Back();
+  StartFriendly(scene, firstFlag);
+  layout.bracket = Places(*Bracket(scene).tournamentLayer);
+  layout.background = Bracket(scene).background->screenRect();
+  return layout;
+}
+
+TEST(MenuShape, TheLeagueTheTournamentSelectionAndTheBracketAreLaidOutAgainOnANewSize) {
+  const CareerLayout large = FreshCareerLayout(1280, 720, 2);
+  const CareerLayout small = FreshCareerLayout(1000, 600, 2);
+  ASSERT_NE(large.league.front().x, small.league.front().x);
+
+  MenuScene scene(1280, 720, std::nullopt);
+  scene.Revisit();
+  Menu& menu = *scene.menu();
+  const std::string firstFlag = menu.selectCountry->flagSpriteFilenames.front();
+  scene.Tap({"league-button.png"});
+  scene.Tap({firstFlag});
+  ASSERT_EQ(menu.activeLayer, menu.leagueLayer.get());
+  ExpectPlaces(Places(*menu.leagueLayer), large.league, "league at 1280x720");
+
+  // Resized while on the league screen; its back arrow is tapped at its new place.
+  Resize(scene, 1000, 600);
+  ExpectPlaces(Places(*menu.leagueLayer), small.league, "league resized to 1000x600");
+  ExpectSafeAndApart(scene, *menu.leagueLayer, "league at 1000x600");
+  scene.Tap({"back-arrow.png"});
+  ASSERT_EQ(menu.activeLayer, menu.mainMenuLayer.get());
+  // The selection, built at the first size, was laid out again while hidden.
+  scene.Tap({"tournament-button.png"});
+  ASSERT_EQ(menu.activeLayer, menu.tournamentSelectLayer.get());
+  ExpectPlaces(Places(*menu.tournamentSelectLayer), small.selection, "selection at 1000x600");
+  // Back to the first size while on it; its token is tapped at its new place.
+  Resize(scene, 1280, 720);
+  ExpectPlaces(Places(*menu.tournamentSelectLayer), large.selection, "selection back at 1280x720");
+  scene.Tap({TournamentController::TokenFilenameForTournament(TournamentController::Friendly),
+             TournamentController::Friendly});
+  ASSERT_EQ(menu.activeLayer, menu.selectCountry.get());
+  scene.Tap({firstFlag});
+  ASSERT_EQ(scene.engine.sceneName(), TournamentMain::kSceneName);
+  ExpectPlaces(Places(*Bracket(scene).tournamentLayer), large.bracket, "bracket at 1280x720");
+
+  // The bracket at the second size, then played from its new place.
+  Resize(scene, 1000, 600);
+  TournamentMain& cup = Bracket(scene);
+  ExpectPlaces(Places(*cup.tournamentLayer), small.bracket, "bracket resized to 1000x600");
+  ExpectPlaces({cup.background->screenRect()}, {small.background}, "tournament background at 1000x600");
+  ExpectSafeAndApart(scene, *cup.tournamentLayer, "bracket at 1000x600");
+  scene.Tap({"play-button.png"});
+  EXPECT_EQ(scene.engine.sceneName(), "MatchScene");
 }
 
 TEST(MenuShape, TheHandsHintFollowsTheLeagueButtonToItsNewPlace) {

@@ -11,8 +11,10 @@ UiContainer::UiContainer(UiCanvas& canvas) : UiObject(canvas) {
   size_ = {canvas.screenWidth(), canvas.screenHeight()};
 }
 
-UiContainer::~UiContainer() {
-  // Owned members go first, while the container can still be told.
+UiContainer::~UiContainer() { DropOwned(); }
+
+void UiContainer::DropOwned() {
+  // Newest first, each while the container can still be told.
   while (!owned_.empty()) owned_.pop_back();
 }
 

@@ -52,6 +52,8 @@ class UiContainer : public UiObject {
 
  protected:
   void ChildGone(UiObject& child) override;
+  // Destroys every member the container owns (newest first); members it only tracks stay.
+  void DropOwned();
 
  private:
   void Track(UiObject& child);
