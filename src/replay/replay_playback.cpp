@@ -48,7 +48,8 @@ float ReplayPlayback::ApplyFrame(Input& input) {
   }
   while (nextScreen_ < record_.screens.size() && record_.screens[nextScreen_].frame <= index) {
     const ReplayScreen& s = record_.screens[nextScreen_++];
-    engine_.screen() = {s.width, s.height, s.dpi};
+    // Recordings keep no insets: the desktop reports none, so the fixed safe margins apply.
+    engine_.screen() = {s.width, s.height, s.dpi, std::nullopt};
   }
   const ReplayFrame& f = record_.frames[next_++];
   input.pointerPosition = {f.pointerX, f.pointerY};

@@ -66,7 +66,9 @@ TEST(Replay, RecordedGamesPlayBackAsTheyWerePlayed) {
     if (original.ballHash != firstHash) ++different;
   }
   // The hash tells games apart (it is no constant).
-  if (games > 1) EXPECT_GT(different, 0);
+  if (games > 1) {
+    EXPECT_GT(different, 0);
+  }
 }
 
 TEST(Replay, AChangedFrameChangesTheGame) {
