@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,77 @@ std::string Bytes(std::initializer_list<int> bytes) {
   return out;
 }
 
+template <typename T>
+T Decode(const std::string& bytes) {
+  T record{};
+  std::string why;
+  EXPECT_TRUE(AdsProtoSerializer::Deserialize(bytes, record, &why)) << why;
+  return record;
+}
+
 TEST(AdsProtoSerializerWrite, AnAppLinkWithWeightZeroAndAnEmptyBadgeWritesFieldsOneThreeAndFour) {
   AdConfigModel ad;
   ad.actionLink = "a";
   ad.iconImage = "i";
   ad.badgeImage = "";
   EXPECT_EQ(AdsProtoSerializer::Encode(ad), Bytes({0x0a, 0x01, 'a', 0x1a, 0x01, 'i', 0x22, 0x00}));
+}
+
+// Every field of every ad record, set alone, against the exact bytes a bundle's "config.bytes" and
+// the ad log hold. Two fields of the same type that traded numbers still round-trip, but would
+// misread every bundle on the server and every log already on a phone: only the bytes tell.
+// The 64-bit counts carry a value past 32 bits, so a count narrowed on the way shows too.
+TEST(AdsProtoSerializerWrite, EveryFieldHasItsOwnNumber) {
+  struct Case {
+    const char* field;
+    std::function<std::string()> encode;            // the record with only this field set
+    std::function<bool(const std::string&)> reads;  // the bytes decode to exactly that record
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  auto add = [&cases]<typename T>(const char* field, T record, std::string bytes) {
+    cases.push_back({field, [record] { return AdsProtoSerializer::Encode(record); },
+                     [record](const std::string& b) { return Decode<T>(b) == record; }, std::move(bytes)});
+  };
+  auto ad = [](auto set) {
+    AdConfigModel a;
+    set(a);
+    return a;
+  };
+  add("ad.actionLink", ad([](AdConfigModel& a) { a.actionLink = "a"; }), Bytes({0x0a, 0x01, 'a'}));
+  add("ad.linkType", ad([](AdConfigModel& a) { a.linkType = ActionLinkType::PublisherLink; }), Bytes({0x10, 0x01}));
+  add("ad.iconImage", ad([](AdConfigModel& a) { a.iconImage = "i"; }), Bytes({0x1a, 0x01, 'i'}));
+  add("ad.badgeImage", ad([](AdConfigModel& a) { a.badgeImage = "b"; }), Bytes({0x22, 0x01, 'b'}));
+  add("ad.weight", ad([](AdConfigModel& a) { a.weight = 1.0f; }), Bytes({0x2d, 0x00, 0x00, 0x80, 0x3f}));
+  add("ad.minWeight", ad([](AdConfigModel& a) { a.minWeight = 1.0f; }), Bytes({0x35, 0x00, 0x00, 0x80, 0x3f}));
+  add("ad.impressionsToMinWeight", ad([](AdConfigModel& a) { a.impressionsToMinWeight = 1; }), Bytes({0x38, 0x01}));
+  add("ad.clicksToMinWeight", ad([](AdConfigModel& a) { a.clicksToMinWeight = 1; }), Bytes({0x40, 0x01}));
+  add("ad.groupIndex", ad([](AdConfigModel& a) { a.groupIndex = 1; }), Bytes({0x48, 0x01}));
+
+  const std::vector<AdConfigModel> oneAd{ad([](AdConfigModel& a) { a.groupIndex = 1; })};
+  const int64_t past32Bits = int64_t{1} << 32;  // varint 80 80 80 80 10
+  add("bundle.adConfig", InAppAdsModel{oneAd, 0, std::nullopt, std::nullopt, 0}, Bytes({0x0a, 0x02, 0x48, 0x01}));
+  add("bundle.secondsTillPoll", InAppAdsModel{std::nullopt, past32Bits, std::nullopt, std::nullopt, 0},
+      Bytes({0x10, 0x80, 0x80, 0x80, 0x80, 0x10}));
+  add("bundle.serverURL", InAppAdsModel{std::nullopt, 0, "u", std::nullopt, 0}, Bytes({0x1a, 0x01, 'u'}));
+  add("bundle.campaignName", InAppAdsModel{std::nullopt, 0, std::nullopt, "c", 0}, Bytes({0x22, 0x01, 'c'}));
+  add("bundle.columnsTip", InAppAdsModel{std::nullopt, 0, std::nullopt, std::nullopt, 1}, Bytes({0x28, 0x01}));
+
+  add("entry.adLink", AdLogModel{"x", 0, 0}, Bytes({0x0a, 0x01, 'x'}));
+  add("entry.timesShown", AdLogModel{std::nullopt, 1, 0}, Bytes({0x10, 0x01}));
+  add("entry.timesClicked", AdLogModel{std::nullopt, 0, 1}, Bytes({0x18, 0x01}));
+
+  add("log.adLog", InAppAdsLogModel{std::vector<AdLogModel>{{std::nullopt, 0, 1}}, 0}, Bytes({0x0a, 0x02, 0x18, 0x01}));
+  add("log.lastSuccessfullsuccessPollUnixTimestamp", InAppAdsLogModel{std::nullopt, past32Bits},
+      Bytes({0x10, 0x80, 0x80, 0x80, 0x80, 0x10}));
+
+  add("linkType.AppLink", ActionLinkType::AppLink, "");
+  add("linkType.PublisherLink", ActionLinkType::PublisherLink, Bytes({0x08, 0x01}));
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.encode(), c.bytes) << c.field;
+    EXPECT_TRUE(c.reads(c.bytes)) << c.field;
+  }
 }
 
 TEST(AdsProtoSerializerWrite, EveryFieldInNumberOrderWithPlainVarintsAndLittleEndianFloats) {
