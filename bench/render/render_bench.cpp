@@ -1,17 +1,22 @@
 // Figures of the game on screen. Run from the release build:
 //   build/<dir>/bench/render/render_bench
-// BM_FirstPresentedFrame starts the real executable; the others play the match in-process
-// with the autopilot on the human side, one 60 Hz frame at a time.
+//   xvfb-run -a build/<dir>/bench/render/render_bench   (BM_FirstFrameOnX11 needs an X display)
+// BM_FirstPresentedFrame and BM_FirstFrameOnX11 start the real executable; the others play the
+// match in-process with the autopilot on the human side, one 60 Hz frame at a time.
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "match/match_scene.h"
 #include "platform/backend/sdl/mesh_library.h"
@@ -24,6 +29,11 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "sim/autopilot.h"
+#include "ui/match_ui.h"
+
+// Last: Xlib defines macros (None, Status, Bool) that would break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char** environ;
 
@@ -36,11 +46,31 @@ long long MonotonicNs() {
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-// Process start to the first presented frame of `netcord`, as the game reports it.
+// The child's command line: a scratch data directory (nothing of the player's own is read or
+// written), no network, and the first frame.
+struct Launch {
+  std::string dataDir;
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+  Launch() {
+    char pattern[] = "/tmp/netcord-bench-XXXXXX";
+    if (const char* dir = mkdtemp(pattern)) dataDir = dir;
+    args = {NETCORD_EXECUTABLE, "--size", "1280x720", "--exit-after", "0", "--offline", "--data-dir", dataDir};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+  }
+  ~Launch() {
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+  }
+};
+
+// Process start to the first frame of `netcord` on SDL's offscreen driver, as the game reports
+// it: the frame's pixels finished by the driver and presented.
 void BM_FirstPresentedFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
   for (auto _ : state) {
+    Launch launch;
     int out[2];
     if (pipe(out) != 0) {
       state.SkipWithError("no pipe");
@@ -51,11 +81,9 @@ void BM_FirstPresentedFrame(benchmark::State& state) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(NETCORD_EXECUTABLE), const_cast<char*>("--size"), const_cast<char*>("1280x720"),
-                    const_cast<char*>("--exit-after"), const_cast<char*>("0"), nullptr};
     const long long start = MonotonicNs();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, argv, environ);
+    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, launch.argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -72,10 +100,92 @@ void BM_FirstPresentedFrame(benchmark::State& state) {
     state.SetIterationTime(static_cast<double>(presented - start) / 1e9);
   }
 }
-BENCHMARK(BM_FirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// One frame of the match in the window: game, draw list, GL submission and presenting, with
-// the parts reported separately as milliseconds per frame.
+// A pixel of the root's background (Xvfb's black and white weave) or of a window not yet drawn.
+bool IsBlank(unsigned long pixel) {
+  const unsigned long rgb = pixel & 0xFFFFFFul;
+  return rgb == 0 || rgb == 0xFFFFFFul;
+}
+
+// The game's window on the X display, once mapped: the largest viewable child of the root.
+Window FindGameWindow(Display* display) {
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable && a.width >= 640) {
+      found = children[i];
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Process start to the first frame really on the X display, seen from outside the game: the
+// benchmark polls the window's pixels (a grid of 5 x 4 points) until most of them show the
+// game's colours. Needs an X display (run under xvfb-run -a); skipped without one.
+void BM_FirstFrameOnX11(benchmark::State& state) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    state.SkipWithError("no X display (run under xvfb-run -a)");
+    return;
+  }
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may go between calls
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  for (auto _ : state) {
+    Launch launch;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const long long start = MonotonicNs();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, launch.argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    long long seen = 0;
+    while (rc == 0 && seen == 0 && MonotonicNs() - start < 10'000'000'000LL) {
+      if (Window w = FindGameWindow(display)) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(display, w, &a);
+        int drawn = 0;
+        for (int gy = 1; gy <= 4; ++gy) {
+          for (int gx = 1; gx <= 5; ++gx) {
+            if (XImage* image = XGetImage(display, w, a.width * gx / 6, a.height * gy / 5, 1, 1, AllPlanes, ZPixmap)) {
+              drawn += IsBlank(XGetPixel(image, 0, 0)) ? 0 : 1;
+              XDestroyImage(image);
+            }
+          }
+        }
+        if (drawn >= 12) seen = MonotonicNs();
+      }
+      if (seen == 0) usleep(200);
+    }
+    if (rc == 0) waitpid(pid, nullptr, 0);
+    if (seen == 0) {
+      state.SkipWithError("no frame of netcord appeared on the display");
+      break;
+    }
+    state.SetIterationTime(static_cast<double>(seen - start) / 1e9);
+  }
+  XCloseDisplay(display);
+}
+BENCHMARK(BM_FirstFrameOnX11)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// One frame of the match in the window, the match display drawn over it, each frame finished
+// by the driver before it is presented (Mesa draws in software here: the drawing happens while
+// the frame is waited for). Iteration time is the whole frame; the counters split it, in
+// milliseconds per frame, and process_cpu_ms is the CPU of every thread of the process
+// (the driver's drawing threads included) per frame.
+double ProcessCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 void BM_MatchFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Log::SetLevel(spdlog::level::warn);
@@ -91,20 +201,23 @@ void BM_MatchFrame(benchmark::State& state) {
     return;
   }
   backend.fixedFrameSeconds = 1.0f / 60.0f;
-  RegisterMatchScene(engine);
+  backend.finishFrames = true;
+  RegisterMatchScene(engine, AddMatchUI);
   engine.LoadSceneNow("MatchScene");
   Autopilot autopilot(0.8f, 3);
   backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
   for (int i = 0; i < 120; ++i) backend.RunFrame();  // into the first rally
-  double game = 0, list = 0, submit = 0, present = 0;
+  double game = 0, list = 0, submit = 0, finish = 0, present = 0;
   int maxCalls = 0;
   long frames = 0;
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     backend.RunFrame();
     const FrameStats& s = backend.stats();
     game += s.gameMs;
     list += s.drawListMs;
     submit += s.submitMs;
+    finish += s.finishMs;
     present += s.presentMs;
     maxCalls = std::max(maxCalls, s.drawCalls);
     ++frames;
@@ -113,10 +226,12 @@ void BM_MatchFrame(benchmark::State& state) {
   state.counters["game_ms"] = game / n;
   state.counters["drawlist_ms"] = list / n;
   state.counters["gl_submit_ms"] = submit / n;
+  state.counters["gl_finish_ms"] = finish / n;
   state.counters["present_ms"] = present / n;
+  state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpuStart) / n;
   state.counters["draw_calls_max"] = maxCalls;
 }
-BENCHMARK(BM_MatchFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_MatchFrame)->Args({1280, 720})->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Reading the match scene into the draw list alone, without any GL: the CPU the renderer
 // spends per frame before the driver sees anything.

@@ -122,6 +122,7 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
 
   // The match ends when it asks for the next scene, after its result panel and rating prompt.
   const double start = engine.time();
+  const long startSteps = engine.clock().fixedStepCount();
   const double limit = start + options.maxGameSeconds;
   // A stopped clock (a prompt waiting for a tap nobody gives) would never reach the limit, so
   // the frames are counted too: twice the frames the limit takes at the match's speed.
@@ -133,6 +134,7 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   game.humanScore = match->score().player1Score;
   game.computerScore = match->score().player2Score;
   game.gameSeconds = engine.time() - start;
+  game.fixedSteps = engine.clock().fixedStepCount() - startSteps;
   game.reward = match->reward();
   game.ballHash = ballPath.hash();
   game.ballSteps = ballPath.steps();

@@ -50,6 +50,7 @@ struct SimGame {
   int computerScore = 0;
   bool finished = false;
   double gameSeconds = 0.0;
+  long fixedSteps = 0;  // of the game's clock, counted (not part of the game's record)
   std::vector<SimPoint> points;
   MatchController::Reward reward;  // what the match credited
   int profileScore = 0;            // the profile after the match

@@ -303,7 +303,13 @@ void SdlBackend::RunFrame(bool capture) {
   auto t2 = std::chrono::steady_clock::now();
   Draw(capture, ui);
   auto t3 = std::chrono::steady_clock::now();
+  if (finishFrames) glFinish();
+  auto t3f = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
+  if (firstFrameMs_ == 0.0) {
+    // The first frame is reported once its pixels are out of the driver, not when it is queued.
+    glFinish();
+  }
   auto t4 = std::chrono::steady_clock::now();
   if (firstFrameMs_ == 0.0) {
     firstFrameMs_ = MillisecondsSince(kProcessStart);
@@ -316,7 +322,8 @@ void SdlBackend::RunFrame(bool capture) {
   stats_.gameMs = Ms(t1 - t0).count();
   stats_.drawListMs = Ms(t2 - t1).count();
   stats_.submitMs = Ms(t3 - t2).count();
-  stats_.presentMs = Ms(t4 - t3).count();
+  stats_.finishMs = Ms(t3f - t3).count();
+  stats_.presentMs = Ms(t4 - t3f).count();
   stats_.drawCalls = renderer_->drawCalls();
   ++stats_.frames;
 }

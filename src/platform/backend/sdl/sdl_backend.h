@@ -44,6 +44,7 @@ struct FrameStats {
   double gameMs = 0.0;      // the engine's frame: components, fixed steps, routines
   double drawListMs = 0.0;  // reading the scene into the draw list
   double submitMs = 0.0;    // GL calls of the scene and the overlay
+  double finishMs = 0.0;    // waiting for the driver to finish the frame's pixels (finishFrames)
   double presentMs = 0.0;   // swapping buffers (waiting for the display or the driver)
   int drawCalls = 0;
   long frames = 0;
@@ -89,6 +90,9 @@ class SdlBackend {
   // When set, called after the input script with the frame's measured real seconds; returns the
   // seconds the game advances instead (a recording played back gives its own frames' lengths).
   std::function<float(float measured)> frameLength;
+  // Waits for every frame's pixels before presenting it (benchmarks: a GL call only queues
+  // work, and a software driver does the drawing when it is waited for).
+  bool finishFrames = false;
 
   const FrameStats& stats() const { return stats_; }
   int drawableWidth() const { return drawableWidth_; }
