@@ -197,6 +197,8 @@ int RunGame(const GameOptions& options) {
   parameters.gameMode = MatchController::GameModeArcade;
   MatchController::SetInitParameters(parameters);
 
+  // The art decodes on worker threads while the window and the GL driver come up.
+  if (options.scene == "MatchScene") PrefetchMatchArt(window.width, window.height);
   Engine engine;
   RegisterGameScenes(engine, options.galleryPage);
   SdlBackend backend(engine);

@@ -15,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "replay/ball_path_hash.h"
 #include "replay/replay_recorder.h"
+#include "platform/toolkit/ui_canvas.h"
 #include "sim/autopilot.h"
 #include "ui/match_ui.h"
 
@@ -104,6 +105,8 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
     recorder.emplace(engine);
     recorder->onRecorded = [&recording](ReplayRecord&& r) { recording = std::make_shared<ReplayRecord>(std::move(r)); };
   }
+  // Nor at its display: the canvas reads the layouts of its art, not the pixels.
+  engine.System<UiCanvas>().SetDrawn(false);
   // The real match display runs too, drawing nothing: its timing and its events drive the match.
   RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddMatchUI) : MatchDisplayFactory());
   engine.LoadSceneNow("MatchScene");

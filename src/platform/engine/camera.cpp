@@ -12,10 +12,26 @@ float Camera::aspect() const {
   return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
+float Camera::TanHalfFieldOfView() const {
+  if (fieldOfView != cachedFieldOfView_) {
+    cachedFieldOfView_ = fieldOfView;
+    cachedTanHalf_ = SameMath::Tan(glm::radians(fieldOfView) * 0.5f);
+  }
+  return cachedTanHalf_;
+}
+
 glm::mat4 Camera::viewMatrix() const {
-  glm::mat4 world = glm::mat4_cast(transform().rotation());
-  world[3] = glm::vec4(transform().position(), 1.0f);
-  return glm::inverse(world);
+  const glm::quat rotation = transform().rotation();
+  const glm::vec3 position = transform().position();
+  if (!hasCachedView_ || rotation != cachedRotation_ || position != cachedPosition_) {
+    glm::mat4 world = glm::mat4_cast(rotation);
+    world[3] = glm::vec4(position, 1.0f);
+    cachedView_ = glm::inverse(world);
+    cachedRotation_ = rotation;
+    cachedPosition_ = position;
+    hasCachedView_ = true;
+  }
+  return cachedView_;
 }
 
 glm::mat4 Camera::projectionMatrix() const {
@@ -38,7 +54,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
   float h = static_cast<float>(s.height > 0 ? s.height : 1);
   float ndcX = screenPoint.x / w * 2.0f - 1.0f;
   float ndcY = 1.0f - screenPoint.y / h * 2.0f;
-  float tanHalf = SameMath::Tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = TanHalfFieldOfView();
   glm::vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
   glm::vec3 dir = glm::normalize(transform().rotation() * local);
   return {transform().position() + dir * nearClip, dir};
@@ -47,7 +63,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
   glm::vec3 local = glm::vec3(viewMatrix() * glm::vec4(world, 1.0f));
   const Screen& s = engine().screen();
-  float tanHalf = SameMath::Tan(glm::radians(fieldOfView) * 0.5f);
+  float tanHalf = TanHalfFieldOfView();
   if (local.z <= 1e-6f) return {0.0f, 0.0f, local.z};
   float ndcX = local.x / (local.z * tanHalf * aspect());
   float ndcY = local.y / (local.z * tanHalf);

@@ -2,6 +2,7 @@
 // A perspective camera looking along its object's forward axis.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/component.h"
 
@@ -28,6 +29,18 @@ class Camera : public Component {
   Ray ScreenPointToRay(glm::vec2 screenPoint) const;
   // Screen pixels (origin top-left) of a world point; z is the depth along the view axis.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+ private:
+  // Asked for many times a step (the paddle's ray, the autopilot's aim) while the camera moves
+  // at most once: the tangent and the view matrix are kept for the inputs they were made from,
+  // and the very same figures come back while those inputs stay the same.
+  float TanHalfFieldOfView() const;
+  mutable float cachedFieldOfView_ = -1.0f;
+  mutable float cachedTanHalf_ = 0.0f;
+  mutable bool hasCachedView_ = false;
+  mutable glm::quat cachedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 cachedPosition_{0.0f};
+  mutable glm::mat4 cachedView_{1.0f};
 };
 
 }  // namespace netcord

@@ -37,9 +37,12 @@ class Component {
 
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The three per-step callbacks do nothing unless overridden. Reaching one of these bodies
+  // tells the engine so, and it stops calling that phase on this component (the call would
+  // have done nothing): most components of a scene override one phase or none.
+  virtual void FixedUpdate() { phases_ &= ~kFixedUpdatePhase; }
+  virtual void Update() { phases_ &= ~kUpdatePhase; }
+  virtual void LateUpdate() { phases_ &= ~kLateUpdatePhase; }
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
@@ -54,7 +57,9 @@ class Component {
  private:
   friend class GameObject;
   friend class Engine;
+  static constexpr unsigned kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
   GameObject* gameObject_ = nullptr;
+  unsigned phases_ = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;  // may be overridden
   bool started_ = false;
 };
 

@@ -108,17 +108,45 @@ void Engine::ApplicationPause(bool paused) {
 void Engine::SetAudioOutput(AudioOutput* output) { audio_ = output ? output : &silence_; }
 
 template <typename F>
-void Engine::ForEachEnabled(F&& f) {
-  // Index loops: callbacks may create objects and components; those join from the next pass.
-  const size_t count = objects_.size();
-  for (size_t i = 0; i < count; ++i) {
-    GameObject& object = *objects_[i];
-    if (object.destroyed_ || !object.activeInHierarchy()) continue;
-    const size_t components = object.components_.size();
-    for (size_t c = 0; c < components; ++c) {
-      Component& component = *object.components_[c];
-      if (component.enabled && component.started_ && !object.destroyed_) f(component);
+void Engine::ForEachEnabled(int phaseIndex, F&& f) {
+  // The same calls, in the same order, as walking every object and each of its components:
+  // the list holds every started component that may override the phase, in that order.
+  // Components that start or objects that come during the pass join from the next pass.
+  const unsigned phase = 1u << phaseIndex;
+  PhaseList& list = phaseLists_[phaseIndex];
+  if (list.generation != structureGeneration_) {
+    list.components.clear();
+    for (const auto& object : objects_) {
+      for (const auto& component : object->components_) {
+        if ((component->phases_ & phase) && component->started_) list.components.push_back(component.get());
+      }
     }
+    list.generation = structureGeneration_;
+  }
+  const long generation = structureGeneration_;
+  const GameObject* object = nullptr;
+  bool active = false;
+  size_t idle = 0;
+  const size_t count = list.components.size();
+  for (size_t i = 0; i < count && generation == structureGeneration_; ++i) {
+    Component& component = *list.components[i];
+    if (!(component.phases_ & phase)) {
+      ++idle;
+      continue;
+    }
+    if (!component.enabled) continue;
+    GameObject& owner = *component.gameObject_;
+    if (owner.destroyed_) continue;
+    // The hierarchy is read once per object and pass, before the first of its calls.
+    if (&owner != object) {
+      object = &owner;
+      active = owner.activeInHierarchy();
+    }
+    if (active) f(component);
+  }
+  // Components found not to override the phase leave the list.
+  if (idle > 0 && generation == structureGeneration_) {
+    std::erase_if(list.components, [phase](const Component* c) { return !(c->phases_ & phase); });
   }
 }
 
@@ -133,6 +161,7 @@ void Engine::StartPending() {
         Component& component = *object.components_[c];
         if (component.started_ || !component.enabled) continue;
         component.started_ = true;
+        ++structureGeneration_;
         component.Start();
       }
     }
@@ -148,7 +177,7 @@ void Engine::Frame(float realSeconds) {
     clock_.BeginFixedStep();
     input_.SetFixedStepFraction(static_cast<float>(s + 1) / static_cast<float>(steps));
     StartPending();
-    ForEachEnabled([](Component& c) { c.FixedUpdate(); });
+    ForEachEnabled(0, [](Component& c) { c.FixedUpdate(); });
     const float dt = clock_.fixedDeltaTime();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
     routines_.ResumeFixedStepWaiters();
@@ -156,9 +185,9 @@ void Engine::Frame(float realSeconds) {
   clock_.EndFixedSteps();
   input_.SetFixedStepFraction(1.0f);
   StartPending();
-  ForEachEnabled([](Component& c) { c.Update(); });
+  ForEachEnabled(1, [](Component& c) { c.Update(); });
   routines_.ResumeFrameWaiters();
-  ForEachEnabled([](Component& c) { c.LateUpdate(); });
+  ForEachEnabled(2, [](Component& c) { c.LateUpdate(); });
   EndOfFrame();
   inFrame_ = false;
 }
@@ -200,6 +229,7 @@ void Engine::FreeDestroyed() {
       for (auto& system : systems_) system->ObjectDestroyed(*object);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    ++structureGeneration_;
   }
   freeing_ = false;
 }

@@ -141,8 +141,14 @@ class Engine {
  private:
   friend class GameObject;
   void StartPending();
+  // The started components that may override one per-step phase, in object order, rebuilt
+  // when components start or objects go (structureGeneration_).
+  struct PhaseList {
+    std::vector<Component*> components;
+    long generation = -1;
+  };
   template <typename F>
-  void ForEachEnabled(F&& f);
+  void ForEachEnabled(int phaseIndex, F&& f);
   void EndOfFrame();
   void FreeDestroyed();
   void DoLoadScene(const std::string& name);
@@ -169,6 +175,8 @@ class Engine {
   AudioOutput* audio_ = &silence_;
   FrameTap* tap_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  long structureGeneration_ = 0;
+  PhaseList phaseLists_[3];  // FixedUpdate, Update, LateUpdate
 };
 
 }  // namespace netcord

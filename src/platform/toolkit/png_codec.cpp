@@ -23,6 +23,14 @@ PngDecodeResult Failure(std::string why) {
 }  // namespace
 
 PngDecodeResult PngCodec::Decode(std::span<const uint8_t> bytes, const PngLimits& limits) {
+  return DecodeImage(bytes, limits, true);
+}
+
+PngDecodeResult PngCodec::DecodeSize(std::span<const uint8_t> bytes, const PngLimits& limits) {
+  return DecodeImage(bytes, limits, false);
+}
+
+PngDecodeResult PngCodec::DecodeImage(std::span<const uint8_t> bytes, const PngLimits& limits, bool pixels) {
   if (bytes.empty()) return Failure("no bytes");
   Context ctx(spng_ctx_new(0));
   if (!ctx) return Failure("out of memory");
@@ -52,6 +60,10 @@ PngDecodeResult PngCodec::Decode(std::span<const uint8_t> bytes, const PngLimits
   PngDecodeResult result;
   result.image.width = int(ihdr.width);
   result.image.height = int(ihdr.height);
+  if (!pixels) {
+    result.ok = true;
+    return result;
+  }
   result.image.rgba.resize(size);
   if (int err = spng_decode_image(ctx.get(), result.image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
       err != 0) {

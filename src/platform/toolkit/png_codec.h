@@ -31,8 +31,13 @@ struct PngDecodeResult {
 class PngCodec {
  public:
   static PngDecodeResult Decode(std::span<const uint8_t> bytes, const PngLimits& limits = {});
+  // The header alone, checked as Decode checks it: the image's width and height, no pixels.
+  static PngDecodeResult DecodeSize(std::span<const uint8_t> bytes, const PngLimits& limits = {});
   // RGBA8 to PNG bytes; empty on failure.
   static std::vector<uint8_t> Encode(const UiImage& image);
+
+ private:
+  static PngDecodeResult DecodeImage(std::span<const uint8_t> bytes, const PngLimits& limits, bool pixels);
 };
 
 }  // namespace netcord

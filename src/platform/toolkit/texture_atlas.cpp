@@ -78,7 +78,8 @@ std::unique_ptr<TextureAtlas> TextureAtlas::Empty(std::string name, int scale) {
   return std::unique_ptr<TextureAtlas>(new TextureAtlas(std::move(name), scale));
 }
 
-AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::string_view name, int scale) {
+AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::string_view name, int scale,
+                                   bool pixels) {
   AtlasLoadResult result;
   const std::filesystem::path descriptor = directory / DescriptorFileName(name, scale);
   std::string text;
@@ -102,18 +103,22 @@ AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::
   PngLimits limits;
   limits.maxWidth = 8192;
   limits.maxHeight = 8192;
-  PngDecodeResult decoded = PngCodec::Decode(
-      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png.data()), png.size()), limits);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  PngDecodeResult decoded = pixels ? PngCodec::Decode(bytes, limits) : PngCodec::DecodeSize(bytes, limits);
   if (!decoded.ok) {
     result.error = (directory / imageName).string() + ": " + decoded.error;
     return result;
   }
-  result = FromMemory(std::string(name), text, std::move(decoded.image), scale);
+  result = Build(std::string(name), text, std::move(decoded.image), scale, pixels);
   if (!result.atlas) result.error = descriptor.string() + ": " + result.error;
   return result;
 }
 
 AtlasLoadResult TextureAtlas::FromMemory(std::string name, std::string_view text, UiImage image, int scale) {
+  return Build(std::move(name), text, std::move(image), scale, true);
+}
+
+AtlasLoadResult TextureAtlas::Build(std::string name, std::string_view text, UiImage image, int scale, bool pixels) {
   AtlasLoadResult result;
   auto json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) {
@@ -125,7 +130,8 @@ AtlasLoadResult TextureAtlas::FromMemory(std::string name, std::string_view text
     result.error = "no \"frames\" object (the hash layout)";
     return result;
   }
-  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * image.height * 4) {
+  if (image.width <= 0 || image.height <= 0 ||
+      (pixels && image.rgba.size() != size_t(image.width) * image.height * 4)) {
     result.error = "image has no pixels";
     return result;
   }

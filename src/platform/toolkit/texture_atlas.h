@@ -61,8 +61,11 @@ class TextureAtlas {
   // "<name>.json" at scale 1, "<name>@2x.json" and "<name>@4x.json" above.
   static std::string DescriptorFileName(std::string_view name, int scale);
 
-  // Reads the descriptor and its image from `directory`.
-  static AtlasLoadResult Load(const std::filesystem::path& directory, std::string_view name, int scale);
+  // Reads the descriptor and its image from `directory`. Without `pixels` only the image's
+  // header is read: the atlas knows its sprites and its image's size, and its image has no
+  // pixels (for a display nobody draws).
+  static AtlasLoadResult Load(const std::filesystem::path& directory, std::string_view name, int scale,
+                              bool pixels = true);
   // From a descriptor text and an already decoded image (an atlas that arrives in a download).
   static AtlasLoadResult FromMemory(std::string name, std::string_view json, UiImage image, int scale);
   // An atlas without sprites: what a scene gets when its atlas cannot be read.
@@ -77,6 +80,7 @@ class TextureAtlas {
 
  private:
   TextureAtlas(std::string name, int scale) : name_(std::move(name)), scale_(scale) {}
+  static AtlasLoadResult Build(std::string name, std::string_view json, UiImage image, int scale, bool pixels);
 
   std::string name_;
   int scale_ = 1;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "platform/engine/log.h"
+#include "platform/toolkit/atlas_cache.h"
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/ui_animation.h"
 #include "platform/toolkit/ui_button.h"
@@ -74,6 +75,15 @@ int UiCanvas::scaleFactor() {
   return scaleFactor_;
 }
 
+void UiCanvas::PrefetchAtlases(const std::vector<std::string>& names, int screenWidth, int screenHeight) {
+  AtlasCache::Prefetch(DefaultAssetDirectory(), names, ScaleFactorForScreen(screenWidth, screenHeight));
+}
+
+void UiCanvas::SetDrawn(bool drawn) {
+  if (!toolkits_.empty()) Log::Warning("UI atlases already read stay as they are");
+  drawn_ = drawn;
+}
+
 void UiCanvas::SetScaleFactor(int factor) {
   assert(factor == 1 || factor == 2 || factor == 4);
   if (!toolkits_.empty() || !fonts_.empty()) {
@@ -83,29 +93,15 @@ void UiCanvas::SetScaleFactor(int factor) {
   scaleFactor_ = factor;
 }
 
-namespace {
-
-// Atlases read from disk, shared by every canvas of the process: a headless match builds a
-// new engine for every game, and decoding the art again each time would cost more than the game.
-std::shared_ptr<const TextureAtlas> ReadAtlas(const std::filesystem::path& directory, std::string_view name, int scale) {
-  static std::map<std::tuple<std::string, std::string, int>, std::shared_ptr<const TextureAtlas>> cache;
-  const auto key = std::make_tuple(directory.string(), std::string(name), scale);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
-  AtlasLoadResult loaded = TextureAtlas::Load(directory, name, scale);
-  if (!loaded.atlas) {
-    Log::Error("UI atlas {} could not be read ({}); its sprites are left out", name, loaded.error);
-    return TextureAtlas::Empty(std::string(name), scale);
-  }
-  std::shared_ptr<const TextureAtlas> atlas = std::move(loaded.atlas);
-  cache.emplace(key, atlas);
-  return atlas;
-}
-
-}  // namespace
-
 UiToolkit& UiCanvas::Toolkit(std::string_view atlasName) {
   if (auto it = toolkits_.find(atlasName); it != toolkits_.end()) return *it->second;
-  auto toolkit = std::make_unique<UiToolkit>(*this, ReadAtlas(assetDirectory_, atlasName, scaleFactor()));
+  AtlasCache::Result read = AtlasCache::Get(assetDirectory_, atlasName, scaleFactor(), drawn_);
+  std::shared_ptr<const TextureAtlas> atlas = std::move(read.atlas);
+  if (!atlas) {
+    Log::Error("UI atlas {} could not be read ({}); its sprites are left out", atlasName, read.error);
+    atlas = TextureAtlas::Empty(std::string(atlasName), scaleFactor());
+  }
+  auto toolkit = std::make_unique<UiToolkit>(*this, std::move(atlas));
   UiToolkit& ref = *toolkit;
   toolkits_.emplace(std::string(atlasName), std::move(toolkit));
   return ref;

@@ -82,6 +82,13 @@ class UiCanvas : public EngineSystem {
   static std::filesystem::path DefaultAssetDirectory();
   const std::filesystem::path& assetDirectory() const { return assetDirectory_; }
   void SetAssetDirectory(std::filesystem::path directory) { assetDirectory_ = std::move(directory); }
+  // Starts decoding these atlases of the default asset directory, at the scale of a screen of
+  // this size, on worker threads: the first canvas that needs one waits only for what is left.
+  static void PrefetchAtlases(const std::vector<std::string>& names, int screenWidth, int screenHeight);
+  // A canvas that is never drawn (a headless match) reads only what layouts need: sprite
+  // rectangles and image sizes, not the images' pixels. Before the first atlas is read.
+  void SetDrawn(bool drawn);
+  bool drawn() const { return drawn_; }
   // The atlas of this name, read on first use. An atlas that cannot be read is logged once and
   // stands in as an atlas without sprites, so the screen comes up without its art.
   UiToolkit& Toolkit(std::string_view atlasName);
@@ -143,6 +150,7 @@ class UiCanvas : public EngineSystem {
 
   Engine& engine_;
   int scaleFactor_ = 0;
+  bool drawn_ = true;
   std::filesystem::path assetDirectory_;
   std::map<std::string, std::unique_ptr<UiToolkit>, std::less<>> toolkits_;
   std::map<std::string, std::unique_ptr<BitmapFont>, std::less<>> fonts_;

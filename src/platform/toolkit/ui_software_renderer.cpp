@@ -8,6 +8,10 @@ namespace netcord {
 namespace {
 
 glm::vec4 Sample(const UiImage& image, glm::vec2 uv) {
+  // An image without pixels (an atlas read for its layout alone) samples as plain white.
+  if (image.rgba.size() < size_t(image.width) * size_t(image.height) * 4 || image.width <= 0 || image.height <= 0) {
+    return glm::vec4(1.0f);
+  }
   const float x = uv.x * float(image.width) - 0.5f;
   const float y = uv.y * float(image.height) - 0.5f;
   const int x0 = int(std::floor(x)), y0 = int(std::floor(y));

@@ -1,0 +1,71 @@
+#include "platform/toolkit/atlas_cache.h"
+
+#include <future>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace netcord {
+
+namespace {
+
+using Key = std::tuple<std::string, std::string, int, bool>;
+
+struct Cache {
+  std::mutex mutex;
+  std::map<Key, std::shared_future<AtlasCache::Result>> atlases;
+};
+
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+
+AtlasCache::Result Read(const std::filesystem::path& directory, const std::string& name, int scale, bool pixels) {
+  AtlasLoadResult loaded = TextureAtlas::Load(directory, name, scale, pixels);
+  AtlasCache::Result result;
+  result.atlas = std::move(loaded.atlas);
+  result.error = std::move(loaded.error);
+  return result;
+}
+
+}  // namespace
+
+void AtlasCache::Prefetch(const std::filesystem::path& directory, const std::vector<std::string>& names, int scale) {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  for (const std::string& name : names) {
+    const Key key(directory.string(), name, scale, true);
+    if (cache.atlases.count(key)) continue;
+    cache.atlases.emplace(key, std::async(std::launch::async, Read, directory, name, scale, true).share());
+  }
+}
+
+AtlasCache::Result AtlasCache::Get(const std::filesystem::path& directory, std::string_view name, int scale,
+                                   bool pixels) {
+  Cache& cache = TheCache();
+  const Key key(directory.string(), std::string(name), scale, pixels);
+  std::shared_future<Result> pending;
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.atlases.find(key); it != cache.atlases.end()) pending = it->second;
+  }
+  if (pending.valid()) {
+    Result result = pending.get();
+    if (!result.atlas) {
+      std::lock_guard lock(cache.mutex);
+      cache.atlases.erase(key);
+    }
+    return result;
+  }
+  Result result = Read(directory, std::string(name), scale, pixels);
+  if (result.atlas) {
+    std::promise<Result> done;
+    done.set_value(result);
+    std::lock_guard lock(cache.mutex);
+    cache.atlases.emplace(key, done.get_future().share());
+  }
+  return result;
+}
+
+}  // namespace netcord
