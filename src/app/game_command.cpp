@@ -183,6 +183,7 @@ int RunGame(const GameOptions& options) {
   WindowOptions window;
   if (!ParseSize(options.size, window.width, window.height)) return 2;  // checked by the parser
   window.fullscreen = options.fullscreen;
+  window.releaseUploadedPixels = true;
 
   DeviceSettings settings;
   settings.dataDir = options.dataDir;

@@ -35,6 +35,13 @@ namespace Log {
 
 spdlog::logger& Logger() { return *State().logger; }
 
+void Write(spdlog::level::level_enum level, fmt::string_view format, fmt::format_args args) {
+  spdlog::logger& logger = Logger();
+  if (!logger.should_log(level)) return;
+  const std::string line = fmt::vformat(format, args);
+  logger.log(level, spdlog::string_view_t(line.data(), line.size()));
+}
+
 void SetLevel(spdlog::level::level_enum level) { State().logger->set_level(level); }
 
 void SetConsoleEnabled(bool enabled) {

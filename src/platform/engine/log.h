@@ -16,21 +16,26 @@ namespace Log {
 
 spdlog::logger& Logger();
 
+// Every line of the game goes through here: formatted once, in one place (the formatting code,
+// floats and all, is then compiled once for the whole game, not into every caller).
+// Nothing is formatted for a level that is dropped.
+void Write(spdlog::level::level_enum level, fmt::string_view format, fmt::format_args args);
+
 template <typename... Args>
-void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  Logger().debug(fmt, std::forward<Args>(args)...);
+void Debug(fmt::format_string<Args...> fmt, Args&&... args) {
+  Write(spdlog::level::debug, fmt, fmt::make_format_args(args...));
 }
 template <typename... Args>
-void Info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  Logger().info(fmt, std::forward<Args>(args)...);
+void Info(fmt::format_string<Args...> fmt, Args&&... args) {
+  Write(spdlog::level::info, fmt, fmt::make_format_args(args...));
 }
 template <typename... Args>
-void Warning(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  Logger().warn(fmt, std::forward<Args>(args)...);
+void Warning(fmt::format_string<Args...> fmt, Args&&... args) {
+  Write(spdlog::level::warn, fmt, fmt::make_format_args(args...));
 }
 template <typename... Args>
-void Error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  Logger().error(fmt, std::forward<Args>(args)...);
+void Error(fmt::format_string<Args...> fmt, Args&&... args) {
+  Write(spdlog::level::err, fmt, fmt::make_format_args(args...));
 }
 
 // Lines below this level are dropped (the console sink and captures alike).

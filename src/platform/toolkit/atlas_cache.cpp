@@ -23,6 +23,8 @@ Cache& TheCache() {
 
 AtlasCache::Result Read(const std::filesystem::path& directory, const std::string& name, int scale, bool pixels) {
   AtlasLoadResult loaded = TextureAtlas::Load(directory, name, scale, pixels);
+  // Kept for the process, never changed: a renderer may free the pixels once they are uploaded.
+  if (loaded.atlas) loaded.atlas->MarkLastsForProcess();
   AtlasCache::Result result;
   result.atlas = std::move(loaded.atlas);
   result.error = std::move(loaded.error);

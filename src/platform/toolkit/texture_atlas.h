@@ -75,6 +75,8 @@ class TextureAtlas {
   int scale() const { return scale_; }
   const UiImage& image() const { return image_; }
   const std::map<std::string, AtlasFrame, std::less<>>& frames() const { return frames_; }
+  // See UiImage::lastsForProcess; set by the owner that keeps the atlas for the whole process.
+  void MarkLastsForProcess() { image_.lastsForProcess = true; }
   // The sprite with this file name, or nullptr.
   const AtlasFrame* Find(std::string_view fileName) const;
 

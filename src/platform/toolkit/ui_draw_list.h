@@ -18,6 +18,9 @@ struct UiImage {
   int height = 0;
   std::vector<uint8_t> rgba;
   uint64_t version = 1;
+  // The image lives as long as the process and its pixels never change (an atlas of the asset
+  // directory, decoded once): a renderer that keeps them on the GPU may free `rgba` after the upload.
+  bool lastsForProcess = false;
 };
 
 struct UiVertex {

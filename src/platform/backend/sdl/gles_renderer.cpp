@@ -337,13 +337,20 @@ void GlesRenderer::DrawScene(const SceneDrawList& list, const ScreenViewport& vi
 }
 
 unsigned GlesRenderer::TextureFor(const UiImage* image) {
-  if (!image || image->width <= 0 || image->height <= 0 ||
-      image->rgba.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
-    return whiteTexture_;
-  }
+  if (!image) return whiteTexture_;
   UiTexture* entry = nullptr;
   for (UiTexture& t : uiTextures_) {
     if (t.image == image) entry = &t;
+  }
+  if (entry && entry->version == image->version) {
+    // Uploaded already (its pixels may be gone since).
+    entry->lastUsed = frame_;
+    glBindTexture(GL_TEXTURE_2D, entry->texture);
+    return entry->texture;
+  }
+  if (image->width <= 0 || image->height <= 0 ||
+      image->rgba.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+    return whiteTexture_;
   }
   if (!entry) {
     uiTextures_.push_back({image, 0, 0, frame_});
@@ -357,13 +364,16 @@ unsigned GlesRenderer::TextureFor(const UiImage* image) {
   }
   entry->lastUsed = frame_;
   glBindTexture(GL_TEXTURE_2D, entry->texture);
-  if (entry->version != image->version) {
-    // Rows top to bottom, and v = 0 at the top row: uploaded as they are.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image->rgba.data());
-    entry->version = image->version;
-    ++textureUploads_;
+  // Rows top to bottom, and v = 0 at the top row: uploaded as they are.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image->rgba.data());
+  entry->version = image->version;
+  ++textureUploads_;
+  if (releaseUploadedPixels && image->lastsForProcess) {
+    // The image is never changed nor freed, only read; its owner allows dropping the pixels.
+    std::vector<uint8_t>().swap(const_cast<UiImage*>(image)->rgba);
+    entry->pinned = true;
   }
   return entry->texture;
 }
@@ -372,7 +382,7 @@ void GlesRenderer::DrawUi(const UiDrawList& list, const ScreenViewport& viewport
   // Textures of atlases that have not been drawn for a while go (their images may be gone).
   constexpr long kUnusedFrames = 600;
   std::erase_if(uiTextures_, [&](const UiTexture& t) {
-    if (frame_ - t.lastUsed <= kUnusedFrames) return false;
+    if (t.pinned || frame_ - t.lastUsed <= kUnusedFrames) return false;
     glDeleteTextures(1, &t.texture);
     return true;
   });

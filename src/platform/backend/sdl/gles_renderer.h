@@ -44,6 +44,9 @@ class GlesRenderer {
   int drawCalls() const { return drawCalls_; }
   // UI textures uploaded so far (a new image, or new pixels of a known one).
   int textureUploads() const { return textureUploads_; }
+  // Frees the CPU pixels of images that last for the process once they are uploaded (the
+  // texture then stays for good, since it could not be uploaded again).
+  bool releaseUploadedPixels = false;
 
  private:
   struct UiTexture {
@@ -51,6 +54,7 @@ class GlesRenderer {
     uint64_t version = 0;
     unsigned texture = 0;
     long lastUsed = 0;
+    bool pinned = false;  // its image's pixels were freed after the upload
   };
   unsigned TextureFor(const UiImage* image);
   void DrawItem3D(const DrawItem& item);

@@ -122,6 +122,7 @@ bool SdlBackend::Open(const WindowOptions& options) {
   meshes_ = std::make_unique<MeshLibrary>();
   drawList_ = std::make_unique<SceneDrawList>(*meshes_);
   renderer_ = std::make_unique<GlesRenderer>(*meshes_);
+  renderer_->releaseUploadedPixels = options.releaseUploadedPixels;
   if (!renderer_->Init()) {
     Log::Warning("The GL ES driver refused the game's shaders");
     return false;

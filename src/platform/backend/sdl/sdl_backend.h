@@ -37,6 +37,9 @@ struct WindowOptions {
   bool vsync = true;
   int samples = 4;  // multisampling; falls back to none when the driver refuses
   std::string title = "Netcord";
+  // Atlas pixels that last for the process are freed once on the GPU (the game; tests that
+  // also read the atlases in software keep them).
+  bool releaseUploadedPixels = false;
 };
 
 // Milliseconds of CPU per part of the last frame.
