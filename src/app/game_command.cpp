@@ -26,6 +26,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
+#include "platform/toolkit/ui_canvas.h"
 #include "promo/ad_bundle.h"
 #include "promo/splash_screen.h"
 #include "replay/replay_library.h"
@@ -199,7 +200,7 @@ int RunGame(const GameOptions& options) {
   MatchController::SetInitParameters(parameters);
 
   // The art decodes on worker threads while the window and the GL driver come up.
-  if (options.scene == "MatchScene") PrefetchMatchArt(window.width, window.height);
+  UiCanvas::PrefetchAtlases({"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"}, window.width, window.height);
   Engine engine;
   RegisterGameScenes(engine, options.galleryPage);
   SdlBackend backend(engine);

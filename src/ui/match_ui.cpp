@@ -66,10 +66,6 @@ const char* MatchUI::PointReasonText(PointReason reason) {
 
 const char* MatchUI::PointWinnerText(bool humanWon) { return humanWon ? "Your point" : "Opponent's point"; }
 
-void PrefetchMatchArt(int screenWidth, int screenHeight) {
-  UiCanvas::PrefetchAtlases({"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"}, screenWidth, screenHeight);
-}
-
 UiSprite* MatchUI::MessageSprite(MatchMessage message) const {
   switch (message) {
     case MatchMessage::GameStart: return gameStartLabel.get();

@@ -142,8 +142,5 @@ class MatchUI : public Component, public MatchDisplay {
 
 // Puts a MatchUI on the match scene's "Match" object (the windowed game's display).
 void AddMatchUI(GameObject& match);
-// Starts decoding the display's atlases for a screen of this size on worker threads (before the
-// window is up: the first frame then waits only for what is not decoded yet).
-void PrefetchMatchArt(int screenWidth, int screenHeight);
 
 }  // namespace netcord
