@@ -142,7 +142,9 @@ Window FindGameWindow(Display* display) {
 
 // Process start to the first frame really on the X display, seen from outside the game: the
 // benchmark polls the window's pixels (a grid of 5 x 4 points) until most of them show the
-// game's colours. Needs an X display (run under xvfb-run -a); skipped without one.
+// game's colours. menu_ms: start to the first frame with the menu's art on it (the grid shows at
+// least four colours: the first frame is one plain colour). Needs an X display (run under
+// xvfb-run -a); skipped without one.
 void BM_FirstFrameOnX11(benchmark::State& state) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -152,8 +154,13 @@ void BM_FirstFrameOnX11(benchmark::State& state) {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // a window may go between calls
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
-  Launch launch;
-  WarmUp(launch);
+  Launch staying;  // quits 1.5 s after start, time enough for the menu to come up
+  staying.args[4] = "1.5";
+  staying.argv.clear();
+  for (std::string& arg : staying.args) staying.argv.push_back(arg.data());
+  staying.argv.push_back(nullptr);
+  WarmUp(staying);
+  std::vector<double> menuMs;
   for (auto _ : state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -161,34 +168,43 @@ void BM_FirstFrameOnX11(benchmark::State& state) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const long long start = MonotonicNs();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, launch.argv.data(), environ);
+    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, staying.argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    long long seen = 0;
-    while (rc == 0 && seen == 0 && MonotonicNs() - start < 10'000'000'000LL) {
+    long long seen = 0, menu = 0;
+    while (rc == 0 && menu == 0 && MonotonicNs() - start < 10'000'000'000LL) {
       if (Window w = FindGameWindow(display)) {
         XWindowAttributes a{};
         XGetWindowAttributes(display, w, &a);
         int drawn = 0;
+        std::vector<unsigned long> colours;
         for (int gy = 1; gy <= 4; ++gy) {
           for (int gx = 1; gx <= 5; ++gx) {
             if (XImage* image = XGetImage(display, w, a.width * gx / 6, a.height * gy / 5, 1, 1, AllPlanes, ZPixmap)) {
-              drawn += IsBlank(XGetPixel(image, 0, 0)) ? 0 : 1;
+              const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+              drawn += IsBlank(pixel) ? 0 : 1;
+              if (std::find(colours.begin(), colours.end(), pixel) == colours.end()) colours.push_back(pixel);
               XDestroyImage(image);
             }
           }
         }
-        if (drawn >= 12) seen = MonotonicNs();
+        if (drawn >= 12 && seen == 0) seen = MonotonicNs();
+        if (drawn >= 12 && colours.size() >= 4) menu = MonotonicNs();
       }
-      if (seen == 0) usleep(200);
+      if (menu == 0) usleep(200);
     }
+    // Started with --exit-after 0 the game quits after its first frame: the menu is timed by a
+    // launch that stays up.
     if (rc == 0) waitpid(pid, nullptr, 0);
-    if (seen == 0) {
-      state.SkipWithError("no frame of netcord appeared on the display");
+    if (seen == 0 || menu == 0) {
+      state.SkipWithError("no frame (or no menu) of netcord appeared on the display");
       break;
     }
     state.SetIterationTime(static_cast<double>(seen - start) / 1e9);
+    menuMs.push_back(static_cast<double>(menu - start) / 1e6);
   }
   XCloseDisplay(display);
+  std::sort(menuMs.begin(), menuMs.end());
+  if (!menuMs.empty()) state.counters["menu_ms_median"] = menuMs[menuMs.size() / 2];
 }
 BENCHMARK(BM_FirstFrameOnX11)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
