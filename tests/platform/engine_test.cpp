@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,55 @@ TEST(Engine, InactiveObjectsAreNotFoundAndGetNoCallbacks) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
 }
 
+// Overrides Update alone; the other per-step phases are the base class's.
+class UpdateOnly : public Component {
+ public:
+  explicit UpdateOnly(std::vector<std::string>& out) : out_(out) {}
+  void Update() override { out_.push_back(name() + ".Update"); }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+TEST(Engine, EachPhaseReachesItsOverridesInObjectOrderAcrossChanges) {
+  std::vector<std::string> log;
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);  // one fixed step a frame
+  GameObject& a = engine.CreateObject("a");
+  a.AddComponent<UpdateOnly>(log);
+  GameObject& b = engine.CreateObject("b");
+  auto& bJournal = b.AddComponent<Journal>(log);
+  GameObject& c = engine.CreateObject("c");
+  c.AddComponent<UpdateOnly>(log);
+  backend.RunFrames(2);  // the second frame runs with the components' phases known
+  log.clear();
+  backend.RunFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"b.FixedUpdate", "a.Update", "b.Update", "c.Update", "b.LateUpdate"}));
+
+  // Switched off and on again, moved under an inactive parent and back, joined by a newcomer
+  // on an earlier object: each frame calls exactly what a walk over every object would.
+  struct Step {
+    std::function<void()> change;
+    std::vector<std::string> expected;
+  };
+  GameObject& parent = engine.CreateObject("parent");
+  parent.SetActive(false);
+  const std::vector<Step> steps = {
+      {[&] { bJournal.enabled = false; }, {"a.Update", "c.Update"}},
+      {[&] { bJournal.enabled = true; }, {"b.FixedUpdate", "a.Update", "b.Update", "c.Update", "b.LateUpdate"}},
+      {[&] { a.transform().SetParent(&parent.transform()); }, {"b.FixedUpdate", "b.Update", "c.Update", "b.LateUpdate"}},
+      {[&] { parent.SetActive(true); }, {"b.FixedUpdate", "a.Update", "b.Update", "c.Update", "b.LateUpdate"}},
+      {[&] { a.AddComponent<UpdateOnly>(log); },
+       {"b.FixedUpdate", "a.Update", "a.Update", "b.Update", "c.Update", "b.LateUpdate"}},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    log.clear();
+    steps[i].change();
+    backend.RunFrame();
+    EXPECT_EQ(log, steps[i].expected) << "step " << i;
+  }
+}
+
 TEST(Event, SubscribersAreCalledUntilTheyUnsubscribe) {
   Event<int> event;
   event.Raise(1);  // nobody listens: nothing happens
@@ -298,6 +348,43 @@ TEST(Camera, ScreenPointRayAndProjectionAgree) {
   EXPECT_GT(s.x, 400);
   glm::vec4 clip = cam.projectionMatrix() * cam.viewMatrix() * glm::vec4(p, 1);
   EXPECT_NEAR(clip.x / clip.w, s.x / 400.0f - 1.0f, 1e-4f);
+}
+
+TEST(Camera, RaysAndProjectionsFollowEveryMoveAndFieldOfView) {
+  // The camera keeps its tangent and view matrix between calls: after each change it must
+  // answer as a camera set up that way from the start.
+  Engine engine;
+  engine.screen() = {800, 600, 96};
+  GameObject& o = engine.CreateObject("Main Camera");
+  auto& cam = o.AddComponent<Camera>();
+  struct Pose {
+    glm::vec3 position;
+    glm::vec3 target;
+    float fieldOfView;
+  };
+  const Pose poses[] = {{{0, 10, -20}, {0, 4, 0}, 60.0f},
+                        {{0, 10, -20}, {2, 4, 0}, 60.0f},   // turned only
+                        {{1, 12, -18}, {2, 4, 0}, 60.0f},   // moved only
+                        {{1, 12, -18}, {2, 4, 0}, 35.0f}};  // zoomed only
+  for (const Pose& pose : poses) {
+    // Asked before the change, so that stale figures would be kept.
+    cam.ScreenPointToRay({100, 100});
+    cam.WorldToScreenPoint({3, 4, 5});
+    o.transform().SetPosition(pose.position);
+    o.transform().LookAt(pose.target);
+    cam.fieldOfView = pose.fieldOfView;
+
+    Engine fresh;
+    fresh.screen() = engine.screen();
+    GameObject& f = fresh.CreateObject("Main Camera");
+    auto& reference = f.AddComponent<Camera>();
+    f.transform().SetPosition(pose.position);
+    f.transform().LookAt(pose.target);
+    reference.fieldOfView = pose.fieldOfView;
+    EXPECT_EQ(cam.ScreenPointToRay({100, 100}).direction, reference.ScreenPointToRay({100, 100}).direction);
+    EXPECT_EQ(cam.WorldToScreenPoint({3, 4, 5}), reference.WorldToScreenPoint({3, 4, 5}));
+    EXPECT_EQ(cam.viewMatrix(), reference.viewMatrix());
+  }
 }
 
 TEST(RecordingAudio, RecordsOneShotsWithVolumeAndPitch) {

@@ -107,6 +107,38 @@ TEST_F(AtlasDirectory, LoadsEachScaleFromItsOwnFiles) {
   EXPECT_NE(one.error.find("Atlas-X.json"), std::string::npos);
 }
 
+TEST_F(AtlasDirectory, WithoutPixelsOnlyTheHeaderIsReadAndSpritesAreTheSame) {
+  const std::vector<uint8_t> png = PngCodec::Encode(Solid(16, 8));
+  ASSERT_FALSE(png.empty());
+  const std::string json =
+      R"({"frames": {"a.png": {"frame": {"x": 2, "y": 1, "w": 6, "h": 4}, "rotated": true},)"
+      R"( "far.png": {"frame": {"x": 12, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Atlas-H.png"}})";
+  Write("Atlas-H.png", std::string(png.begin(), png.end()));
+  Write("Atlas-H.json", json);
+  AtlasLoadResult full = TextureAtlas::Load(dir_, "Atlas-H", 1);
+  AtlasLoadResult layout = TextureAtlas::Load(dir_, "Atlas-H", 1, false);
+  ASSERT_TRUE(full.atlas) << full.error;
+  ASSERT_TRUE(layout.atlas) << layout.error;
+  EXPECT_EQ(layout.atlas->image().width, 16);
+  EXPECT_EQ(layout.atlas->image().height, 8);
+  EXPECT_TRUE(layout.atlas->image().rgba.empty());
+  // The same sprites, and the one past the image's edge is refused by both.
+  ASSERT_EQ(layout.atlas->frames().size(), full.atlas->frames().size());
+  EXPECT_EQ(layout.atlas->Find("far.png"), nullptr);
+  const AtlasFrame* a = layout.atlas->Find("a.png");
+  const AtlasFrame* b = full.atlas->Find("a.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->storedWidth, b->storedWidth);
+  EXPECT_EQ(a->sourceHeight, b->sourceHeight);
+  for (int corner = 0; corner < 4; ++corner) EXPECT_EQ(a->uv[corner], b->uv[corner]);
+
+  // A broken image is refused without its pixels as well.
+  Write("Atlas-H.png", std::string(png.begin(), png.begin() + 12));
+  AtlasLoadResult broken = TextureAtlas::Load(dir_, "Atlas-H", 1, false);
+  EXPECT_FALSE(broken.atlas);
+  EXPECT_NE(broken.error.find("Atlas-H.png"), std::string::npos) << broken.error;
+}
+
 TEST_F(AtlasDirectory, ImageNameMustStayInTheDirectory) {
   for (const char* image : {"../secret.png", "/etc/passwd", "sub/dir.png", ".."}) {
     Write("Atlas-Y.json", std::string(R"({"frames": {}, "meta": {"image": ")") + image + R"("}})");
