@@ -364,8 +364,8 @@ TEST(Camera, RaysAndProjectionsFollowEveryMoveAndFieldOfView) {
   };
   const Pose poses[] = {{{0, 10, -20}, {0, 4, 0}, 60.0f},
                         {{0, 10, -20}, {2, 4, 0}, 60.0f},   // turned only
-                        {{1, 12, -18}, {2, 4, 0}, 60.0f},   // moved only
-                        {{1, 12, -18}, {2, 4, 0}, 35.0f}};  // zoomed only
+                        {{3, 10, -20}, {5, 4, 0}, 60.0f},   // moved only
+                        {{3, 10, -20}, {5, 4, 0}, 35.0f}};  // zoomed only
   for (const Pose& pose : poses) {
     // Asked before the change, so that stale figures would be kept.
     cam.ScreenPointToRay({100, 100});
