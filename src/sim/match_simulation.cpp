@@ -15,7 +15,6 @@
 #include "platform/physics/physics_world.h"
 #include "replay/ball_path_hash.h"
 #include "replay/replay_recorder.h"
-#include "platform/toolkit/ui_canvas.h"
 #include "sim/autopilot.h"
 #include "ui/match_ui.h"
 
@@ -105,10 +104,8 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
     recorder.emplace(engine);
     recorder->onRecorded = [&recording](ReplayRecord&& r) { recording = std::make_shared<ReplayRecord>(std::move(r)); };
   }
-  // Nor at its display: the canvas reads the layouts of its art, not the pixels.
-  engine.System<UiCanvas>().SetDrawn(false);
-  // The real match display runs too, drawing nothing: its timing and its events drive the match.
-  RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddMatchUI) : MatchDisplayFactory());
+  // The real match display runs too, drawing nothing (its canvas reads the art's layouts alone): its timing and its events drive the match.
+  RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddUndrawnMatchUI) : MatchDisplayFactory());
   engine.LoadSceneNow("MatchScene");
   MatchController* match = MatchController::Find(engine);
 

@@ -54,6 +54,8 @@ std::unique_ptr<UiSprite> HiddenSprite(UiToolkit& toolkit, const char* name) {
 
 void AddMatchUI(GameObject& match) { match.AddComponent<MatchUI>(); }
 
+void AddUndrawnMatchUI(GameObject& match) { match.AddComponent<MatchUI>().drawn = false; }
+
 const char* MatchUI::PointReasonText(PointReason reason) {
   switch (reason) {
     case PointReason::BallOut: return "Out";
@@ -80,6 +82,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   if (canvas_) return;  // built once per scene
   UiCanvas& ui = engine().System<UiCanvas>();
   canvas_ = &ui;
+  if (!drawn) ui.SetDrawn(false);
   gameMode_ = MatchController::InitParameters().gameMode;
 
   spritesToolkit = &ui.Toolkit("Atlas-Sprites");

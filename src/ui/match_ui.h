@@ -38,6 +38,10 @@ class MatchUI : public Component, public MatchDisplay {
   static constexpr const char* kLeaveQuestion =
       "If you leave now this game will count as a lose and you will lose all points and progress! Leave?";
 
+  // A display nobody draws (a headless match): its canvas reads the layouts of the art, not
+  // the pixels. Set before Init.
+  bool drawn = true;
+
   // Builds the display for the match's game mode (read from the match parameters).
   void Init(int player1Flag, int player2Flag) override;
   void showScore(int player1Score, int player2Score) override;
@@ -142,5 +146,7 @@ class MatchUI : public Component, public MatchDisplay {
 
 // Puts a MatchUI on the match scene's "Match" object (the windowed game's display).
 void AddMatchUI(GameObject& match);
+// The same display for a headless match: built and run, never drawn.
+void AddUndrawnMatchUI(GameObject& match);
 
 }  // namespace netcord

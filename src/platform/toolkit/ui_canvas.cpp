@@ -79,10 +79,7 @@ void UiCanvas::PrefetchAtlases(const std::vector<std::string>& names, int screen
   AtlasCache::Prefetch(DefaultAssetDirectory(), names, ScaleFactorForScreen(screenWidth, screenHeight));
 }
 
-void UiCanvas::SetDrawn(bool drawn) {
-  if (!toolkits_.empty()) Log::Warning("UI atlases already read stay as they are");
-  drawn_ = drawn;
-}
+void UiCanvas::SetDrawn(bool drawn) { drawn_ = drawn; }
 
 void UiCanvas::SetScaleFactor(int factor) {
   assert(factor == 1 || factor == 2 || factor == 4);

@@ -86,7 +86,7 @@ class UiCanvas : public EngineSystem {
   // this size, on worker threads: the first canvas that needs one waits only for what is left.
   static void PrefetchAtlases(const std::vector<std::string>& names, int screenWidth, int screenHeight);
   // A canvas that is never drawn (a headless match) reads only what layouts need: sprite
-  // rectangles and image sizes, not the images' pixels. Before the first atlas is read.
+  // rectangles and image sizes, not the images' pixels (for the atlases read from then on).
   void SetDrawn(bool drawn);
   bool drawn() const { return drawn_; }
   // The atlas of this name, read on first use. An atlas that cannot be read is logged once and
