@@ -104,7 +104,8 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
     recorder.emplace(engine);
     recorder->onRecorded = [&recording](ReplayRecord&& r) { recording = std::make_shared<ReplayRecord>(std::move(r)); };
   }
-  // The real match display runs too, drawing nothing (its canvas reads the art's layouts alone): its timing and its events drive the match.
+  // The real match display runs too, drawing nothing (its canvas reads the art's layouts
+  // alone): its timing and its events drive the match.
   RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddUndrawnMatchUI) : MatchDisplayFactory());
   engine.LoadSceneNow("MatchScene");
   MatchController* match = MatchController::Find(engine);
