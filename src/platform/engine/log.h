@@ -18,24 +18,27 @@ spdlog::logger& Logger();
 
 // Every line of the game goes through here: formatted once, in one place (the formatting code,
 // floats and all, is then compiled once for the whole game, not into every caller).
-// Nothing is formatted for a level that is dropped.
+// Nothing is formatted (nor Write called) for a level that is dropped.
 void Write(spdlog::level::level_enum level, fmt::string_view format, fmt::format_args args);
 
+// Debug lines (dropped in every build that ships) keep spdlog's own inline path: moving the
+// call sites in the stroke and flight code onto Write changed how the compiler laid out their
+// floating-point code, and with it a long simulated rally; the games must stay the same.
 template <typename... Args>
-void Debug(fmt::format_string<Args...> fmt, Args&&... args) {
-  Write(spdlog::level::debug, fmt, fmt::make_format_args(args...));
+void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+  Logger().debug(fmt, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void Info(fmt::format_string<Args...> fmt, Args&&... args) {
-  Write(spdlog::level::info, fmt, fmt::make_format_args(args...));
+  if (Logger().should_log(spdlog::level::info)) Write(spdlog::level::info, fmt, fmt::make_format_args(args...));
 }
 template <typename... Args>
 void Warning(fmt::format_string<Args...> fmt, Args&&... args) {
-  Write(spdlog::level::warn, fmt, fmt::make_format_args(args...));
+  if (Logger().should_log(spdlog::level::warn)) Write(spdlog::level::warn, fmt, fmt::make_format_args(args...));
 }
 template <typename... Args>
 void Error(fmt::format_string<Args...> fmt, Args&&... args) {
-  Write(spdlog::level::err, fmt, fmt::make_format_args(args...));
+  if (Logger().should_log(spdlog::level::err)) Write(spdlog::level::err, fmt, fmt::make_format_args(args...));
 }
 
 // Lines below this level are dropped (the console sink and captures alike).
