@@ -354,7 +354,8 @@ TEST(Camera, RaysAndProjectionsFollowEveryMoveAndFieldOfView) {
   // The camera keeps its tangent and view matrix between calls: after each change it must
   // answer as a camera set up that way from the start.
   Engine engine;
-  engine.screen() = {800, 600, 96};
+  engine.screen().width = 800;
+  engine.screen().height = 600;
   GameObject& o = engine.CreateObject("Main Camera");
   auto& cam = o.AddComponent<Camera>();
   struct Pose {
