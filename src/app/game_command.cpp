@@ -29,11 +29,13 @@
 #include "platform/toolkit/ui_canvas.h"
 #include "promo/ad_bundle.h"
 #include "promo/splash_screen.h"
+#include "replay/last_point_viewer.h"
 #include "replay/replay_library.h"
 #include "replay/replay_recorder.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
 #include "sim/tap_driver.h"
+#include "ui/match_ui.h"
 
 namespace netcord::app {
 
@@ -218,6 +220,9 @@ int RunGame(const GameOptions& options) {
   // Every match is recorded into the data directory's replays folder, the last ones kept.
   ReplayRecorder recorder(engine);
   recorder.onRecorded = [](ReplayRecord&& recording) { ReplayLibrary::Save(recording); };
+  // The pause overlay's replay button shows the last point again over the paused match.
+  LastPointViewer lastPoint(recorder, AddMatchUI);
+  backend.cover = [&lastPoint](Input& input, float realSeconds) { return lastPoint.Frame(input, realSeconds); };
   engine.LoadSceneNow(options.scene);
 
   std::unique_ptr<Autopilot> autopilot;

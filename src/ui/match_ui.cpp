@@ -236,6 +236,13 @@ void MatchUI::BuildPauseMenu() {
     pauseMenu->SetHidden(true);
     dialog->ShowYesNoWithText(kLeaveQuestion);
   });
+  // Under the play button; shown by showPauseMenu once there is a point to see again.
+  replayButton =
+      &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "replay-button.png", "replay-button.png", 0, 0));
+  replayButton->PixelsFromCenter((playButton->height() + replayButton->height()) * 0.5f / s + kButtonGap, 0.0f);
+  replayButton->onTouchUpInside.Subscribe([this](UiButton&) {
+    if (replayLastPoint && pointsPlayed_ > 0) replayLastPoint(pointsPlayed_);
+  });
   pauseMenu->EndUpdates();
   pauseMenu->SetHidden(true);
 }
@@ -310,6 +317,7 @@ void MatchUI::showScore(int player1Score, int player2Score) {
   if (!initialised()) return;
   lastPlayer1Score_ = player1Score;
   lastPlayer2Score_ = player2Score;
+  pointsPlayed_ = player1Score + player2Score;
   player1ScoreLabel->SetText(std::to_string(player1Score));
   player1ScoreLabel->RefreshPosition();
   player2ScoreLabel->SetText(std::to_string(player2Score));
@@ -403,7 +411,10 @@ Routine MatchUI::PlayTutorial() {
 void MatchUI::showPauseMenu() {
   // While the leave question or the rating prompt is up, its answer decides how play goes on:
   // an overlay under it would put live buttons behind the question.
-  if (initialised() && dialog->hidden() && rateLayer->hidden()) pauseMenu->SetHidden(false);
+  if (initialised() && dialog->hidden() && rateLayer->hidden()) {
+    pauseMenu->SetHidden(false);
+    replayButton->SetHidden(!replayLastPoint || pointsPlayed_ == 0);
+  }
   onPause.Raise();
 }
 

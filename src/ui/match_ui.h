@@ -58,6 +58,9 @@ class MatchUI : public Component, public MatchDisplay {
   void Update() override;
 
   void OnDestroy() override;
+  // Set by a game that can show the last point again: called with the points played so far
+  // when the player asks, while the match is paused. Unset, the overlay has no replay button.
+  static inline std::function<void(int pointsPlayed)> replayLastPoint;
 
   UiSprite* MessageSprite(MatchMessage message) const;
   // The game's words for why a point ended: "Out", "Missed", "Double bounce", "Hit before the bounce".
@@ -97,6 +100,8 @@ class MatchUI : public Component, public MatchDisplay {
   TqZoomButton* playButton = nullptr;
   TqZoomButton* restartButton = nullptr;  // arcade matches only
   TqZoomButton* menuButton = nullptr;
+  // On the pause overlay once a point has been played, when the game can show a replay.
+  TqZoomButton* replayButton = nullptr;
   std::unique_ptr<LayerBase> pauseButtonLayer;
   TqZoomButton* pauseButton = nullptr;
 
@@ -131,6 +136,7 @@ class MatchUI : public Component, public MatchDisplay {
   void PlaceTutorial();
   Routine PlayPointLine();
 
+  int pointsPlayed_ = 0;
   UiCanvas* canvas_ = nullptr;
   MatchController::GameMode gameMode_ = MatchController::GameModeArcade;
   RoutineId tutorialRoutine_ = 0;

@@ -14,8 +14,11 @@
 #include "platform/physics/physics_world.h"
 #include "replay/ball_path_hash.h"
 #include "replay/last_point_replay.h"
+#include "replay/last_point_viewer.h"
 #include "replay/replay_recorder.h"
 #include "sim/autopilot.h"
+#include "sim/replay_simulation.h"
+#include "sim/tap_driver.h"
 #include "support/temp_data_dir.h"
 #include "ui/match_ui.h"
 
@@ -109,6 +112,86 @@ TEST(LastPointReplay, NothingToReplayBeforeThePointIsPlayed) {
   // A point the recording does not hold yet.
   LastPointReplay ahead(*live.recorder->current(), 3, AddMatchUI);
   EXPECT_FALSE(ahead.Start());
+}
+
+// The window's way: the pause button, the overlay's replay button, a tap to come back.
+struct ViewedMatch : LiveMatch {
+  explicit ViewedMatch(uint64_t seed) : LiveMatch(seed), viewer(*recorder, AddMatchUI) {
+    recorder->onRecorded = [this](ReplayRecord&& r) { recording = std::move(r); };
+    backend.script = [this](Engine& e, Input& input) {
+      // Nobody plays while the match is paused.
+      if (!finger.Drive(e, input) && !match->IsPaused()) autopilot.Drive(e, input);
+      // A tap on the table, away from every button: down one frame, up the next.
+      if (tapAnywhere > 0) input.SetPointer({40.0f, 40.0f}, --tapAnywhere == 1);
+      shown = viewer.Frame(input, backend.frameSeconds);
+    };
+  }
+  // Runs frames until `done` holds (at most `limit`).
+  template <class F>
+  bool RunUntil(F done, int limit = 2000) {
+    for (int i = 0; i < limit && !done(); ++i) backend.RunFrame();
+    return done();
+  }
+  bool TapButton(const char* sprite) {
+    if (!TapDriver::Find(engine, sprite)) return false;
+    finger.Queue(sprite);
+    return RunUntil([this] { return finger.idle(); });
+  }
+
+  TapDriver finger;
+  LastPointViewer viewer;
+  int tapAnywhere = 0;
+  Engine* shown = nullptr;
+  std::optional<ReplayRecord> recording;
+};
+
+TEST(LastPointReplay, ThePauseOverlaysReplayButtonShowsTheLastPointAndATapReturnsToTheMatch) {
+  testing::TempDataDir career(true);
+  ViewedMatch live(31);
+  live.backend.RunFrames(20);
+  // Before the first point the overlay has no replay button.
+  ASSERT_TRUE(live.TapButton("pause-button.png"));
+  ASSERT_TRUE(live.match->IsPaused());
+  EXPECT_TRUE(TapDriver::Find(live.engine, "play-button.png"));
+  EXPECT_FALSE(TapDriver::Find(live.engine, "replay-button.png"));
+  ASSERT_TRUE(live.TapButton("play-button.png"));
+
+  live.PlayUntilPoints(2);
+  ASSERT_EQ(live.points, 2);
+  live.backend.RunFrames(90);
+  ASSERT_TRUE(live.TapButton("pause-button.png"));
+  const uint64_t liveHash = live.ballPath->hash();
+  const double liveTime = live.engine.time();
+  ASSERT_TRUE(live.TapButton("replay-button.png"));
+  ASSERT_TRUE(live.RunUntil([&] { return live.viewer.showing(); }, 3));
+  EXPECT_NE(live.shown, &live.engine);
+  ASSERT_TRUE(live.RunUntil([&] { return live.viewer.replay()->done(); }, 100000));
+  // The replayed point ends where the live one ended; the paused match has not moved meanwhile.
+  EXPECT_EQ(live.viewer.replay()->ballHashAtPoint(), live.hashAtPoint);
+  EXPECT_NE(live.shown, nullptr);
+  EXPECT_EQ(live.ballPath->hash(), liveHash);
+  EXPECT_EQ(live.engine.time(), liveTime);
+
+  live.tapAnywhere = 2;
+  live.backend.RunFrames(3);
+  EXPECT_FALSE(live.viewer.showing());
+  EXPECT_EQ(live.shown, nullptr);
+  // Back on the paused match as it was, overlay and all; the tap did not reach its buttons.
+  EXPECT_TRUE(live.match->IsPaused());
+  ASSERT_TRUE(live.TapButton("play-button.png"));
+  live.PlayUntilPoints(3);
+  ASSERT_EQ(live.points, 3);
+  live.backend.RunFrames(60);
+
+  // The live match went on as its own recording says: played back from the start, the
+  // recording (which knows nothing of the replay) gives the same ball path.
+  const uint64_t liveEnd = live.ballPath->hash();
+  live.recorder->Finish();
+  ASSERT_TRUE(live.recording);
+  testing::TempDataDir scratch(true);
+  const SimGame replayed = ReplaySimGame(*live.recording);
+  EXPECT_EQ(replayed.ballHash, liveEnd);
+  EXPECT_EQ(replayed.points.size(), 3u);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::map<std::string, std::vector<std::string>> QuotedSprites() {
         "quillfern.png"}},
       {"Atlas-Sprites2",
        {"game-start.png", "you-win.png", "you-lose.png", "change-service.png", "let.png", "play-button.png",
-        "restart-button.png", "menu-button.png", "pause-button.png", "progress-back.png", "progress-fill.png",
+        "restart-button.png", "replay-button.png", "menu-button.png", "pause-button.png", "progress-back.png", "progress-fill.png",
         "menu-background.png", "arcade-button.png", "league-button.png", "tournament-button.png",
         "exclamation-badge.png", "back-arrow.png", "coin.png", "panel-center.png"}},
       {"Atlas-Fonts",

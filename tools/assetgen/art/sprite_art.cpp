@@ -42,6 +42,22 @@ void IconRestart(cairo_t* cr, double cx, double cy, double s) {
   cairo_fill(cr);
 }
 
+// Two triangles pointing back, with a bar: the point just played, played again.
+void IconReplay(cairo_t* cr, double cx, double cy, double s) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_width(cr, s * 0.06);
+  for (double tip : {-0.06, 0.30}) {
+    cairo_move_to(cr, cx + s * tip, cy - s * 0.30);
+    cairo_line_to(cr, cx + s * (tip - 0.34), cy);
+    cairo_line_to(cr, cx + s * tip, cy + s * 0.30);
+    cairo_close_path(cr);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+  }
+  cairo_rectangle(cr, cx - s * 0.44, cy - s * 0.30, s * 0.07, s * 0.60);
+  cairo_fill(cr);
+}
+
 void IconMenu(cairo_t* cr, double cx, double cy, double s) {
   cairo_set_line_width(cr, s * 0.13);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -643,6 +659,8 @@ std::vector<SpriteRecipe> SpriteCatalogue() {
                [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kOrange, IconPlay); }});
   s.push_back({kSprites2, "restart-button.png", 64, 64,
                [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kBlue, IconRestart); }});
+  s.push_back({kSprites2, "replay-button.png", 64, 64,
+               [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kGreen, IconReplay); }});
   s.push_back({kSprites2, "menu-button.png", 64, 64,
                [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kSlate, IconMenu); }});
   s.push_back({kSprites2, "pause-button.png", 44, 44,

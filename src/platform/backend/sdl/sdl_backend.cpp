@@ -291,6 +291,7 @@ void SdlBackend::RunFrame(bool capture) {
   lastCounter_ = now;
   if (fixedFrameSeconds > 0.0f) real = fixedFrameSeconds;
   if (frameLength) real = frameLength(real);
+  covered_ = cover ? cover(engine_.input(), real) : nullptr;
 
   auto t0 = std::chrono::steady_clock::now();
   try {
@@ -299,7 +300,11 @@ void SdlBackend::RunFrame(bool capture) {
     Log::Error("A frame of the game failed: {}", e.what());
   }
   auto t1 = std::chrono::steady_clock::now();
-  drawList_->Build(engine_, motion_, trails_);
+  if (covered_) {
+    drawList_->Build(*covered_, &covered_->System<MotionHistory>(), coverTrails_);
+  } else {
+    drawList_->Build(engine_, motion_, trails_);
+  }
   const UiDrawList* ui = OverlayList();
   auto t2 = std::chrono::steady_clock::now();
   Draw(capture, ui);
@@ -330,6 +335,10 @@ void SdlBackend::RunFrame(bool capture) {
 }
 
 const UiDrawList* SdlBackend::OverlayList() {
+  if (covered_) {
+    UiCanvas* canvas = covered_->FindSystem<UiCanvas>();
+    return canvas ? &canvas->BuildDrawList(drawableWidth_, drawableHeight_) : nullptr;
+  }
   if (uiDrawList) return uiDrawList();
   // The UI toolkit's canvas, when the scene has one.
   if (UiCanvas* canvas = engine_.FindSystem<UiCanvas>()) return &canvas->BuildDrawList(viewport_.width, viewport_.height);
@@ -349,6 +358,7 @@ void SdlBackend::Draw(bool capture, const UiDrawList* ui) {
 
 void SdlBackend::Redraw(bool capture) {
   if (!window_) return;
+  covered_ = nullptr;
   drawList_->Build(engine_, motion_, trails_);
   Draw(capture, OverlayList());
   stats_.drawCalls = renderer_->drawCalls();

@@ -96,6 +96,10 @@ class SdlBackend {
   // Waits for every frame's pixels before presenting it (benchmarks: a GL call only queues
   // work, and a software driver does the drawing when it is waited for).
   bool finishFrames = false;
+  // When set, called every frame with the input set and the real seconds the frame advances,
+  // before the engine's frame; an engine it returns is drawn (scene and UI) in place of this
+  // one for the frame (another match shown over a paused one). It may change the input.
+  std::function<Engine*(Input&, float realSeconds)> cover;
 
   const FrameStats& stats() const { return stats_; }
   int drawableWidth() const { return drawableWidth_; }
@@ -125,6 +129,8 @@ class SdlBackend {
   std::unique_ptr<SceneDrawList> drawList_;
   std::unique_ptr<GlesRenderer> renderer_;
   TrailTracker trails_;
+  TrailTracker coverTrails_;
+  Engine* covered_ = nullptr;  // the engine drawn this frame in place of engine_, if any
   MotionHistory* motion_ = nullptr;
   int windowWidth_ = 0, windowHeight_ = 0;
   int drawableWidth_ = 0, drawableHeight_ = 0;
