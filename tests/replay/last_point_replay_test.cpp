@@ -17,7 +17,6 @@
 #include "replay/last_point_viewer.h"
 #include "replay/replay_recorder.h"
 #include "sim/autopilot.h"
-#include "sim/replay_simulation.h"
 #include "sim/tap_driver.h"
 #include "support/temp_data_dir.h"
 #include "ui/match_ui.h"
@@ -117,7 +116,6 @@ TEST(LastPointReplay, NothingToReplayBeforeThePointIsPlayed) {
 // The window's way: the pause button, the overlay's replay button, a tap to come back.
 struct ViewedMatch : LiveMatch {
   explicit ViewedMatch(uint64_t seed) : LiveMatch(seed), viewer(*recorder, AddMatchUI) {
-    recorder->onRecorded = [this](ReplayRecord&& r) { recording = std::move(r); };
     backend.script = [this](Engine& e, Input& input) {
       // Nobody plays while the match is paused.
       if (!finger.Drive(e, input) && !match->IsPaused()) autopilot.Drive(e, input);
@@ -142,7 +140,6 @@ struct ViewedMatch : LiveMatch {
   LastPointViewer viewer;
   int tapAnywhere = 0;
   Engine* shown = nullptr;
-  std::optional<ReplayRecord> recording;
 };
 
 TEST(LastPointReplay, ThePauseOverlaysReplayButtonShowsTheLastPointAndATapReturnsToTheMatch) {
@@ -176,22 +173,12 @@ TEST(LastPointReplay, ThePauseOverlaysReplayButtonShowsTheLastPointAndATapReturn
   live.backend.RunFrames(3);
   EXPECT_FALSE(live.viewer.showing());
   EXPECT_EQ(live.shown, nullptr);
-  // Back on the paused match as it was, overlay and all; the tap did not reach its buttons.
+  // Back on the paused match as it was, overlay and all; the tap did not reach it. (That the
+  // match then goes on as if nothing was replayed is the twin's test above.)
   EXPECT_TRUE(live.match->IsPaused());
   ASSERT_TRUE(live.TapButton("play-button.png"));
   live.PlayUntilPoints(3);
   ASSERT_EQ(live.points, 3);
-  live.backend.RunFrames(60);
-
-  // The live match went on as its own recording says: played back from the start, the
-  // recording (which knows nothing of the replay) gives the same ball path.
-  const uint64_t liveEnd = live.ballPath->hash();
-  live.recorder->Finish();
-  ASSERT_TRUE(live.recording);
-  testing::TempDataDir scratch(true);
-  const SimGame replayed = ReplaySimGame(*live.recording);
-  EXPECT_EQ(replayed.ballHash, liveEnd);
-  EXPECT_EQ(replayed.points.size(), 3u);
 }
 
 }  // namespace
