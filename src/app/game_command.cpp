@@ -231,9 +231,10 @@ int RunGame(const GameOptions& options) {
   QueueTaps(options.taps, finger);
   if (autopilot || !options.taps.empty()) {
     // The finger has the pointer while it taps; the autopilot plays the matches in between.
-    backend.script = [&autopilot, &finger](Engine& e, Input& input) {
+    backend.script = [&autopilot, &finger, &lastPoint](Engine& e, Input& input) {
       if (finger.Drive(e, input)) return;
-      if (autopilot) autopilot->Drive(e, input);
+      // The autopilot plays the match, not the replay shown over it.
+      if (autopilot && !lastPoint.showing()) autopilot->Drive(e, input);
     };
   }
   std::vector<TimedResize> resizes;
