@@ -67,7 +67,7 @@ void LeagueLayer::Build() {
 
   const UiRect F = LayoutRect(*this);
   backArrow = &Own(UiZoomButton::Create(*sprites2, "back-arrow.png", "back-arrow.png"));
-  MoveTopLeftTo(*backArrow, F, kMargin, F.height - kMargin - backArrow->height());
+  MoveToBottomLeftCorner(*backArrow, F, kMargin);
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
   EndUpdates();
 }

@@ -31,6 +31,12 @@ inline void MoveTopLeftTo(UiObject& object, const UiRect& frame, float x, float 
   MoveTopLeftTo(object, frame.x + x, frame.y + y);
 }
 
+// Puts `object` in the bottom-left corner of `frame`, `margin` screen pixels in from both edges
+// (where every menu screen keeps its back arrow).
+inline void MoveToBottomLeftCorner(UiObject& object, const UiRect& frame, float margin) {
+  MoveTopLeftTo(object, frame, margin, frame.height - margin - object.height());
+}
+
 // A point given in screen pixels from the screen's top-left corner, as the layer's own
 // coordinates (texts take their place in those).
 inline glm::vec2 LocalPoint(const UiContainer& layer, float x, float y) {

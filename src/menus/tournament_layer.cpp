@@ -78,7 +78,7 @@ void TournamentLayer::Build() {
   LayoutRectChanged();  // records the rectangle built for
   const UiRect F = LayoutRect(*this);
   backArrow = &Own(UiZoomButton::Create(*sprites2, "back-arrow.png", "back-arrow.png"));
-  MoveTopLeftTo(*backArrow, F, kMargin, F.height - backArrow->height() - kMargin);
+  MoveToBottomLeftCorner(*backArrow, F, kMargin);
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
   BuildMatchDisplay(cup);
   BuildBracket(cup);

@@ -56,7 +56,7 @@ void TournamentSelectLayer::Build() {
 
   // 1. Back arrow.
   backArrow = &Own(UiZoomButton::Create(sprites2In, "back-arrow.png", "back-arrow.png"));
-  MoveTopLeftTo(*backArrow, F, kMargin, H - backArrow->height() - kMargin);
+  MoveToBottomLeftCorner(*backArrow, F, kMargin);
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
 
   // 2. Podium tops stand a margin above the back arrow; tokens start a margin below the band.
