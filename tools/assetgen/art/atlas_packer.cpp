@@ -1,5 +1,7 @@
 #include "atlas_packer.h"
 
+#include "png_writer.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -86,12 +88,9 @@ bool AtlasPacker::Write(const std::vector<PackedSprite>& sprites, int width, int
   }
   cairo_surface_mark_dirty(atlas);
   const std::string png = directory + "/" + stem + ".png";
-  const bool pngOk = cairo_surface_write_to_png(atlas, png.c_str()) == CAIRO_STATUS_SUCCESS;
+  const bool pngOk = PngWriter::Write(atlas, png);
   cairo_surface_destroy(atlas);
-  if (!pngOk) {
-    std::fprintf(stderr, "artgen: cannot write %s\n", png.c_str());
-    return false;
-  }
+  if (!pngOk) return false;
   nlohmann::ordered_json doc;
   doc["frames"] = frames;
   doc["meta"] = {{"app", "netcord artgen"},
