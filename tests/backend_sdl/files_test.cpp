@@ -71,6 +71,73 @@ TEST(WavFile, ReadsPcmAndRefusesWhatItCannotPlay) {
   EXPECT_EQ(clip.samples[2], 1);
 }
 
+// A mono or stereo IMA ADPCM file; `factSamples` 0 leaves out the fact chunk.
+std::vector<uint8_t> AdpcmWav(uint16_t channels, uint16_t blockBytes, uint32_t factSamples,
+                              const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> w;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+  w.insert(w.end(), {'R', 'I', 'F', 'F'});
+  u32(0);  // the readers go by the chunks
+  w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(20);
+  u16(0x11);
+  u16(channels);
+  u32(22050);
+  u32(11100);
+  u16(blockBytes);
+  u16(4);
+  u16(2);
+  u16(static_cast<uint16_t>((blockBytes - 4 * channels) * 2 / channels + 1));
+  if (factSamples > 0) {
+    w.insert(w.end(), {'f', 'a', 'c', 't'});
+    u32(4);
+    u32(factSamples);
+  }
+  w.insert(w.end(), {'d', 'a', 't', 'a'});
+  u32(static_cast<uint32_t>(data.size()));
+  w.insert(w.end(), data.begin(), data.end());
+  return w;
+}
+
+TEST(WavFile, DecodesImaAdpcmBlocksAndRefusesBrokenOnes) {
+  // Worked by hand from the IMA tables: header sample 0 at step index 0, then the nibbles 7, 7
+  // (up 11, up 30, the step growing), F (down 63), 0 (up 9, the step shrinking).
+  const std::vector<uint8_t> first = {0x00, 0x00, 0x00, 0x00, 0x77, 0x0f};
+  const std::vector<int16_t> firstHeard = {0, 11, 41, -22, -13};
+  // A second block starts afresh from its own header: 1000 at step index 0, nibbles 0 (up 0).
+  std::vector<uint8_t> two = first;
+  two.insert(two.end(), {0xe8, 0x03, 0x00, 0x00, 0x00, 0x00});
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<int16_t> heard;  // empty: refused
+  };
+  const Case cases[] = {
+      {"one block", AdpcmWav(1, 6, 5, first), firstHeard},
+      {"no fact chunk: every sample of the blocks", AdpcmWav(1, 6, 0, first), firstHeard},
+      {"two blocks, the fact chunk dropping the last one's padding", AdpcmWav(1, 6, 8, two),
+       {0, 11, 41, -22, -13, 1000, 1000, 1000}},
+      {"a short last block", AdpcmWav(1, 6, 0, {0x00, 0x00, 0x00, 0x00, 0x77, 0x0f, 0xe8, 0x03, 0x00, 0x00, 0x00}),
+       {0, 11, 41, -22, -13, 1000, 1000, 1000}},
+      {"a step index past the table", AdpcmWav(1, 6, 0, {0x00, 0x00, 89, 0x00, 0x77, 0x0f}), {}},
+      {"stereo", AdpcmWav(2, 12, 0, std::vector<uint8_t>(12, 0)), {}},
+      {"blocks too short for a header", AdpcmWav(1, 4, 0, {0x00, 0x00, 0x00, 0x00}), {}},
+  };
+  for (const Case& c : cases) {
+    WavClip clip;
+    std::string why;
+    EXPECT_EQ(WavFile::Parse(c.bytes, clip, &why), !c.heard.empty()) << c.what << ": " << why;
+    if (!c.heard.empty()) {
+      EXPECT_EQ(clip.samples, c.heard) << c.what;
+      EXPECT_EQ(clip.sampleRate, 22050) << c.what;
+      EXPECT_EQ(clip.channels, 1) << c.what;
+    } else {
+      EXPECT_FALSE(why.empty()) << c.what;
+    }
+  }
+}
+
 TEST(WavFile, EveryClipTheGameNamesIsBuiltShortAndClean) {
   struct Case {
     const char* name;

@@ -239,43 +239,195 @@ void SoundSynth::Normalise(Samples& samples, float peak) {
   for (float& v : samples) v *= peak / top;
 }
 
-bool SoundSynth::WriteWav(const std::string& path, const Samples& samples) {
+SoundSynth::Samples SoundSynth::HalveRate(const Samples& samples) {
+  // A Blackman-windowed sinc, cut off at 10.3 kHz of 44.1: about 75 dB down past 11 kHz.
+  constexpr int kHalf = 127;
+  constexpr double kPiD = 3.14159265358979323846;
+  const double cutoff = 10300.0 / kSampleRate;
+  std::vector<double> taps(2 * kHalf + 1);
+  double sum = 0.0;
+  for (int i = -kHalf; i <= kHalf; ++i) {
+    const double sinc = i == 0 ? 2.0 * cutoff : std::sin(2.0 * kPiD * cutoff * i) / (kPiD * i);
+    const double u = double(i + kHalf) / (2 * kHalf);
+    const double window = 0.42 - 0.5 * std::cos(2.0 * kPiD * u) + 0.08 * std::cos(4.0 * kPiD * u);
+    taps[size_t(i + kHalf)] = sinc * window;
+    sum += sinc * window;
+  }
+  Samples out((samples.size() + 1) / 2);
+  for (size_t k = 0; k < out.size(); ++k) {
+    double acc = 0.0;
+    for (int i = -kHalf; i <= kHalf; ++i) {
+      const long at = long(2 * k) + i;
+      if (at >= 0 && at < long(samples.size())) acc += taps[size_t(i + kHalf)] * samples[size_t(at)];
+    }
+    out[k] = float(acc / sum);
+  }
+  return out;
+}
+
+std::vector<int16_t> SoundSynth::Pcm16(const Samples& samples) {
+  std::vector<int16_t> pcm(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) pcm[i] = int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  return pcm;
+}
+
+namespace {
+
+// The IMA ADPCM decoder's state and its step for one nibble: the encoder runs it to stay in
+// step with what the game will hear.
+struct AdpcmState {
+  int predicted = 0;
+  int index = 0;
+  AdpcmState After(int nibble) const {
+    static constexpr int kSteps[89] = {
+        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+        31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+        130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+        544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+        2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+        9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+    const int step = kSteps[index];
+    int delta = step >> 3;
+    if (nibble & 4) delta += step;
+    if (nibble & 2) delta += step >> 1;
+    if (nibble & 1) delta += step >> 2;
+    return {std::clamp(predicted + ((nibble & 8) ? -delta : delta), -32768, 32767),
+            std::clamp(index + kIndexMoves[nibble & 7], 0, 88)};
+  }
+};
+
+double Squared(double v) { return v * v; }
+
+}  // namespace
+
+std::vector<uint8_t> SoundSynth::EncodeImaAdpcm(const std::vector<int16_t>& pcm, int blockBytes) {
+  const size_t perBlock = size_t(blockBytes - 4) * 2 + 1;
+  std::vector<uint8_t> out;
+  AdpcmState state;
+  for (size_t first = 0; first < pcm.size(); first += perBlock) {
+    const size_t count = std::min(perBlock, pcm.size() - first);
+    // The header carries the block's first sample exactly; the step carries over.
+    state.predicted = pcm[first];
+    out.push_back(uint8_t(state.predicted & 0xff));
+    out.push_back(uint8_t((state.predicted >> 8) & 0xff));
+    out.push_back(uint8_t(state.index));
+    out.push_back(0);
+    uint8_t pending = 0;
+    for (size_t i = 1; i < count; ++i) {
+      // Each nibble is chosen looking one sample ahead: the nearest value now can leave the
+      // step too small for a clap's next sample.
+      int best = 0;
+      double bestError = -1.0;
+      for (int nibble = 0; nibble < 16; ++nibble) {
+        const AdpcmState next = state.After(nibble);
+        double error = Squared(pcm[first + i] - next.predicted);
+        if (i + 1 < count) {
+          double ahead = -1.0;
+          for (int then = 0; then < 16; ++then) {
+            const double e = Squared(pcm[first + i + 1] - next.After(then).predicted);
+            if (ahead < 0.0 || e < ahead) ahead = e;
+          }
+          error += ahead;
+        }
+        if (bestError < 0.0 || error < bestError) {
+          bestError = error;
+          best = nibble;
+        }
+      }
+      state = state.After(best);
+      if (i % 2 == 1) {
+        pending = uint8_t(best);
+      } else {
+        out.push_back(uint8_t(pending | (best << 4)));
+      }
+    }
+    if (count % 2 == 0) out.push_back(pending);  // an odd number of nibbles: the last byte's high half is unused
+  }
+  return out;
+}
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) {
     std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
     return false;
   }
-  auto u32 = [&](uint32_t v) {
-    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
-    out.write(b, 4);
-  };
-  auto u16 = [&](uint16_t v) {
-    const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
-    out.write(b, 2);
-  };
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(kSampleRate);
-  u32(kSampleRate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (float v : samples) {
-    long q = std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f);
-    u16(static_cast<uint16_t>(static_cast<int16_t>(q)));
-  }
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   out.flush();
   if (!out) {
     std::fprintf(stderr, "soundgen: writing %s failed\n", path.c_str());
     return false;
   }
   return true;
+}
+
+struct RiffWriter {
+  std::vector<uint8_t> bytes;
+  void Tag(const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
+  void U16(uint32_t v) {
+    bytes.push_back(uint8_t(v & 0xff));
+    bytes.push_back(uint8_t((v >> 8) & 0xff));
+  }
+  void U32(uint32_t v) {
+    U16(v & 0xffff);
+    U16(v >> 16);
+  }
+  void Chunk(const char* tag, const std::vector<uint8_t>& body) {
+    Tag(tag);
+    U32(uint32_t(body.size()));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    if (body.size() % 2) bytes.push_back(0);
+  }
+  std::vector<uint8_t> Wave() const {
+    RiffWriter riff;
+    riff.Tag("RIFF");
+    riff.U32(uint32_t(bytes.size() + 4));
+    riff.Tag("WAVE");
+    riff.bytes.insert(riff.bytes.end(), bytes.begin(), bytes.end());
+    return riff.bytes;
+  }
+};
+
+}  // namespace
+
+bool SoundSynth::WriteWav(const std::string& path, const Samples& samples, int rate) {
+  RiffWriter format;
+  format.U16(1);  // PCM
+  format.U16(1);  // mono
+  format.U32(uint32_t(rate));
+  format.U32(uint32_t(rate) * 2);
+  format.U16(2);
+  format.U16(16);
+  RiffWriter data;
+  for (int16_t v : Pcm16(samples)) data.U16(uint16_t(v));
+  RiffWriter file;
+  file.Chunk("fmt ", format.bytes);
+  file.Chunk("data", data.bytes);
+  return WriteFile(path, file.Wave());
+}
+
+bool SoundSynth::WriteAdpcmWav(const std::string& path, const Samples& samples, int rate) {
+  const std::vector<uint8_t> blocks = EncodeImaAdpcm(Pcm16(samples), kAdpcmBlockBytes);
+  const uint32_t perBlock = uint32_t(kAdpcmBlockBytes - 4) * 2 + 1;
+  RiffWriter format;
+  format.U16(0x11);  // IMA ADPCM
+  format.U16(1);     // mono
+  format.U32(uint32_t(rate));
+  format.U32(uint32_t(uint64_t(rate) * kAdpcmBlockBytes / perBlock));
+  format.U16(kAdpcmBlockBytes);
+  format.U16(4);
+  format.U16(2);  // extra format bytes
+  format.U16(perBlock);
+  RiffWriter fact;
+  fact.U32(uint32_t(samples.size()));
+  RiffWriter file;
+  file.Chunk("fmt ", format.bytes);
+  file.Chunk("fact", fact.bytes);
+  file.Chunk("data", blocks);
+  return WriteFile(path, file.Wave());
 }
 
 }  // namespace netcord::assetgen

@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/wav_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,48 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)
 bool Fail(std::string* error, const char* why) {
   if (error) *error = why;
   return false;
+}
+
+constexpr uint16_t kPcm = 1, kImaAdpcm = 0x11, kExtensible = 0xFFFE;
+
+// Mono IMA ADPCM: blocks of `blockBytes`, each a header (the first sample, little-endian, and
+// the step index) and then two samples a byte, low nibble first. `total` (from the fact chunk,
+// 0 when absent) drops the padding of the last block.
+bool DecodeImaAdpcm(const uint8_t* data, size_t length, size_t blockBytes, size_t total, std::vector<int16_t>& out,
+                    std::string* error) {
+  static constexpr int kSteps[89] = {
+      7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
+      31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
+      130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
+      544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
+      2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
+      9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+  static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
+  out.clear();
+  // Every byte past a header gives two samples: the decoded clip is at most four times the file.
+  out.reserve(std::min(length * 2 + length / blockBytes + 1, WavFile::kMaxBytes / 2));
+  for (size_t at = 0; at + 4 <= length; at += blockBytes) {
+    const size_t end = std::min(length, at + blockBytes);
+    int predicted = static_cast<int16_t>(U16(data + at));
+    int index = data[at + 2];
+    if (index > 88) return Fail(error, "an ADPCM block has a step index past the table");
+    out.push_back(static_cast<int16_t>(predicted));
+    for (size_t i = at + 4; i < end; ++i) {
+      for (int nibble : {data[i] & 0x0f, data[i] >> 4}) {
+        const int step = kSteps[index];
+        int delta = step >> 3;
+        if (nibble & 4) delta += step;
+        if (nibble & 2) delta += step >> 1;
+        if (nibble & 1) delta += step >> 2;
+        predicted = std::clamp(predicted + ((nibble & 8) ? -delta : delta), -32768, 32767);
+        index = std::clamp(index + kIndexMoves[nibble & 7], 0, 88);
+        out.push_back(static_cast<int16_t>(predicted));
+      }
+    }
+    if (out.size() * sizeof(int16_t) > WavFile::kMaxBytes) return Fail(error, "the clip decodes too large");
+  }
+  if (total > 0 && total < out.size()) out.resize(total);
+  return true;
 }
 
 }  // namespace
@@ -35,6 +78,8 @@ bool WavFile::Parse(const std::vector<uint8_t>& bytes, WavClip& clip, std::strin
     return Fail(error, "not a WAV file");
   }
   int channels = 0, rate = 0, bits = 0;
+  uint16_t format = 0;
+  size_t blockBytes = 0, total = 0;
   bool haveFormat = false;
   size_t at = 12;
   while (at + 8 <= bytes.size()) {
@@ -47,21 +92,30 @@ bool WavFile::Parse(const std::vector<uint8_t>& bytes, WavClip& clip, std::strin
     if (!std::memcmp(chunk, "fmt ", 4)) {
       if (length < 16) return Fail(error, "the format chunk is too short");
       const uint8_t* f = bytes.data() + body;
-      const uint16_t format = U16(f);
+      format = U16(f);
       channels = U16(f + 2);
       rate = static_cast<int>(U32(f + 4));
+      blockBytes = U16(f + 12);
       bits = U16(f + 14);
-      const bool extensible = format == 0xFFFE;
-      if ((format != 1 && !extensible) || (bits != 8 && bits != 16)) return Fail(error, "only 8- and 16-bit PCM is played");
+      if (format == kImaAdpcm) {
+        if (bits != 4 || channels != 1) return Fail(error, "only mono 4-bit IMA ADPCM is played");
+        if (blockBytes < 5) return Fail(error, "the ADPCM blocks are too short");
+      } else if ((format != kPcm && format != kExtensible) || (bits != 8 && bits != 16)) {
+        return Fail(error, "only 8- and 16-bit PCM and IMA ADPCM are played");
+      }
       if (channels < 1 || channels > 2 || rate < 1000 || rate > 192000) return Fail(error, "unusual channels or rate");
       haveFormat = true;
+    } else if (!std::memcmp(chunk, "fact", 4)) {
+      if (length >= 4) total = U32(bytes.data() + body);
     } else if (!std::memcmp(chunk, "data", 4)) {
       if (!haveFormat) return Fail(error, "the data comes before its format");
       const uint8_t* d = bytes.data() + body;
       clip.sampleRate = rate;
       clip.channels = channels;
       clip.samples.clear();
-      if (bits == 16) {
+      if (format == kImaAdpcm) {
+        if (!DecodeImaAdpcm(d, length, blockBytes, total, clip.samples, error)) return false;
+      } else if (bits == 16) {
         clip.samples.resize(length / 2);
         for (size_t i = 0; i < clip.samples.size(); ++i) clip.samples[i] = static_cast<int16_t>(U16(d + 2 * i));
       } else {

@@ -1,6 +1,7 @@
 #pragma once
-// Reads PCM WAV files (8 or 16 bits, mono or stereo) into 16-bit samples: the game's clips, and
-// in tests what the sound device wrote. Anything else is refused with a reason.
+// Reads WAV files into 16-bit samples: PCM (8 or 16 bits, mono or stereo) and mono IMA ADPCM
+// (format 0x11, as the game ships its crowd), the game's clips, and in tests what the sound
+// device wrote. Anything else is refused with a reason.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ struct WavClip {
 
 class WavFile {
  public:
+  // Both the file and its decoded samples stay within this.
   static constexpr size_t kMaxBytes = 64u << 20;
 
   static bool Read(const std::string& path, WavClip& clip, std::string* error = nullptr);
