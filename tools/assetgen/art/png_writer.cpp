@@ -1,5 +1,6 @@
 #include "png_writer.h"
 
+#include <libdeflate.h>
 #include <spng.h>
 #include <zlib.h>
 
@@ -55,6 +56,58 @@ std::vector<uint8_t> Encode(const std::vector<uint8_t>& rgba, int width, int hei
   return png;
 }
 
+uint32_t BigEndian(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t length) {
+  for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(length >> shift));
+  const size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + length);
+  const uint32_t crc = uint32_t(crc32(0, out.data() + start, uInt(out.size() - start)));
+  for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(crc >> shift));
+}
+
+// The same PNG with its filtered rows deflated again by libdeflate's strongest level, which
+// packs these atlases about a tenth tighter than zlib's level 9. Empty when the PNG is not
+// the plain IHDR, IDAT..., IEND file libspng writes.
+std::vector<uint8_t> Redeflate(const std::vector<uint8_t>& png, size_t filteredBytes) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (png.size() < 8 || std::memcmp(png.data(), kSignature, 8) != 0) return {};
+  std::vector<uint8_t> header, deflated;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length = BigEndian(&png[at]);
+    if (length > png.size() - at - 12) return {};
+    const uint8_t* type = &png[at + 4];
+    const uint8_t* data = &png[at + 8];
+    if (std::memcmp(type, "IHDR", 4) == 0) {
+      header.assign(data, data + length);
+    } else if (std::memcmp(type, "IDAT", 4) == 0) {
+      deflated.insert(deflated.end(), data, data + length);
+    } else if (std::memcmp(type, "IEND", 4) != 0) {
+      return {};
+    }
+    at += length + 12;
+  }
+  if (header.size() != 13 || deflated.empty()) return {};
+  std::vector<uint8_t> filtered(filteredBytes);
+  uLongf inflated = uLongf(filtered.size());
+  if (uncompress(filtered.data(), &inflated, deflated.data(), uLong(deflated.size())) != Z_OK ||
+      inflated != filtered.size()) {
+    return {};
+  }
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(12);
+  if (!compressor) return {};
+  std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(compressor, filtered.size()));
+  packed.resize(libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), packed.data(), packed.size()));
+  libdeflate_free_compressor(compressor);
+  if (packed.empty()) return {};
+  std::vector<uint8_t> out(kSignature, kSignature + 8);
+  PutChunk(out, "IHDR", header.data(), header.size());
+  PutChunk(out, "IDAT", packed.data(), packed.size());
+  PutChunk(out, "IEND", nullptr, 0);
+  return out;
+}
+
 }  // namespace
 
 std::vector<uint8_t> PngWriter::StraightRgba(cairo_surface_t* surface) {
@@ -93,7 +146,9 @@ bool PngWriter::Write(cairo_surface_t* surface, const std::string& path) {
   std::vector<std::future<std::vector<uint8_t>>> runs;
   for (const Attempt& attempt : kAttempts) {
     runs.push_back(std::async(std::launch::async, [&rgba, width, height, attempt] {
-      return Encode(rgba, width, height, attempt);
+      std::vector<uint8_t> png = Encode(rgba, width, height, attempt);
+      std::vector<uint8_t> tighter = Redeflate(png, size_t(height) * (1 + size_t(width) * 4));
+      return !tighter.empty() && tighter.size() < png.size() ? tighter : png;
     }));
   }
   std::vector<uint8_t> best;

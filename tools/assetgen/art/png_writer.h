@@ -1,7 +1,7 @@
 #pragma once
-// Writes a drawn Cairo surface as an 8-bit RGBA PNG, as small as libspng makes it: the image is
-// compressed in a few ways (row filters, deflate strategy) and the smallest file is kept. The
-// pixels are those cairo_surface_write_to_png would store, so the game decodes the same atlas.
+// Writes a drawn Cairo surface as an 8-bit RGBA PNG, small: libspng filters the rows in a few
+// ways, libdeflate packs each at its strongest level, and the smallest file is kept. The pixels
+// are those cairo_surface_write_to_png would store, so the game decodes the same atlas.
 
 #include <cairo.h>
 
