@@ -100,7 +100,8 @@ bool AtlasPacker::Write(const std::vector<PackedSprite>& sprites, int width, int
                  {"size", {{"w", width}, {"h", height}}},
                  {"scale", std::to_string(scale)}};
   std::ofstream out(directory + "/" + stem + ".json");
-  out << doc.dump(1) << "\n";
+  // No indentation: nobody reads the shipped descriptors by eye, and it is a third of their bytes.
+  out << doc.dump() << "\n";
   return bool(out);
 }
 
