@@ -19,11 +19,10 @@ struct Attempt {
   int filters;
   int strategy;
 };
-// Flat fills and wide transparent margins often compress best unfiltered; the gradients of the
-// backgrounds prefer the row above; the adaptive choice with the filtered strategy wins on the rest.
-constexpr Attempt kAttempts[] = {{SPNG_DISABLE_FILTERING, Z_DEFAULT_STRATEGY},
-                                 {SPNG_FILTER_CHOICE_UP, Z_DEFAULT_STRATEGY},
-                                 {SPNG_FILTER_CHOICE_ALL, Z_FILTERED}};
+// Flat fills and wide transparent margins compress best unfiltered, the gradients of the
+// backgrounds against the row above. (libspng's adaptive choice of a filter per row loses to
+// both once libdeflate packs them.)
+constexpr Attempt kAttempts[] = {{SPNG_DISABLE_FILTERING, Z_DEFAULT_STRATEGY}, {SPNG_FILTER_CHOICE_UP, Z_DEFAULT_STRATEGY}};
 
 struct ContextFree {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }

@@ -1,5 +1,5 @@
 #pragma once
-// Writes a drawn Cairo surface as an 8-bit RGBA PNG, small: libspng filters the rows in a few
+// Writes a drawn Cairo surface as an 8-bit RGBA PNG, small: libspng filters the rows in two
 // ways, libdeflate packs each at its strongest level, and the smallest file is kept. The pixels
 // are those cairo_surface_write_to_png would store, so the game decodes the same atlas.
 
