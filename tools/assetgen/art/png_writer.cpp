@@ -20,8 +20,8 @@ struct Attempt {
   int strategy;
 };
 // Flat fills and wide transparent margins compress best unfiltered, the gradients of the
-// backgrounds against the row above. (libspng's adaptive choice of a filter per row loses to
-// both once libdeflate packs them.)
+// backgrounds against the row above. (libspng's adaptive choice of a filter per row
+// does no better once libdeflate packs the rows.)
 constexpr Attempt kAttempts[] = {{SPNG_DISABLE_FILTERING, Z_DEFAULT_STRATEGY}, {SPNG_FILTER_CHOICE_UP, Z_DEFAULT_STRATEGY}};
 
 struct ContextFree {
