@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   if (!fonts.ok()) return 1;
   const std::vector<SpriteRecipe> catalogue = SpriteCatalogue();
   int failures = 0;
+  // Packing and compressing an atlas is most of the tool's time and needs nothing but its own
+  // sprites: each atlas is written on a thread of its own while the next scale is drawn.
+  std::vector<std::future<bool>> writes;
   for (int scale : {1, 2, 4}) {
     std::map<std::string, std::vector<PackedSprite>> atlases;
     for (const SpriteRecipe& recipe : catalogue) atlases[recipe.atlas].push_back({recipe.name, DrawSprite(recipe, fonts, scale)});
@@ -82,15 +86,17 @@ int main(int argc, char** argv) {
       if (!fnt) ++failures;
     }
     for (const char* atlas : kAtlases) {
-      auto& sprites = atlases[atlas];
-      int width = 0, height = 0;
-      if (!AtlasPacker::Pack(sprites, 4096, width, height)) {
-        std::fprintf(stderr, "artgen: %s does not fit in 4096 x 4096 at scale %d\n", atlas, scale);
-        ++failures;
-      } else if (!AtlasPacker::Write(sprites, width, height, out, Stem(atlas, scale), scale)) {
-        ++failures;
-      }
-      for (auto& s : sprites) cairo_surface_destroy(s.surface);
+      writes.push_back(std::async(std::launch::async, [sprites = std::move(atlases[atlas]), atlas, scale, &out]() mutable {
+        int width = 0, height = 0;
+        bool ok = AtlasPacker::Pack(sprites, 4096, width, height);
+        if (!ok) {
+          std::fprintf(stderr, "artgen: %s does not fit in 4096 x 4096 at scale %d\n", atlas, scale);
+        } else {
+          ok = AtlasPacker::Write(sprites, width, height, out, Stem(atlas, scale), scale);
+        }
+        for (auto& s : sprites) cairo_surface_destroy(s.surface);
+        return ok;
+      }));
     }
   }
   {
@@ -107,6 +113,9 @@ int main(int argc, char** argv) {
       if (ec) ++failures;
     }
     for (auto& s : ads) cairo_surface_destroy(s.surface);
+  }
+  for (auto& write : writes) {
+    if (!write.get()) ++failures;
   }
   return failures == 0 ? 0 : 1;
 }
