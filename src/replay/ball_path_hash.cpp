@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "platform/physics/physics_world.h"
+
 namespace netcord {
+
+BallPathHash::BallPathHash(Engine& engine) : engine_(engine) { engine_.System<PhysicsWorld>(); }
 
 void BallPathHash::FixedStep(float) {
   if (sceneLoad_ != engine_.sceneLoadCount()) {

@@ -1,7 +1,9 @@
 #pragma once
 // A fingerprint of the ball's flight: the bit patterns of its position after every fixed step,
 // hashed (FNV-1a). Two runs of a match with the same hash moved the ball through the same
-// points at the same steps. Create it after the physics world so that it steps after it.
+// points at the same steps. Systems step in the order they were made, so it makes the physics
+// world first if there is none yet: it always reads the ball after the step has moved it, and
+// two engines give the same hash for the same flight whoever asked for which system first.
 
 #include <cstdint>
 
@@ -11,7 +13,7 @@ namespace netcord {
 
 class BallPathHash : public EngineSystem {
  public:
-  explicit BallPathHash(Engine& engine) : engine_(engine) {}
+  explicit BallPathHash(Engine& engine);
 
   void FixedStep(float dt) override;
   void ObjectDestroyed(GameObject& object) override;
