@@ -62,8 +62,11 @@ bool LastPointReplay::Start() {
     match->onPointAwarded.Subscribe([this](const MatchController::PointAwarded&) {
       if (++awarded_ == pointsPlayed_) hashAtPoint_ = ballPath_->hash();
     });
-    // Undrawn, as fast as it goes: the match up to the end of the point before the last.
+    // Undrawn, as fast as it goes: the match up to the end of the point before the last, and
+    // on through the messages and the wait until the ball is put up for the serve (at half
+    // speed those would be seconds of an empty table before the point).
     while (!playback_->done() && awarded_ < pointsPlayed_ - 1) playback_->Step();
+    while (!playback_->done() && awarded_ < pointsPlayed_ && !match->isBallInGame()) playback_->Step();
     pointStart_ = playback_->frame();
   }
   // The replayed match may have saved the profile with its own start flags: the live one's

@@ -1,7 +1,7 @@
 #pragma once
 // The last point of the match in progress, played again in an engine of its own: the match so
-// far is played back undrawn up to the end of the point before it, then the last point at half
-// speed, frame by frame as it was recorded, until a second after it was awarded.
+// far is played back undrawn up to the serve of the last point (the ball put up), then the
+// point at half speed, frame by frame as it was recorded, until a second after it was awarded.
 //
 // The live match shares the process's random generator, profile and match parameters with this
 // engine: every call here swaps them in and back out, so the live match goes on exactly as if
@@ -33,7 +33,7 @@ class LastPointReplay {
   LastPointReplay(const LastPointReplay&) = delete;
   LastPointReplay& operator=(const LastPointReplay&) = delete;
 
-  // Plays the match up to the last point's start. False when the recording holds no such point.
+  // Plays the match up to the last point's serve. False when the recording holds no such point.
   bool Start();
   // Plays the recorded frames that `realSeconds` at half speed reach.
   void Advance(float realSeconds);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "match/match_controller.h"
@@ -17,6 +18,7 @@
 #include "replay/last_point_viewer.h"
 #include "replay/replay_recorder.h"
 #include "sim/autopilot.h"
+#include "sim/replay_simulation.h"
 #include "sim/tap_driver.h"
 #include "support/temp_data_dir.h"
 #include "ui/match_ui.h"
@@ -83,6 +85,11 @@ TEST(LastPointReplay, ReplaysTheLastPointToTheSameBallPathAndLeavesTheLiveMatchA
     const ReplayRecord recordedSoFar = *live.recorder->current();
     LastPointReplay replay(recordedSoFar, live.points, AddMatchUI);
     ASSERT_TRUE(replay.Start()) << "point " << point;
+    // It opens on the point's serve, the ball put up and the score as it stood before.
+    const MatchController* replayed = MatchController::Find(replay.engine());
+    ASSERT_NE(replayed, nullptr);
+    EXPECT_TRUE(replayed->isBallInGame()) << "point " << point;
+    EXPECT_EQ(replayed->score().player1Score + replayed->score().player2Score, point - 1);
     long frames = 0;
     while (!replay.done() && frames < 100000) {
       replay.Advance(1.0f / 60.0f);
@@ -179,6 +186,20 @@ TEST(LastPointReplay, ThePauseOverlaysReplayButtonShowsTheLastPointAndATapReturn
   ASSERT_TRUE(live.TapButton("play-button.png"));
   live.PlayUntilPoints(3);
   ASSERT_EQ(live.points, 3);
+
+  // The whole match as it was recorded, pauses, replay and taps and all, plays back headless
+  // along the very ball path the live match took.
+  std::unique_ptr<ReplayRecord> recording;
+  live.recorder->onRecorded = [&recording](ReplayRecord&& r) { recording = std::make_unique<ReplayRecord>(std::move(r)); };
+  const uint64_t liveEndHash = live.ballPath->hash();
+  const long liveSteps = live.ballPath->steps();
+  live.recorder->Finish();
+  ASSERT_TRUE(recording);
+  testing::TempDataDir scratch(true);
+  const SimGame replayedMatch = ReplaySimGame(*recording);
+  EXPECT_EQ(replayedMatch.points.size(), 3u);
+  EXPECT_EQ(replayedMatch.ballSteps, liveSteps);
+  EXPECT_EQ(replayedMatch.ballHash, liveEndHash);
 }
 
 }  // namespace
