@@ -233,8 +233,10 @@ int RunGame(const GameOptions& options) {
     // The finger has the pointer while it taps; the autopilot plays the matches in between.
     backend.script = [&autopilot, &finger, &lastPoint](Engine& e, Input& input) {
       if (finger.Drive(e, input)) return;
-      // The autopilot plays the match, not the replay shown over it.
-      if (autopilot && !lastPoint.showing()) autopilot->Drive(e, input);
+      // The autopilot plays the match, not its pause overlay or the replay shown over it: its
+      // finger stays off the screen meanwhile, so the player's taps there are the only ones.
+      const MatchController* match = MatchController::Find(e);
+      if (autopilot && !lastPoint.showing() && !(match && match->IsPaused())) autopilot->Drive(e, input);
     };
   }
   std::vector<TimedResize> resizes;

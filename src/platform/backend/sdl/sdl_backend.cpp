@@ -211,7 +211,8 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         mouseDown_ = true;
         releaseNextFrame_ = false;
-      } else if (engine_.input().pointerDown || !mouseDown_) {
+        mouseDownShown_ = false;
+      } else if (mouseDownShown_ || !mouseDown_) {
         mouseDown_ = false;
       } else {
         // Pressed and released within one frame: the game still sees the press.
@@ -264,7 +265,18 @@ void SdlBackend::PumpEvents() {
   while (SDL_PollEvent(&event)) HandleEvent(event);
 
   input.touches.assign(fingers_.begin(), fingers_.end());
-  if (script) {
+  // A press of the device's own (a finger, the mouse button) takes the pointer from a script
+  // while it lasts (the mouse: up to the frame it is lifted in), so that a player can tap the
+  // pause button of a match the autopilot plays.
+  const bool mouseHeld = mouseDown_ || releaseNextFrame_;
+  const bool scripted = script && fingers_.empty() && !mouseHeld && !mouseHeldLastFrame_;
+  mouseHeldLastFrame_ = mouseHeld;
+  if (script && !scripted && !deviceHadPointer_ && input.pointerDown) {
+    // The script's finger is lifted first: the device's press is a press of its own.
+    input.SetPointer(input.pointerPosition, false);
+  }
+  deviceHadPointer_ = script && !scripted;
+  if (scripted) {
     // A scripted pointer stands in for the device's.
     script(engine_, input);
   } else if (!fingers_.empty()) {
@@ -273,6 +285,7 @@ void SdlBackend::PumpEvents() {
     input.SetPointer(first.position, first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled);
   } else {
     input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
+    if (input.pointerDown) mouseDownShown_ = true;
   }
 }
 
@@ -337,7 +350,8 @@ void SdlBackend::RunFrame(bool capture) {
 const UiDrawList* SdlBackend::OverlayList() {
   if (covered_) {
     UiCanvas* canvas = covered_->FindSystem<UiCanvas>();
-    return canvas ? &canvas->BuildDrawList(drawableWidth_, drawableHeight_) : nullptr;
+    // Laid out, like the live one, in the game's part of the window (a letterbox's band).
+    return canvas ? &canvas->BuildDrawList(viewport_.width, viewport_.height) : nullptr;
   }
   if (uiDrawList) return uiDrawList();
   // The UI toolkit's canvas, when the scene has one.

@@ -80,7 +80,8 @@ class SdlBackend {
   bool SaveScreenshot(const std::string& path) const;
 
   // When set, called every frame instead of reading the device's pointer: a scripted finger
-  // (tests, the autopilot). Keys and touches are still read.
+  // (tests, the autopilot). Keys and touches are still read, and while the device's own finger
+  // or mouse button is down (and the frame it comes up) the device has the pointer instead.
   std::function<void(Engine&, Input&)> script;
   // Called at the start of every frame, outside the engine's frame (scene changes load at once).
   std::function<void()> beforeFrame;
@@ -142,6 +143,9 @@ class SdlBackend {
   glm::vec2 mouse_{0.0f};
   bool mouseDown_ = false;
   bool releaseNextFrame_ = false;
+  bool mouseDownShown_ = false;  // the game has seen the mouse button's last press
+  bool mouseHeldLastFrame_ = false;
+  bool deviceHadPointer_ = false;  // the device drove the pointer last frame, in place of a script
   std::vector<Touch> fingers_;
   bool minimised_ = false, focused_ = true, paused_ = false;
   std::vector<uint8_t> captured_;
