@@ -35,6 +35,7 @@
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
 #include "sim/tap_driver.h"
+#include "sim/window_pilot.h"
 #include "ui/match_ui.h"
 
 namespace netcord::app {
@@ -229,15 +230,10 @@ int RunGame(const GameOptions& options) {
   if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
   TapDriver finger;
   QueueTaps(options.taps, finger);
+  WindowPilot pilot(&finger, autopilot.get(), &lastPoint);
   if (autopilot || !options.taps.empty()) {
     // The finger has the pointer while it taps; the autopilot plays the matches in between.
-    backend.script = [&autopilot, &finger, &lastPoint](Engine& e, Input& input) {
-      if (finger.Drive(e, input)) return;
-      // The autopilot plays the match, not its pause overlay or the replay shown over it: its
-      // finger stays off the screen meanwhile, so the player's taps there are the only ones.
-      const MatchController* match = MatchController::Find(e);
-      if (autopilot && !lastPoint.showing() && !(match && match->IsPaused())) autopilot->Drive(e, input);
-    };
+    backend.script = [&pilot](Engine& e, Input& input) { pilot.Drive(e, input); };
   }
   std::vector<TimedResize> resizes;
   for (const std::string& text : options.resizes) resizes.push_back(*ParseResize(text));  // checked by the parser

@@ -39,7 +39,7 @@ class LastPointReplay {
   void Advance(float realSeconds);
   bool done() const { return done_; }
 
-  Engine& engine() { return *engine_; }
+  Engine& engine() const { return *engine_; }
   // The ball-path hash of the replayed match when the last point was awarded (0 before).
   uint64_t ballHashAtPoint() const { return hashAtPoint_; }
   size_t pointStartFrame() const { return pointStart_; }
