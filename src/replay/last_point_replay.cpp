@@ -1,9 +1,12 @@
 #include "replay/last_point_replay.h"
 
+#include <algorithm>
+
 #include "career/player_settings.h"
 #include "match/match_controller.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/physics/physics_world.h"
 #include "replay/ball_path_hash.h"
@@ -80,7 +83,24 @@ bool LastPointReplay::Start() {
   return true;
 }
 
+bool LastPointReplay::PlayerActsAt(size_t frame) const {
+  constexpr uint32_t kActs = ReplayRecord::kButtonPressed | ~((1u << ReplayRecord::kFirstKeyBit) - 1u);
+  if (record_.frames[frame].buttons & kActs) return true;
+  auto touch = std::lower_bound(record_.touches.begin(), record_.touches.end(), frame,
+                                [](const ReplayTouch& t, size_t f) { return t.frame < f; });
+  for (; touch != record_.touches.end() && touch->frame == frame; ++touch) {
+    if (touch->phase == static_cast<int>(TouchPhase::Began)) return true;
+  }
+  return false;
+}
+
 void LastPointReplay::Step() {
+  // After the point the player's next tap or key is how they paused to watch it: the replay
+  // ends before it rather than on the replayed match's own pause overlay.
+  if (awarded_ >= pointsPlayed_ && !playback_->done() && PlayerActsAt(playback_->frame())) {
+    done_ = true;
+    return;
+  }
   const float seconds = playback_->nextSeconds();
   playback_->Step();
   if (awarded_ >= pointsPlayed_) tailLeft_ -= seconds;

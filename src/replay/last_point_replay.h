@@ -1,7 +1,8 @@
 #pragma once
 // The last point of the match in progress, played again in an engine of its own: the match so
 // far is played back undrawn up to the serve of the last point (the ball put up), then the
-// point at half speed, frame by frame as it was recorded, until a second after it was awarded.
+// point at half speed, frame by frame as it was recorded, until a second after it was awarded
+// (or, sooner, the player's next tap or key after it).
 //
 // The live match shares the process's random generator, profile and match parameters with this
 // engine: every call here swaps them in and back out, so the live match goes on exactly as if
@@ -47,6 +48,7 @@ class LastPointReplay {
  private:
   struct Swap;
   void Step();
+  bool PlayerActsAt(size_t frame) const;  // a press, a key or a new touch in that recorded frame
 
   ReplayRecord record_;
   int pointsPlayed_;

@@ -202,5 +202,24 @@ TEST(LastPointReplay, ThePauseOverlaysReplayButtonShowsTheLastPointAndATapReturn
   EXPECT_EQ(replayedMatch.ballHash, liveEndHash);
 }
 
+TEST(LastPointReplay, APauseRightAfterThePointIsNotPartOfItsReplay) {
+  testing::TempDataDir career(true);
+  ViewedMatch live(31);
+  live.PlayUntilPoints(1);
+  ASSERT_EQ(live.points, 1);
+  // The player pauses at once, well within the second the replay shows after the point.
+  live.backend.RunFrames(5);
+  ASSERT_TRUE(live.TapButton("pause-button.png"));
+  ASSERT_TRUE(live.TapButton("replay-button.png"));
+  ASSERT_TRUE(live.RunUntil([&] { return live.viewer.showing(); }, 3));
+  ASSERT_TRUE(live.RunUntil([&] { return live.viewer.replay()->done(); }, 100000));
+  EXPECT_EQ(live.viewer.replay()->ballHashAtPoint(), live.hashAtPoint);
+  // It ends on the table as the point left it, not on the replayed match's own pause overlay.
+  const MatchController* replayed = MatchController::Find(live.viewer.replay()->engine());
+  ASSERT_NE(replayed, nullptr);
+  EXPECT_FALSE(replayed->IsPaused());
+  EXPECT_FALSE(TapDriver::Find(live.viewer.replay()->engine(), "play-button.png"));
+}
+
 }  // namespace
 }  // namespace netcord
