@@ -57,7 +57,8 @@ struct Launch {
   Launch() {
     char pattern[] = "/tmp/netcord-bench-XXXXXX";
     if (const char* dir = mkdtemp(pattern)) dataDir = dir;
-    args = {NETCORD_EXECUTABLE, "--size", "1280x720", "--exit-after", "0", "--offline", "--data-dir", dataDir};
+    // --verbose: the game reports its first presented frame as a diagnostic line.
+    args = {NETCORD_EXECUTABLE, "--size", "1280x720", "--exit-after", "0", "--offline", "--data-dir", dataDir, "--verbose"};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
   }
@@ -143,8 +144,8 @@ Window FindGameWindow(Display* display) {
 // Process start to the first frame really on the X display, seen from outside the game: the
 // benchmark polls the window's pixels (a grid of 5 x 4 points) until most of them show the
 // game's colours. menu_ms: start to the first frame with the menu's art on it (the grid shows at
-// least four colours: the first frame is one plain colour). Needs an X display (run under
-// xvfb-run -a); skipped without one.
+// least four colours and differs from the first frame, which is the splash or one plain colour).
+// Needs an X display (run under xvfb-run -a); skipped without one.
 void BM_FirstFrameOnX11(benchmark::State& state) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -171,24 +172,30 @@ void BM_FirstFrameOnX11(benchmark::State& state) {
     const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, staying.argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     long long seen = 0, menu = 0;
+    std::vector<unsigned long> firstGrid;
     while (rc == 0 && menu == 0 && MonotonicNs() - start < 10'000'000'000LL) {
       if (Window w = FindGameWindow(display)) {
         XWindowAttributes a{};
         XGetWindowAttributes(display, w, &a);
         int drawn = 0;
-        std::vector<unsigned long> colours;
+        std::vector<unsigned long> colours, grid;
         for (int gy = 1; gy <= 4; ++gy) {
           for (int gx = 1; gx <= 5; ++gx) {
             if (XImage* image = XGetImage(display, w, a.width * gx / 6, a.height * gy / 5, 1, 1, AllPlanes, ZPixmap)) {
               const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
               drawn += IsBlank(pixel) ? 0 : 1;
+              grid.push_back(pixel);
               if (std::find(colours.begin(), colours.end(), pixel) == colours.end()) colours.push_back(pixel);
               XDestroyImage(image);
             }
           }
         }
-        if (drawn >= 12 && seen == 0) seen = MonotonicNs();
-        if (drawn >= 12 && colours.size() >= 4) menu = MonotonicNs();
+        if (drawn >= 12 && seen == 0) {
+          seen = MonotonicNs();
+          firstGrid = grid;
+        } else if (drawn >= 12 && colours.size() >= 4 && grid != firstGrid) {
+          menu = MonotonicNs();
+        }
       }
       if (menu == 0) usleep(200);
     }

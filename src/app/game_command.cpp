@@ -211,9 +211,6 @@ int RunGame(const GameOptions& options) {
     Log::Warning("No display: the autopilot plays a headless match instead");
     return RunHeadless(options);
   }
-  OpenAlAudio audio(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
-  engine.SetAudioOutput(&audio);
-
   if (!engine.HasScene(options.scene)) {
     Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
     return 2;
@@ -225,6 +222,11 @@ int RunGame(const GameOptions& options) {
   LastPointViewer lastPoint(recorder, AddMatchUI);
   backend.cover = [&lastPoint](Input& input, float realSeconds) { return lastPoint.Frame(input, realSeconds); };
   engine.LoadSceneNow(options.scene);
+  // The first scene is on the screen before its first frame (the splash moves on to the menu
+  // in it); the sound device opens while it is shown.
+  backend.Present();
+  OpenAlAudio audio(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
+  engine.SetAudioOutput(&audio);
 
   std::unique_ptr<Autopilot> autopilot;
   if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);

@@ -12,6 +12,19 @@
 namespace netcord {
 
 void SplashScreen::Start() {
+  if (!logo_) Layout();
+  if (TqSupportMenu::instance().isNetworkConnected()) {
+    if (AdBundle* bundle = AdBundle::Instance(engine())) {
+      bundle->TryToRefreshBundle(false, this);
+      return;
+    }
+  }
+  LoadMain();
+}
+
+void SplashScreen::Layout() {
+  logo_.reset();
+  loading_.reset();
   UiCanvas& canvas = engine().System<UiCanvas>();
   UiToolkit& atlas = sprites ? *sprites : canvas.Toolkit("Atlas-Sprites");
   const float s = float(canvas.scaleFactor());
@@ -33,14 +46,6 @@ void SplashScreen::Start() {
   const float y = logo_->position().y, h = logo_->height(), t = loading_->height();
   const float top = screenH - (y + screenH - t - h / 2.0f) / 2.0f;
   loading_->PixelsFromTop(top / s, 0.0f);
-
-  if (TqSupportMenu::instance().isNetworkConnected()) {
-    if (AdBundle* bundle = AdBundle::Instance(engine())) {
-      bundle->TryToRefreshBundle(false, this);
-      return;
-    }
-  }
-  LoadMain();
 }
 
 void SplashScreen::Update() {
@@ -61,7 +66,11 @@ void SplashScreen::LoadMain() {
 
 void RegisterSplashScene(Engine& engine) {
   engine.RegisterScene(SplashScreen::kSceneName,
-                       [](Engine& e) { e.CreateObject("SplashScreen").AddComponent<SplashScreen>(); });
+                       [](Engine& e) {
+                         // Laid out as the scene is built: a window can show the logo before the
+                         // scene's first frame, whose start may already move on to the menu.
+                         e.CreateObject("SplashScreen").AddComponent<SplashScreen>().Layout();
+                       });
 }
 
 }  // namespace netcord

@@ -33,6 +33,9 @@ class SplashScreen : public Component, public AdBundleLoadingListener {
   void OnRequestStarted(std::shared_ptr<const WebRequest> started) override { request = std::move(started); }
   void OnBundleLoadingComplete() override { LoadMain(); }
   void LoadMain();
+  // The logo from `sprites` and "Loading..." below it, laid out for the canvas's screen (afresh
+  // when called again). Start does it first unless it is done already.
+  void Layout();
 
   const UiSprite* logo() const { return logo_.get(); }
   const UiTextInstance* loadingText() const { return loading_.get(); }

@@ -184,24 +184,14 @@ GlesRenderer::~GlesRenderer() {
   glDeleteBuffers(5, buffers);
   GLuint arrays[] = {meshVao_, trailVao_, uiVao_};
   glDeleteVertexArrays(3, arrays);
-  glDeleteProgram(sceneProgram_);
+  if (sceneProgram_) glDeleteProgram(sceneProgram_);
   glDeleteProgram(uiProgram_);
+  DeleteSceneTarget();
 }
 
 bool GlesRenderer::Init() {
-  sceneProgram_ = Link(kSceneVertex, kSceneFragment);
   uiProgram_ = Link(kUiVertex, kUiFragment);
-  if (!sceneProgram_ || !uiProgram_) return false;
-  uModel_ = glGetUniformLocation(sceneProgram_, "uModel");
-  uViewProj_ = glGetUniformLocation(sceneProgram_, "uViewProj");
-  uNormalMat_ = glGetUniformLocation(sceneProgram_, "uNormalMat");
-  uColor_ = glGetUniformLocation(sceneProgram_, "uColor");
-  uPaint_ = glGetUniformLocation(sceneProgram_, "uPaint");
-  uMode_ = glGetUniformLocation(sceneProgram_, "uMode");
-  uEye_ = glGetUniformLocation(sceneProgram_, "uEye");
-  uLight_ = glGetUniformLocation(sceneProgram_, "uLight");
-  uNetTape_ = glGetUniformLocation(sceneProgram_, "uNetTape");
-  uFog_ = glGetUniformLocation(sceneProgram_, "uFog");
+  if (!uiProgram_) return false;
   uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
   uTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
@@ -257,6 +247,92 @@ bool GlesRenderer::Init() {
   return ready_;
 }
 
+bool GlesRenderer::PrepareScene() {
+  if (sceneTried_) return sceneProgram_ != 0;
+  sceneTried_ = true;
+  sceneProgram_ = Link(kSceneVertex, kSceneFragment);
+  if (!sceneProgram_) {
+    Log::Error("The GL ES driver refused the 3D scene's shaders: only the overlay is drawn");
+    return false;
+  }
+  uModel_ = glGetUniformLocation(sceneProgram_, "uModel");
+  uViewProj_ = glGetUniformLocation(sceneProgram_, "uViewProj");
+  uNormalMat_ = glGetUniformLocation(sceneProgram_, "uNormalMat");
+  uColor_ = glGetUniformLocation(sceneProgram_, "uColor");
+  uPaint_ = glGetUniformLocation(sceneProgram_, "uPaint");
+  uMode_ = glGetUniformLocation(sceneProgram_, "uMode");
+  uEye_ = glGetUniformLocation(sceneProgram_, "uEye");
+  uLight_ = glGetUniformLocation(sceneProgram_, "uLight");
+  uNetTape_ = glGetUniformLocation(sceneProgram_, "uNetTape");
+  uFog_ = glGetUniformLocation(sceneProgram_, "uFog");
+  return true;
+}
+
+void GlesRenderer::DeleteSceneTarget() {
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  GLuint buffers[] = {sceneColor_, sceneDepth_};
+  if (sceneColor_ || sceneDepth_) glDeleteRenderbuffers(2, buffers);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneTargetWidth_ = sceneTargetHeight_ = 0;
+}
+
+bool GlesRenderer::BindSceneTarget(int targetWidth, int targetHeight) {
+  if (sceneSamplesInUse_ == 1) return false;
+  if (sceneSamplesInUse_ == 0 && sceneSamples <= 1) {
+    sceneSamplesInUse_ = 1;
+    return false;
+  }
+  if (sceneFbo_ && (sceneTargetWidth_ != targetWidth || sceneTargetHeight_ != targetHeight)) DeleteSceneTarget();
+  if (!sceneFbo_) {
+    // As large as the window's drawable, so that the resolve copies a rectangle onto the same
+    // rectangle (GL ES allows nothing else from a multisampled source).
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(sceneSamples, static_cast<int>(most));
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, targetWidth, targetHeight);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, targetWidth, targetHeight);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    const bool complete = samples > 1 && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (glGetError() != GL_NO_ERROR || !complete) {
+      Log::Warning("No multisampled target for the 3D scene: it is drawn without smoothing");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      DeleteSceneTarget();
+      sceneSamplesInUse_ = 1;
+      return false;
+    }
+    sceneTargetWidth_ = targetWidth;
+    sceneTargetHeight_ = targetHeight;
+    sceneSamplesInUse_ = samples;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  return true;
+}
+
+void GlesRenderer::ResolveSceneTarget(const ScreenViewport& viewport, int targetHeight) {
+  const int y = targetHeight - viewport.y - viewport.height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(viewport.x, y, viewport.x + viewport.width, y + viewport.height, viewport.x, y,
+                    viewport.x + viewport.width, y + viewport.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_SCISSOR_TEST);
+  if (glGetError() != GL_NO_ERROR) {
+    // The window's pixel format differs from the target's: draw straight from the next frame.
+    Log::Warning("The 3D scene's multisampled target cannot be copied to the window: it is drawn without smoothing");
+    DeleteSceneTarget();
+    sceneSamplesInUse_ = 1;
+  }
+}
+
 void GlesRenderer::DrawItem3D(const DrawItem& item) {
   const MeshRange& range = ranges_[static_cast<size_t>(item.mesh)];
   const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -294,7 +370,9 @@ void GlesRenderer::DrawScene(const SceneDrawList& list, const ScreenViewport& vi
   glClearDepthf(1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!ready_ || !list.hasCamera) return;
+  if (!ready_ || !list.hasCamera || !PrepareScene()) return;
+  const bool multisampled = BindSceneTarget(targetWidth, targetHeight);
+  if (multisampled) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -334,6 +412,7 @@ void GlesRenderer::DrawScene(const SceneDrawList& list, const ScreenViewport& vi
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
+  if (multisampled) ResolveSceneTarget(viewport, targetHeight);
 }
 
 unsigned GlesRenderer::TextureFor(const UiImage* image) {

@@ -4,6 +4,11 @@
 //
 // Order within a frame: opaque meshes, the ball's shadow, trails, then blended meshes (the net's
 // gauze, a half-transparent ball) back to front, and last the 2D overlay in screen pixels.
+//
+// The window's own framebuffer has one sample per pixel: the splash and the menus are flat 2D
+// and a software driver pays for every sample of every frame (start-up included). The 3D scene is
+// drawn into a multisampled target of its own, made on the first frame with a camera, and
+// resolved into the window before the overlay goes over it.
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +32,8 @@ class GlesRenderer {
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-  // Compiles the shaders and uploads the meshes. False (logged) when the driver refuses.
+  // Compiles the overlay's shaders and uploads the meshes. False (logged) when the driver
+  // refuses. The 3D scene's shaders are compiled on the first frame that has a camera.
   bool Init();
 
   // Clears and draws the 3D scene into a `width` x `height` pixel framebuffer.
@@ -47,6 +53,12 @@ class GlesRenderer {
   // Frees the CPU pixels of images that last for the process once they are uploaded (the
   // texture then stays for good, since it could not be uploaded again).
   bool releaseUploadedPixels = false;
+  // Samples per pixel of the 3D scene (1 or less: drawn straight into the window). Read when the
+  // scene's target is made; a driver that refuses the target gets the scene drawn straight.
+  int sceneSamples = 4;
+  // Samples the 3D scene is drawn with now (0 before the first frame with a camera, 1 without
+  // a multisampled target).
+  int sceneSamplesInUse() const { return sceneSamplesInUse_; }
 
  private:
   struct UiTexture {
@@ -59,10 +71,20 @@ class GlesRenderer {
   unsigned TextureFor(const UiImage* image);
   void DrawItem3D(const DrawItem& item);
   static void UseViewport(const ScreenViewport& viewport, int targetHeight);
+  bool PrepareScene();
+  // Binds the multisampled target of targetWidth x targetHeight pixels, made or remade to that
+  // size; false when the scene is drawn straight into the window.
+  bool BindSceneTarget(int targetWidth, int targetHeight);
+  void ResolveSceneTarget(const ScreenViewport& viewport, int targetHeight);
+  void DeleteSceneTarget();
 
   const MeshLibrary& meshes_;
   std::vector<MeshRange> ranges_;
   unsigned sceneProgram_ = 0, uiProgram_ = 0;
+  bool sceneTried_ = false;  // the scene's shaders were compiled (or refused)
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
+  int sceneSamplesInUse_ = 0;
   unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   unsigned trailVao_ = 0, trailVbo_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;

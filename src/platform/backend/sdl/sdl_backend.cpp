@@ -89,23 +89,19 @@ bool SdlBackend::Open(const WindowOptions& options) {
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int samples : {options.samples, 0}) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(options.width, 64), std::max(options.height, 64), flags);
-    if (window_) glContext_ = SDL_GL_CreateContext(window_);
-    if (glContext_) break;
-    if (window_) SDL_DestroyWindow(window_);
-    window_ = nullptr;
-    if (samples == 0) break;
-  }
+  // One sample per pixel: a multisampled window costs a software driver its context set-up and
+  // every sample of every frame; the 3D scene has a multisampled target of its own.
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(options.width, 64), std::max(options.height, 64), flags);
+  if (window_) glContext_ = SDL_GL_CreateContext(window_);
   if (!window_ || !glContext_) {
     Log::Warning("No OpenGL ES 3.0 window could be opened ({})", SDL_GetError());
     return false;
@@ -123,6 +119,7 @@ bool SdlBackend::Open(const WindowOptions& options) {
   drawList_ = std::make_unique<SceneDrawList>(*meshes_);
   renderer_ = std::make_unique<GlesRenderer>(*meshes_);
   renderer_->releaseUploadedPixels = options.releaseUploadedPixels;
+  renderer_->sceneSamples = options.samples;
   if (!renderer_->Init()) {
     Log::Warning("The GL ES driver refused the game's shaders");
     return false;
@@ -325,18 +322,8 @@ void SdlBackend::RunFrame(bool capture) {
   if (finishFrames) glFinish();
   auto t3f = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
-  if (firstFrameMs_ == 0.0) {
-    // The first frame is reported once its pixels are out of the driver, not when it is queued.
-    glFinish();
-  }
+  NoteFirstFrame();
   auto t4 = std::chrono::steady_clock::now();
-  if (firstFrameMs_ == 0.0) {
-    firstFrameMs_ = MillisecondsSince(kProcessStart);
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    Log::Info("First frame presented {:.1f} ms after start (monotonic {} ns)", firstFrameMs_,
-              static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-  }
   using Ms = std::chrono::duration<double, std::milli>;
   stats_.gameMs = Ms(t1 - t0).count();
   stats_.drawListMs = Ms(t2 - t1).count();
@@ -368,6 +355,28 @@ void SdlBackend::Draw(bool capture, const UiDrawList* ui) {
     capturedWidth_ = drawableWidth_;
     capturedHeight_ = drawableHeight_;
   }
+}
+
+void SdlBackend::NoteFirstFrame() {
+  if (firstFrameMs_ != 0.0) return;
+  // The first frame is reported once its pixels are out of the driver, not when it is queued.
+  glFinish();
+  firstFrameMs_ = MillisecondsSince(kProcessStart);
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  Log::Info("First frame presented {:.1f} ms after start (monotonic {} ns)", firstFrameMs_,
+            static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+}
+
+void SdlBackend::Present() {
+  if (!window_) return;
+  covered_ = nullptr;
+  drawList_->Build(engine_, motion_, trails_);
+  Draw(false, OverlayList());
+  SDL_GL_SwapWindow(window_);
+  NoteFirstFrame();
+  // The game's next frame counts its time from this picture on.
+  lastCounter_ = SDL_GetPerformanceCounter();
 }
 
 void SdlBackend::Redraw(bool capture) {

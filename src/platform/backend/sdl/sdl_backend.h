@@ -35,7 +35,7 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
-  int samples = 4;  // multisampling; falls back to none when the driver refuses
+  int samples = 4;  // multisampling of the 3D scene; none when the driver refuses
   std::string title = "Netcord";
   // Atlas pixels that last for the process are freed once on the GPU (the game; tests that
   // also read the atlases in software keep them).
@@ -68,6 +68,9 @@ class SdlBackend {
   void RunFrame(bool capture = false);
   // Draws the scene as it stands again, without advancing the game or presenting.
   void Redraw(bool capture);
+  // Draws the scene as it stands and shows it, without advancing the game: a scene loaded
+  // before the loop is on the screen before the game's first frame (which may replace it).
+  void Present();
   // Frames until the game quits, the window is closed or `exitAfterSeconds` of real time
   // have passed (negative: no limit). The last frame is kept as a screenshot when a path is
   // given. Returns the process exit code.
@@ -121,6 +124,7 @@ class SdlBackend {
   void UpdateSizes();
   void Draw(bool capture, const UiDrawList* ui);
   const UiDrawList* OverlayList();
+  void NoteFirstFrame();  // logs the first presented frame once
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
