@@ -51,6 +51,24 @@ TEST_F(SplashScreenTest, TheLogoIsCentredAndFitsAndLoadingSitsBelowIt) {
   EXPECT_LT(text.bottom(), 1280.0f);
 }
 
+// A window shows the scene as it is built before its first frame: the logo and "Loading..." are
+// there already, and the start (which may move on at once) lays nothing out a second time.
+TEST_F(SplashScreenTest, TheLogoAndLoadingAreThereBeforeTheFirstFrameAndOnlyOnce) {
+  NetworkState::SetAnswerForTests(false);
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  ASSERT_NE(splash(), nullptr);
+  ASSERT_NE(splash()->logo(), nullptr);
+  ASSERT_NE(splash()->loadingText(), nullptr);
+  EXPECT_NEAR(splash()->logo()->screenRect().center().x, engine.screen().width / 2.0f, 1.0f);
+  UiCanvas& canvas = engine.System<UiCanvas>();
+  const int w = engine.screen().width, h = engine.screen().height;
+  const size_t shown = canvas.BuildDrawList(w, h).vertices.size();
+  EXPECT_GT(shown, 0u);
+  splash()->exiting = true;  // stays on the screen through its start
+  backend.RunFrame();
+  EXPECT_EQ(canvas.BuildDrawList(w, h).vertices.size(), shown);
+}
+
 TEST_F(SplashScreenTest, WithoutANetworkTheMenuIsAskedForDuringTheStart) {
   NetworkState::SetAnswerForTests(false);
   LogCapture log;
