@@ -304,12 +304,20 @@ void SdlBackend::RunFrame(bool capture) {
   covered_ = cover ? cover(engine_.input(), real) : nullptr;
 
   auto t0 = std::chrono::steady_clock::now();
+  const long sceneLoads = engine_.sceneLoadCount();
   try {
     engine_.Frame(real);
   } catch (const std::exception& e) {
     Log::Error("A frame of the game failed: {}", e.what());
   }
   auto t1 = std::chrono::steady_clock::now();
+  if (engine_.sceneLoadCount() != sceneLoads && firstFrameMs_ != 0.0 && !capture) {
+    // The scene loaded at the end of this frame has not started: nothing of it is laid out, and
+    // the last picture (the splash, the menu) stays on the screen until its first frame.
+    stats_.gameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    ++stats_.frames;
+    return;
+  }
   if (covered_) {
     drawList_->Build(*covered_, &covered_->System<MotionHistory>(), coverTrails_);
   } else {
