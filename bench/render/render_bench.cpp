@@ -143,9 +143,10 @@ Window FindGameWindow(Display* display) {
 
 // Process start to the first frame really on the X display, seen from outside the game: the
 // benchmark polls the window's pixels (a grid of 5 x 4 points) until most of them show the
-// game's colours. menu_ms: start to the first frame with the menu's art on it (the grid shows at
-// least four colours and differs from the first frame, which is the splash or one plain colour).
-// Needs an X display (run under xvfb-run -a); skipped without one.
+// game's colours. menu_ms: start to the first frame with the menu's art on it: the grid shows at
+// least four colours, and at most two of its points keep the first frame's main colour (the
+// splash's background, or the one plain colour a game without a splash shows first). Needs an X
+// display (run under xvfb-run -a); skipped without one.
 void BM_FirstFrameOnX11(benchmark::State& state) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
@@ -172,7 +173,7 @@ void BM_FirstFrameOnX11(benchmark::State& state) {
     const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, staying.argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     long long seen = 0, menu = 0;
-    std::vector<unsigned long> firstGrid;
+    unsigned long firstColour = 0;  // the first frame's most frequent colour
     while (rc == 0 && menu == 0 && MonotonicNs() - start < 10'000'000'000LL) {
       if (Window w = FindGameWindow(display)) {
         XWindowAttributes a{};
@@ -192,8 +193,16 @@ void BM_FirstFrameOnX11(benchmark::State& state) {
         }
         if (drawn >= 12 && seen == 0) {
           seen = MonotonicNs();
-          firstGrid = grid;
-        } else if (drawn >= 12 && colours.size() >= 4 && grid != firstGrid) {
+          size_t most = 0;
+          for (unsigned long c : grid) {
+            const size_t n = static_cast<size_t>(std::count(grid.begin(), grid.end(), c));
+            if (!IsBlank(c) && n > most) {
+              most = n;
+              firstColour = c;
+            }
+          }
+        } else if (seen != 0 && drawn >= 12 && colours.size() >= 4 &&
+                   std::count(grid.begin(), grid.end(), firstColour) <= 2) {
           menu = MonotonicNs();
         }
       }
