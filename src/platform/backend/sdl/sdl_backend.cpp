@@ -316,6 +316,7 @@ void SdlBackend::RunFrame(bool capture) {
     // the last picture (the splash, the menu) stays on the screen until its first frame.
     stats_.gameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
     ++stats_.frames;
+    presented_ = false;
     return;
   }
   if (covered_) {
@@ -331,6 +332,7 @@ void SdlBackend::RunFrame(bool capture) {
   auto t3f = std::chrono::steady_clock::now();
   SDL_GL_SwapWindow(window_);
   NoteFirstFrame();
+  presented_ = true;
   auto t4 = std::chrono::steady_clock::now();
   using Ms = std::chrono::duration<double, std::milli>;
   stats_.gameMs = Ms(t1 - t0).count();
@@ -403,9 +405,10 @@ int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) 
     const bool last = exitAfterSeconds >= 0.0 && MillisecondsSince(start) >= exitAfterSeconds * 1000.0;
     RunFrame(last && !screenshotPath.empty());
     if (last) break;
-    // Where vsync does not hold the loop (a virtual display), keep to the display's rate.
+    // Where vsync does not hold the loop (a virtual display), keep to the display's rate. A frame
+    // that showed nothing (the scene changed) is followed at once by the new scene's first one.
     const double spent = MillisecondsSince(frameStart) / 1000.0;
-    if (spent < framePeriod_ * 0.9 && fixedFrameSeconds <= 0.0f) {
+    if (presented_ && spent < framePeriod_ * 0.9 && fixedFrameSeconds <= 0.0f) {
       SDL_Delay(static_cast<Uint32>((framePeriod_ - spent) * 1000.0));
     }
   }

@@ -143,6 +143,7 @@ class SdlBackend {
   double framePeriod_ = 1.0 / 60.0;  // real seconds between presents the display wants
   uint64_t lastCounter_ = 0;
   bool quit_ = false;
+  bool presented_ = false;  // the last RunFrame swapped a picture onto the screen
   // Input gathered from events, applied once per frame.
   glm::vec2 mouse_{0.0f};
   bool mouseDown_ = false;
