@@ -168,6 +168,12 @@ void Stream(GLenum target, size_t& capacity, size_t bytes, const void* data) {
   glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Forgets errors left by earlier calls, so that the next glGetError speaks of what follows.
+void DrainErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
 // The hall's light: high above and behind the near player, a little to the left, so that
 // the paddles' faces turned to the camera catch it.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.2f, -0.85f, 0.5f));
@@ -269,6 +275,9 @@ bool GlesRenderer::PrepareScene() {
 }
 
 void GlesRenderer::DeleteSceneTarget() {
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  resolveFbo_ = resolveColor_ = 0;
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   GLuint buffers[] = {sceneColor_, sceneDepth_};
   if (sceneColor_ || sceneDepth_) glDeleteRenderbuffers(2, buffers);
@@ -284,6 +293,7 @@ bool GlesRenderer::BindSceneTarget(int targetWidth, int targetHeight) {
   }
   if (sceneFbo_ && (sceneTargetWidth_ != targetWidth || sceneTargetHeight_ != targetHeight)) DeleteSceneTarget();
   if (!sceneFbo_) {
+    DrainErrors();
     // As large as the window's drawable, so that the resolve copies a rectangle onto the same
     // rectangle (GL ES allows nothing else from a multisampled source).
     GLint most = 0;
@@ -316,17 +326,39 @@ bool GlesRenderer::BindSceneTarget(int targetWidth, int targetHeight) {
   return true;
 }
 
-void GlesRenderer::ResolveSceneTarget(const ScreenViewport& viewport, int targetHeight) {
+bool GlesRenderer::Blit(unsigned from, unsigned to, const ScreenViewport& viewport, int targetHeight) {
   const int y = targetHeight - viewport.y - viewport.height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
+  DrainErrors();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
   glBlitFramebuffer(viewport.x, y, viewport.x + viewport.width, y + viewport.height, viewport.x, y,
                     viewport.x + viewport.width, y + viewport.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlesRenderer::ResolveSceneTarget(const ScreenViewport& viewport, int targetHeight) {
+  glDisable(GL_SCISSOR_TEST);
+  bool resolved = !resolveInTwo_ && Blit(sceneFbo_, 0, viewport, targetHeight);
+  if (!resolved && !resolveInTwo_) {
+    // GL ES resolves only into the same pixel format: a window of another format (a 16-bit
+    // display) gets the samples resolved into a target like the scene's, then copied over.
+    resolveInTwo_ = true;
+  }
+  if (!resolved && resolveInTwo_) {
+    if (!resolveFbo_) {
+      glGenRenderbuffers(1, &resolveColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sceneTargetWidth_, sceneTargetHeight_);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glGenFramebuffers(1, &resolveFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    }
+    resolved = Blit(sceneFbo_, resolveFbo_, viewport, targetHeight) && Blit(resolveFbo_, 0, viewport, targetHeight);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glEnable(GL_SCISSOR_TEST);
-  if (glGetError() != GL_NO_ERROR) {
-    // The window's pixel format differs from the target's: draw straight from the next frame.
+  if (!resolved) {
     Log::Warning("The 3D scene's multisampled target cannot be copied to the window: it is drawn without smoothing");
     DeleteSceneTarget();
     sceneSamplesInUse_ = 1;

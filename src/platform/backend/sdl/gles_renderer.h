@@ -76,6 +76,8 @@ class GlesRenderer {
   // size; false when the scene is drawn straight into the window.
   bool BindSceneTarget(int targetWidth, int targetHeight);
   void ResolveSceneTarget(const ScreenViewport& viewport, int targetHeight);
+  // Copies the viewport's pixels between framebuffers (0: the window); false on a GL error.
+  bool Blit(unsigned from, unsigned to, const ScreenViewport& viewport, int targetHeight);
   void DeleteSceneTarget();
 
   const MeshLibrary& meshes_;
@@ -85,6 +87,8 @@ class GlesRenderer {
   unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
   int sceneSamplesInUse_ = 0;
+  unsigned resolveFbo_ = 0, resolveColor_ = 0;  // single-sampled, when the window's format differs
+  bool resolveInTwo_ = false;
   unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   unsigned trailVao_ = 0, trailVbo_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
