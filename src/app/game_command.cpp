@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -223,10 +224,18 @@ int RunGame(const GameOptions& options) {
   backend.cover = [&lastPoint](Input& input, float realSeconds) { return lastPoint.Frame(input, realSeconds); };
   engine.LoadSceneNow(options.scene);
   // The first scene is on the screen before its first frame (the splash moves on to the menu
-  // in it); the sound device opens while it is shown.
+  // in it). The sound device opens on a worker thread meanwhile; the game is heard from the
+  // frame it is ready on.
   backend.Present();
-  OpenAlAudio audio(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
-  engine.SetAudioOutput(&audio);
+  std::future<std::unique_ptr<OpenAlAudio>> opening =
+      OpenAlAudio::OpenAsync(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
+  std::unique_ptr<OpenAlAudio> audio;
+  auto attachAudio = [&engine, &opening, &audio](bool wait) {
+    if (audio || !opening.valid()) return;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    audio = opening.get();
+    engine.SetAudioOutput(audio.get());
+  };
 
   std::unique_ptr<Autopilot> autopilot;
   if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
@@ -240,17 +249,17 @@ int RunGame(const GameOptions& options) {
   std::vector<TimedResize> resizes;
   for (const std::string& text : options.resizes) resizes.push_back(*ParseResize(text));  // checked by the parser
   const auto loopStart = std::chrono::steady_clock::now();
-  if (!resizes.empty()) {
-    backend.beforeFrame = [&] {
-      const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
-      while (!resizes.empty() && resizes.front().atSeconds <= now) {
-        backend.ResizeWindow(resizes.front().width, resizes.front().height);
-        resizes.erase(resizes.begin());
-      }
-    };
-  }
+  backend.beforeFrame = [&] {
+    attachAudio(false);
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+    while (!resizes.empty() && resizes.front().atSeconds <= now) {
+      backend.ResizeWindow(resizes.front().width, resizes.front().height);
+      resizes.erase(resizes.begin());
+    }
+  };
   const int code = backend.Run(options.exitAfter, options.screenshot);
   recorder.Finish();
+  attachAudio(true);  // the worker is done before the output goes
   engine.SetAudioOutput(nullptr);
   return code;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,6 +170,44 @@ TEST(OpenAlAudio, StrokeAndBounceSoundTheirClipsAtTheGamesVolumesAndPitches) {
   EXPECT_LT(unpitched.correlation, played.correlation - 0.2) << "the stroke was not played higher";
   EXPECT_NEAR(played.gain / reference.gain, strokeVolume, 0.03);
   EXPECT_NEAR(bounced.gain / reference.gain, bounceVolume, 0.03);
+  std::filesystem::remove_all(dir);
+}
+
+// The game opens its output on a worker thread while its first frames are drawn, then plays from
+// its own thread: the clips are loaded and a stroke is heard.
+TEST(OpenAlAudio, AnOutputOpenedOnAWorkerThreadIsHeardFromTheGamesThread) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("netcord_audio_async_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path conf = dir / "alsoft.conf", out = dir / "heard.wav";
+  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=44100\n"
+                         "dither=false\noutput-limiter=false\n[wave]\nfile="
+                      << out.string() << "\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  unsetenv("ALSOFT_DRIVERS");
+
+  Engine engine;
+  auto& paddle = engine.CreateObject("Paddle").AddComponent<AudioSource>();
+  {
+    std::unique_ptr<OpenAlAudio> audio = OpenAlAudio::OpenAsync(SoundDirectory::Default()).get();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(audio->available());
+    EXPECT_TRUE(audio->HasClip("stroke"));
+    engine.SetAudioOutput(audio.get());
+    Wait(200);
+    paddle.PlayOneShot(AudioClip{"stroke"});
+    Wait(400);
+    engine.SetAudioOutput(nullptr);
+    EXPECT_EQ(audio->played(), 1);
+  }  // closing the device finishes the file
+
+  WavClip heard, stroke;
+  ASSERT_TRUE(WavFile::Read(out.string(), heard));
+  ASSERT_TRUE(WavFile::Read(SoundDirectory::Default() + "/stroke.wav", stroke));
+  const std::vector<float> recording = Mono(heard);
+  const std::vector<size_t> onsets = Onsets(recording, heard.sampleRate);
+  ASSERT_EQ(onsets.size(), 1u);
+  EXPECT_GT(Compare(recording, onsets[0], Mono(stroke), 1.0f).correlation, 0.97);
   std::filesystem::remove_all(dir);
 }
 

@@ -14,10 +14,23 @@
 
 namespace netcord {
 
+namespace {
+
+// OpenAL Soft's own complaints (a machine without a sound card) would reach the player's
+// terminal; the game says it once in its own words. An explicit setting wins. Called on the
+// thread that opens the output, before any worker exists that could read the environment.
+void QuietLibraryLog() { setenv("ALSOFT_LOGLEVEL", "0", 0); }
+
+}  // namespace
+
+std::future<std::unique_ptr<OpenAlAudio>> OpenAlAudio::OpenAsync(std::string clipDirectory) {
+  QuietLibraryLog();
+  return std::async(std::launch::async,
+                    [directory = std::move(clipDirectory)] { return std::make_unique<OpenAlAudio>(directory); });
+}
+
 OpenAlAudio::OpenAlAudio(std::string clipDirectory) : directory_(std::move(clipDirectory)) {
-  // OpenAL Soft's own complaints (a machine without a sound card) would reach the player's
-  // terminal; the game says it once in its own words below. An explicit setting wins.
-  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  QuietLibraryLog();
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
     Log::Warning("No sound device: the game plays without sound");

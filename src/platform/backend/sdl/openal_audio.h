@@ -5,6 +5,8 @@
 // Without a sound device the game stays silent and says so once.
 
 #include <array>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ class OpenAlAudio : public AudioOutput {
   static constexpr int kVoices = 16;
 
   explicit OpenAlAudio(std::string clipDirectory);
+  // The same, on a worker thread: opening a device can take a while (the sound server or ALSA's
+  // cards are probed), and the game's first frames need not wait for it. The output may be used
+  // from any thread once the future has it.
+  static std::future<std::unique_ptr<OpenAlAudio>> OpenAsync(std::string clipDirectory);
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
