@@ -107,6 +107,8 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   // The real match display runs too, drawing nothing (its canvas reads the art's layouts
   // alone): its timing and its events drive the match.
   RegisterMatchScene(engine, options.realDisplay ? MatchDisplayFactory(AddUndrawnMatchUI) : MatchDisplayFactory());
+  // The scenes a match moves on to: the game ends there, so they stay empty.
+  for (const char* next : {"MenuScene", "TournamentScene"}) engine.RegisterScene(next, [](Engine&) {});
   engine.LoadSceneNow("MatchScene");
   MatchController* match = MatchController::Find(engine);
 
@@ -118,7 +120,14 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   match->onPointAwarded.Subscribe([&game](const MatchController::PointAwarded& p) {
     game.points.push_back({p.humanServed, p.humanWon, p.reason, p.strokes});
   });
-  match->onLoadNextLevel.Subscribe([&game](const std::string& scene) { game.nextScene = scene; });
+  // The match is gone once the scene it asks for has loaded: it is read as it asks.
+  match->onLoadNextLevel.Subscribe([&game, match](const std::string& scene) {
+    game.nextScene = scene;
+    game.finished = match->gameComplete();
+    game.humanScore = match->score().player1Score;
+    game.computerScore = match->score().player2Score;
+    game.reward = match->reward();
+  });
   backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
 
   // The match ends when it asks for the next scene, after its result panel and rating prompt.
@@ -131,12 +140,13 @@ SimGame PlaySimGame(const SimOptions& options, int index) {
   for (long frame = 0; game.nextScene.empty() && engine.time() < limit && frame < maxFrames; ++frame) {
     backend.RunFrame();
   }
-  game.finished = match->gameComplete() && !game.nextScene.empty();
-  game.humanScore = match->score().player1Score;
-  game.computerScore = match->score().player2Score;
+  if (game.nextScene.empty()) {
+    game.humanScore = match->score().player1Score;
+    game.computerScore = match->score().player2Score;
+    game.reward = match->reward();
+  }
   game.gameSeconds = engine.time() - start;
   game.fixedSteps = engine.clock().fixedStepCount() - startSteps;
-  game.reward = match->reward();
   game.ballHash = ballPath.hash();
   game.ballSteps = ballPath.steps();
   if (recorder) {

@@ -1,4 +1,4 @@
-# `netcord sim` from the command line: the same seed prints the same games, the scratch data
+# `netcord sim` from the command line: the same seed prints the same games without an error, the scratch data
 # directory it makes without --data-dir is gone afterwards (one given is kept), and a
 # --difficulty that league and tournament games would ignore is refused.
 #   cmake -DNETCORD=<netcord binary> -DWORK=<scratch folder> -P sim_command_check.cmake
@@ -22,6 +22,10 @@ endfunction()
 run_sim(first err rc --matches 1 --seed 9 --json)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "netcord sim exited with ${rc}:\n${first}${err}")
+endif()
+# A finished game moves on to the next scene the match asks for; a plain run has nothing to report.
+if(err MATCHES "\\[error\\]")
+  message(FATAL_ERROR "a plain run logged an error:\n${err}")
 endif()
 run_sim(second err rc --matches 1 --seed 9 --json)
 game_lines("${first}" firstGames)
