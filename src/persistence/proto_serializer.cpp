@@ -1,10 +1,8 @@
 #include "persistence/proto_serializer.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
 #include <google/protobuf/stubs/logging.h>
-#include <google/protobuf/unknown_field_set.h>
-#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +10,7 @@
 #include <mutex>
 
 #include "career_records.pb.h"
+#include "persistence/wire_check.h"
 #include "platform/engine/log.h"
 
 namespace netcord {
@@ -31,233 +30,82 @@ void InstallLogHandler() {
   std::call_once(once, [] { pb::SetLogHandler(&RouteProtobufLog); });
 }
 
-const char* WireTypeName(int wireType) {
-  switch (wireType) {
-    case 0: return "varint";
-    case 1: return "64-bit";
-    case 2: return "length-delimited";
-    case 3: return "group start";
-    case 4: return "group end";
-    case 5: return "32-bit";
-    default: return "invalid";
-  }
-}
+// --- the records' fields as they travel (proto/career_records.proto)
 
-int ExpectedWireType(const pb::FieldDescriptor& field) {
-  switch (field.type()) {
-    case pb::FieldDescriptor::TYPE_STRING:
-    case pb::FieldDescriptor::TYPE_BYTES:
-    case pb::FieldDescriptor::TYPE_MESSAGE: return 2;
-    case pb::FieldDescriptor::TYPE_FLOAT:
-    case pb::FieldDescriptor::TYPE_FIXED32:
-    case pb::FieldDescriptor::TYPE_SFIXED32: return 5;
-    case pb::FieldDescriptor::TYPE_DOUBLE:
-    case pb::FieldDescriptor::TYPE_FIXED64:
-    case pb::FieldDescriptor::TYPE_SFIXED64: return 1;
-    default: return 0;
-  }
-}
-
-int UnknownWireType(const pb::UnknownField& field) {
-  switch (field.type()) {
-    case pb::UnknownField::TYPE_VARINT: return 0;
-    case pb::UnknownField::TYPE_FIXED64: return 1;
-    case pb::UnknownField::TYPE_LENGTH_DELIMITED: return 2;
-    case pb::UnknownField::TYPE_GROUP: return 3;
-    case pb::UnknownField::TYPE_FIXED32: return 5;
-  }
-  return -1;
-}
-
-// protobuf parses a known field that arrives with the wrong wire type as an unknown field.
-// We refuse such a record instead of dropping the value.
-bool CheckKnownFieldsWellTyped(const pb::Message& message, std::string* error) {
-  const pb::Descriptor& descriptor = *message.GetDescriptor();
-  const pb::Reflection& reflection = *message.GetReflection();
-  const pb::UnknownFieldSet& unknown = reflection.GetUnknownFields(message);
-  for (int i = 0; i < unknown.field_count(); ++i) {
-    const pb::UnknownField& field = unknown.field(i);
-    if (const pb::FieldDescriptor* known = descriptor.FindFieldByNumber(field.number())) {
-      if (error) {
-        *error = fmt::format("field {} ({}) of {} has wire type {} ({}) instead of {} ({})", field.number(),
-                             known->name(), descriptor.name(), UnknownWireType(field),
-                             WireTypeName(UnknownWireType(field)), ExpectedWireType(*known),
-                             WireTypeName(ExpectedWireType(*known)));
-      }
-      return false;
-    }
-  }
-  for (int f = 0; f < descriptor.field_count(); ++f) {
-    const pb::FieldDescriptor& field = *descriptor.field(f);
-    if (field.cpp_type() != pb::FieldDescriptor::CPPTYPE_MESSAGE || !field.is_repeated()) continue;
-    const int count = reflection.FieldSize(message, &field);
-    for (int i = 0; i < count; ++i) {
-      if (!CheckKnownFieldsWellTyped(reflection.GetRepeatedMessage(message, &field, i), error)) return false;
-    }
-  }
-  return true;
-}
-
-bool ValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + static_cast<size_t>(extra) >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
-}
-
-// Walks the wire format to say why protobuf refused the input: the first problem found,
-// with the byte offset from the start of the file.
-class WireDiagnosis {
- public:
-  explicit WireDiagnosis(std::string_view bytes) : bytes_(bytes) {}
-
-  std::string Explain(const pb::Descriptor& descriptor) {
-    std::string why;
-    size_t pos = 0;
-    if (!Walk(pos, bytes_.size(), &descriptor, 0, 0, why)) return why;
-    return "the data is not a valid record";
-  }
-
- private:
-  static constexpr int kMaxDepth = 90;
-  enum class Varint { Ok, Truncated, Overlong };
-
-  Varint ReadVarint(size_t& pos, size_t end, uint64_t& value) const {
-    value = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (pos >= end) return Varint::Truncated;
-      const auto b = static_cast<unsigned char>(bytes_[pos++]);
-      value |= static_cast<uint64_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return Varint::Ok;
-    }
-    return Varint::Overlong;
-  }
-
-  bool Fail(Varint v, size_t at, const char* what, uint64_t number, std::string& why) const {
-    if (v == Varint::Ok) return false;
-    why = fmt::format("{} {} at byte {}", v == Varint::Truncated ? "truncated" : "malformed", what, at);
-    if (number != 0) why += fmt::format(" (field {})", number);
-    return true;
-  }
-
-  // Walks fields from `pos` to `end`; inside a group (`group` != 0) it stops after that group's
-  // end key. Returns false with `why` set at the first problem.
-  bool Walk(size_t& pos, size_t end, const pb::Descriptor* descriptor, uint64_t group, int depth, std::string& why) {
-    if (depth > kMaxDepth) {
-      why = fmt::format("records nested too deeply at byte {}", pos);
-      return false;
-    }
-    while (pos < end) {
-      const size_t start = pos;
-      uint64_t key = 0;
-      if (Fail(ReadVarint(pos, end, key), start, "field key", 0, why)) return false;
-      const uint64_t number = key >> 3;
-      const int wireType = static_cast<int>(key & 7);
-      if (number == 0 || number > 536870911) {
-        why = fmt::format("invalid field number {} at byte {}", number, start);
-        return false;
-      }
-      const pb::FieldDescriptor* field =
-          descriptor ? descriptor->FindFieldByNumber(static_cast<int>(number)) : nullptr;
-      const size_t at = pos;
-      uint64_t value = 0;
-      switch (wireType) {
-        case 0:
-          if (Fail(ReadVarint(pos, end, value), at, "varint", number, why)) return false;
-          break;
-        case 1:
-        case 5: {
-          const size_t width = wireType == 1 ? 8 : 4;
-          if (end - pos < width) {
-            why = fmt::format("{}-byte value of field {} at byte {} runs past the end", width, number, pos);
-            return false;
-          }
-          pos += width;
-          break;
-        }
-        case 2: {
-          if (Fail(ReadVarint(pos, end, value), at, "length", number, why)) return false;
-          if (value > end - pos) {
-            why = fmt::format("length {} of field {} at byte {} runs past the end ({} bytes left)", value, number,
-                              at, end - pos);
-            return false;
-          }
-          const size_t fieldEnd = pos + static_cast<size_t>(value);
-          if (field && field->type() == pb::FieldDescriptor::TYPE_MESSAGE) {
-            size_t inner = pos;
-            if (!Walk(inner, fieldEnd, field->message_type(), 0, depth + 1, why)) return false;
-          } else if (field && field->type() == pb::FieldDescriptor::TYPE_STRING &&
-                     !ValidUtf8(bytes_.substr(pos, fieldEnd - pos))) {
-            why = fmt::format("text of field {} at byte {} is not valid UTF-8", number, pos);
-            return false;
-          }
-          pos = fieldEnd;
-          break;
-        }
-        case 3:
-          // A group's fields are unknown to every record: walk it to its end key.
-          if (!Walk(pos, end, nullptr, number, depth + 1, why)) return false;
-          break;
-        case 4:
-          if (number == group) return true;
-          why = fmt::format("unexpected group end (field {}) at byte {}", number, start);
-          return false;
-        default:
-          why = fmt::format("invalid wire type {} (field {}) at byte {}", wireType, number, start);
-          return false;
-      }
-    }
-    if (group != 0) {
-      why = fmt::format("group {} is not closed before the end", group);
-      return false;
-    }
-    return true;
-  }
-
-  std::string_view bytes_;
+constexpr WireField kPlayerFields[] = {
+    {1, "shownTutorial", WireKind::Varint},        {2, "playerRatedApp", WireKind::Varint},
+    {3, "coinCount", WireKind::Varint},            {4, "shownMainMenuTutorial", WireKind::Varint},
+    {5, "score", WireKind::Varint},                {6, "leagueGamesPlayed", WireKind::Varint},
+    {7, "arcadeGamesPlayed", WireKind::Varint},    {8, "playerLikedFacebookPage", WireKind::Varint},
+    {9, "coins", WireKind::Varint},                {10, "starsForCoinsTipShown", WireKind::Varint},
+    {11, "creationTime", WireKind::Varint},        {12, "usedShoe", WireKind::Varint},
+    {13, "usedRacket", WireKind::Varint},          {14, "numBalls", WireKind::Varint},
+    {15, "lastBallsDelivery", WireKind::Varint},   {16, "leagueTutorialShown", WireKind::Varint},
 };
+constexpr WireRecord kPlayer{"PlayerModel", kPlayerFields};
 
-bool Parse(std::string_view bytes, pb::Message& message, std::string* error, size_t maxBytes = INT_MAX) {
+constexpr WireField kMemberFields[] = {
+    {1, "name", WireKind::Text},         {2, "isHuman", WireKind::Varint},    {3, "flag", WireKind::Varint},
+    {4, "wins", WireKind::Varint},       {5, "points", WireKind::Varint},     {6, "difficulty", WireKind::Varint},
+    {7, "prevRank", WireKind::Varint},
+};
+constexpr WireRecord kMember{"LeagueMemberDAO", kMemberFields};
+
+constexpr WireField kLeagueFields[] = {
+    {1, "participants", WireKind::Record, &kMember},
+    {2, "machesPlayed", WireKind::Varint},
+    {3, "nextMatchActiveTime", WireKind::Varint},
+    {4, "creationTime", WireKind::Varint},
+};
+constexpr WireRecord kLeague{"LeagueDAO", kLeagueFields};
+
+constexpr WireField kTournamentFields[] = {
+    {1, "participants", WireKind::Record, &kMember},
+    {2, "machesPlayed", WireKind::Varint},
+    {3, "tournamentType", WireKind::Varint},
+};
+constexpr WireRecord kTournament{"TournamentDAO", kTournamentFields};
+
+constexpr WireField kScoreFields[] = {
+    {1, "tournamentType", WireKind::Varint}, {2, "gold", WireKind::Varint},
+    {3, "silver", WireKind::Varint},         {4, "bronze", WireKind::Varint},
+};
+constexpr WireRecord kScore{"ScoreDAO", kScoreFields};
+
+constexpr WireField kTournamentScoreFields[] = {
+    {1, "participants", WireKind::Record, &kScore},
+};
+constexpr WireRecord kTournamentScore{"TournamentScoreDAO", kTournamentScoreFields};
+
+const WireRecord& TableOf(const wire::PlayerModel&) { return kPlayer; }
+const WireRecord& TableOf(const wire::LeagueMemberDAO&) { return kMember; }
+const WireRecord& TableOf(const wire::LeagueDAO&) { return kLeague; }
+const WireRecord& TableOf(const wire::TournamentDAO&) { return kTournament; }
+const WireRecord& TableOf(const wire::ScoreDAO&) { return kScore; }
+const WireRecord& TableOf(const wire::TournamentScoreDAO&) { return kTournamentScore; }
+
+// protobuf decodes; the walk says why protobuf refused the input, and refuses a known field
+// that protobuf took for an unknown one because it came with another wire type.
+template <typename Wire>
+bool Parse(std::string_view bytes, Wire& message, std::string* error, size_t maxBytes = INT_MAX) {
   InstallLogHandler();
   if (bytes.size() > maxBytes || bytes.size() > static_cast<size_t>(INT_MAX)) {
     if (error) *error = fmt::format("the data is {} bytes, more than the {} a record may hold", bytes.size(), maxBytes);
     return false;
   }
   if (!message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-    if (error) *error = WireDiagnosis(bytes).Explain(*message.GetDescriptor());
+    const std::optional<WireCheck::Fault> fault = WireCheck::FirstFault(bytes, TableOf(message), false);
+    if (error) *error = fault ? fault->why : "the data is not a valid record";
     return false;
   }
-  return CheckKnownFieldsWellTyped(message, error);
+  if (const std::optional<WireCheck::Fault> fault = WireCheck::FirstFault(bytes, TableOf(message), true)) {
+    if (error) *error = fault->why;
+    return false;
+  }
+  return true;
 }
 
-bool Write(const pb::Message& message, std::string& out, std::string* error) {
+bool Write(const pb::MessageLite& message, std::string& out, std::string* error) {
   std::string bytes;
   if (!message.SerializeToString(&bytes)) {
     if (error) *error = "the record could not be encoded";

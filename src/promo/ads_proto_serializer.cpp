@@ -1,14 +1,12 @@
 #include "promo/ads_proto_serializer.h"
 
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
 #include <google/protobuf/stubs/logging.h>
-#include <google/protobuf/unknown_field_set.h>
 #include <nlohmann/json.hpp>
 
 #include <mutex>
 
 #include "ad_records.pb.h"
+#include "persistence/wire_check.h"
 #include "platform/engine/log.h"
 
 namespace netcord {
@@ -35,36 +33,71 @@ bool Fail(std::string* error, std::string why) {
 
 bool ValidLinkType(int value) { return value == 0 || value == 1; }
 
-// A known field arriving with another wire type lands among the unknown fields; refuse it rather
-// than silently losing the value.
-bool KnownFieldsWellTyped(const pb::Message& message, std::string* error) {
-  const pb::Descriptor& descriptor = *message.GetDescriptor();
-  const pb::Reflection& reflection = *message.GetReflection();
-  const pb::UnknownFieldSet& unknown = reflection.GetUnknownFields(message);
-  for (int i = 0; i < unknown.field_count(); ++i) {
-    if (const pb::FieldDescriptor* known = descriptor.FindFieldByNumber(unknown.field(i).number())) {
-      return Fail(error, "field " + std::to_string(known->number()) + " (" + known->name() + ") of " +
-                             descriptor.name() + " has the wrong wire type");
-    }
-  }
-  for (int f = 0; f < descriptor.field_count(); ++f) {
-    const pb::FieldDescriptor& field = *descriptor.field(f);
-    if (field.cpp_type() != pb::FieldDescriptor::CPPTYPE_MESSAGE || !field.is_repeated()) continue;
-    for (int i = 0; i < reflection.FieldSize(message, &field); ++i) {
-      if (!KnownFieldsWellTyped(reflection.GetRepeatedMessage(message, &field, i), error)) return false;
-    }
-  }
-  return true;
-}
+// --- the records' fields as they travel (proto/ad_records.proto)
 
+constexpr WireField kAdConfigFields[] = {
+    {1, "actionLink", WireKind::Text},
+    {2, "linkType", WireKind::Varint},
+    {3, "iconImage", WireKind::Text},
+    {4, "badgeImage", WireKind::Text},
+    {5, "weight", WireKind::Fixed32},
+    {6, "minWeight", WireKind::Fixed32},
+    {7, "impressionsToMinWeight", WireKind::Varint},
+    {8, "clicksToMinWeight", WireKind::Varint},
+    {9, "groupIndex", WireKind::Varint},
+};
+constexpr WireRecord kAdConfig{"AdConfigModel", kAdConfigFields};
+
+constexpr WireField kInAppAdsFields[] = {
+    {1, "adConfig", WireKind::Record, &kAdConfig},
+    {2, "secondsTillPoll", WireKind::Varint},
+    {3, "serverURL", WireKind::Text},
+    {4, "campaignName", WireKind::Text},
+    {5, "columnsTip", WireKind::Varint},
+};
+constexpr WireRecord kInAppAds{"InAppAdsModel", kInAppAdsFields};
+
+constexpr WireField kAdLogFields[] = {
+    {1, "adLink", WireKind::Text},
+    {2, "timesShown", WireKind::Varint},
+    {3, "timesClicked", WireKind::Varint},
+};
+constexpr WireRecord kAdLog{"AdLogModel", kAdLogFields};
+
+constexpr WireField kInAppAdsLogFields[] = {
+    {1, "adLog", WireKind::Record, &kAdLog},
+    {2, "lastSuccessfullsuccessPollUnixTimestamp", WireKind::Varint},
+};
+constexpr WireRecord kInAppAdsLog{"InAppAdsLogModel", kInAppAdsLogFields};
+
+constexpr WireField kLinkTypeValueFields[] = {
+    {1, "value", WireKind::Varint},
+};
+constexpr WireRecord kLinkTypeValue{"ActionLinkTypeValue", kLinkTypeValueFields};
+
+const WireRecord& TableOf(const wire::AdConfigModel&) { return kAdConfig; }
+const WireRecord& TableOf(const wire::InAppAdsModel&) { return kInAppAds; }
+const WireRecord& TableOf(const wire::AdLogModel&) { return kAdLog; }
+const WireRecord& TableOf(const wire::InAppAdsLogModel&) { return kInAppAdsLog; }
+const WireRecord& TableOf(const wire::ActionLinkTypeValue&) { return kLinkTypeValue; }
+
+// protobuf decodes (and refuses malformed input and text that is not UTF-8); a known field that
+// arrives with another wire type lands among protobuf's unknown fields, so the walk over the
+// bytes refuses it rather than silently losing the value.
 template <typename Message>
 bool Parse(std::string_view bytes, Message& message, bool merge, std::string* error) {
   QuietProtobufLog();
+  const WireRecord& table = TableOf(message);
   const std::string copy(bytes);
   const bool parsed = merge ? message.MergeFromString(copy) : message.ParseFromString(copy);
-  if (!parsed) return Fail(error, "not a valid " + Message::descriptor()->name() + " record");
-  if (!KnownFieldsWellTyped(message, error)) return false;
-  message.DiscardUnknownFields();
+  if (!parsed) return Fail(error, std::string("not a valid ") + table.name + " record");
+  if (const std::optional<WireCheck::Fault> fault = WireCheck::FirstFault(bytes, table, true)) {
+    if (fault->field) {
+      return Fail(error, "field " + std::to_string(fault->field->number) + " (" + fault->field->name + ") of " +
+                             fault->record->name + " has the wrong wire type");
+    }
+    return Fail(error, std::string("not a valid ") + table.name + " record");
+  }
   return true;
 }
 
@@ -173,7 +206,7 @@ bool Write(const Record& record, std::string& out, std::string* error) {
   Message message;
   if (!ToWire(record, message, error)) return false;
   std::string bytes;
-  if (!message.SerializeToString(&bytes)) return Fail(error, "cannot encode " + Message::descriptor()->name());
+  if (!message.SerializeToString(&bytes)) return Fail(error, std::string("cannot encode ") + TableOf(message).name);
   out += bytes;
   return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -269,6 +270,71 @@ TEST(ProtoSerializerRead, BadInputFailsTheWholeReadAndSaysWhy) {
     EXPECT_EQ(player.coins, 42) << c.what;
     EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
   }
+}
+
+// Every known field of every career record, sent with another wire type than its own, is refused
+// by name: read as an unknown field it would silently reset what the player had.
+TEST(ProtoSerializerRead, EveryKnownFieldWithAnotherWireTypeIsRefusedByName) {
+  struct Record {
+    const char* name;
+    std::function<bool(std::string_view, std::string*)> read;
+    std::vector<std::pair<int, const char*>> fields;  // number, name
+    std::vector<int> delimited;                       // the texts and lists: length-delimited
+  };
+  const auto reader = [](auto record) {
+    return [](std::string_view bytes, std::string* why) {
+      decltype(record) r;
+      return ProtoSerializer::Deserialize(bytes, r, why);
+    };
+  };
+  const Record records[] = {
+      {"PlayerModel", reader(PlayerModel{}),
+       {{1, "shownTutorial"}, {2, "playerRatedApp"}, {3, "coinCount"}, {4, "shownMainMenuTutorial"}, {5, "score"},
+        {6, "leagueGamesPlayed"}, {7, "arcadeGamesPlayed"}, {8, "playerLikedFacebookPage"}, {9, "coins"},
+        {10, "starsForCoinsTipShown"}, {11, "creationTime"}, {12, "usedShoe"}, {13, "usedRacket"}, {14, "numBalls"},
+        {15, "lastBallsDelivery"}, {16, "leagueTutorialShown"}},
+       {}},
+      {"LeagueMemberDAO", reader(LeagueMemberDAO{}),
+       {{1, "name"}, {2, "isHuman"}, {3, "flag"}, {4, "wins"}, {5, "points"}, {6, "difficulty"}, {7, "prevRank"}},
+       {1}},
+      {"LeagueDAO", reader(LeagueDAO{}),
+       {{1, "participants"}, {2, "machesPlayed"}, {3, "nextMatchActiveTime"}, {4, "creationTime"}}, {1}},
+      {"TournamentDAO", reader(TournamentDAO{}), {{1, "participants"}, {2, "machesPlayed"}, {3, "tournamentType"}},
+       {1}},
+      {"ScoreDAO", reader(ScoreDAO{}), {{1, "tournamentType"}, {2, "gold"}, {3, "silver"}, {4, "bronze"}}, {}},
+      {"TournamentScoreDAO", reader(TournamentScoreDAO{}), {{1, "participants"}}, {1}},
+  };
+  for (const Record& r : records) {
+    for (const auto& [number, name] : r.fields) {
+      // A length-delimited field is sent as a varint; any other as a 32-bit value.
+      const bool delimited = std::find(r.delimited.begin(), r.delimited.end(), number) != r.delimited.end();
+      std::string key;
+      for (uint32_t v = static_cast<uint32_t>(number) << 3 | (delimited ? 0u : 5u); ; v >>= 7) {
+        key += static_cast<char>(v >= 0x80 ? (v & 0x7f) | 0x80 : v);
+        if (v < 0x80) break;
+      }
+      const std::string bytes = key + (delimited ? Bytes({0x01}) : Bytes({0x01, 0x00, 0x00, 0x00}));
+      std::string why;
+      EXPECT_FALSE(r.read(bytes, &why)) << r.name << "." << name;
+      const std::string expected = "field " + std::to_string(number) + " (" + name + ") of " + r.name + " has wire type";
+      EXPECT_NE(why.find(expected), std::string::npos) << r.name << "." << name << ": " << why;
+    }
+  }
+}
+
+// Unknown groups nest as deep as protobuf reads them and no deeper.
+TEST(ProtoSerializerRead, UnknownGroupsNestAHundredDeep) {
+  const auto nested = [](int depth) {
+    std::string bytes = Bytes({0x28, 0x02});
+    for (int i = 0; i < depth; ++i) bytes += Bytes({0xa3, 0x01});
+    for (int i = 0; i < depth; ++i) bytes += Bytes({0xa4, 0x01});
+    return bytes;
+  };
+  EXPECT_EQ(Decode<PlayerModel>(nested(100)).score, 2);
+  PlayerModel player;
+  std::string why;
+  EXPECT_FALSE(ProtoSerializer::Deserialize(nested(101), player, &why));
+  EXPECT_NE(why.find("nested too deeply"), std::string::npos) << why;
 }
 
 TEST(ProtoSerializerRead, BadNestedRecordsFailTheLeague) {

@@ -188,6 +188,47 @@ TEST(AdsProtoSerializerRead, MalformedInputIsInvalidDataAndLeavesTheRecordUntouc
   }
 }
 
+// Every known field of every ad record, sent with another wire type than its own, is refused by
+// name: read as an unknown field it would silently reset a weight or a count.
+TEST(AdsProtoSerializerRead, EveryKnownFieldWithAnotherWireTypeIsRefusedByName) {
+  struct Field {
+    int number;
+    const char* name;
+    int wireType;  // its own
+  };
+  struct Record {
+    int typeKey;
+    const char* name;
+    std::vector<Field> fields;
+  };
+  const Record records[] = {
+      {0, "AdConfigModel",
+       {{1, "actionLink", 2}, {2, "linkType", 0}, {3, "iconImage", 2}, {4, "badgeImage", 2}, {5, "weight", 5},
+        {6, "minWeight", 5}, {7, "impressionsToMinWeight", 0}, {8, "clicksToMinWeight", 0}, {9, "groupIndex", 0}}},
+      {1, "InAppAdsModel",
+       {{1, "adConfig", 2}, {2, "secondsTillPoll", 0}, {3, "serverURL", 2}, {4, "campaignName", 2}, {5, "columnsTip", 0}}},
+      {2, "AdLogModel", {{1, "adLink", 2}, {2, "timesShown", 0}, {3, "timesClicked", 0}}},
+      {3, "InAppAdsLogModel", {{1, "adLog", 2}, {2, "lastSuccessfullsuccessPollUnixTimestamp", 0}}},
+      {4, "ActionLinkTypeValue", {{1, "value", 0}}},
+  };
+  for (const Record& r : records) {
+    for (const Field& f : r.fields) {
+      // A 64-bit value is no field's own wire type here.
+      const std::string bytes = Bytes({f.number << 3 | 1, 1, 0, 0, 0, 0, 0, 0, 0});
+      AdRecord record;
+      std::string why;
+      EXPECT_FALSE(AdsProtoSerializer::Deserialize(r.typeKey, bytes, record, &why)) << r.name << "." << f.name;
+      const std::string expected =
+          "invalid data: field " + std::to_string(f.number) + " (" + f.name + ") of " + r.name + " has the wrong wire type";
+      EXPECT_EQ(why, expected) << r.name << "." << f.name;
+      // Its own wire type reads.
+      std::string own = Bytes({f.number << 3 | f.wireType});
+      own += f.wireType == 5 ? Bytes({0, 0, 0, 0}) : Bytes({0});
+      EXPECT_TRUE(AdsProtoSerializer::Deserialize(r.typeKey, own, record, &why)) << r.name << "." << f.name << ": " << why;
+    }
+  }
+}
+
 TEST(AdsProtoSerializerRead, UnknownFieldsAreSkippedAndAbsentFieldsKeepTheirNewValues) {
   AdLogModel entry;
   ASSERT_TRUE(AdsProtoSerializer::Deserialize(Bytes({0x78, 0x05, 0x10, 0x03, 0x82, 0x01, 0x01, 'z'}), entry));
