@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <vector>
+
 namespace netcord {
 
 const WireField* WireRecord::Find(uint64_t number) const {
@@ -96,6 +98,22 @@ class Walker {
     return Varint::Overlong;
   }
 
+  // A key as protobuf reads it: at most five bytes, of which it keeps the low 32 bits. Checking
+  // the types of a record protobuf accepted, its keys must name the same fields.
+  Varint ReadKeyAsProtobuf(size_t& pos, size_t end, uint64_t& key) const {
+    uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      if (pos >= end) return Varint::Truncated;
+      const auto b = static_cast<unsigned char>(bytes_[pos++]);
+      value |= static_cast<uint32_t>(b & 0x7F) << shift;
+      if ((b & 0x80) == 0) {
+        key = value;
+        return Varint::Ok;
+      }
+    }
+    return Varint::Overlong;
+  }
+
   bool Fail(std::string why) {
     fault_.why = std::move(why);
     return false;
@@ -123,10 +141,18 @@ class Walker {
   // group (`group` != 0) it stops after that group's end key. False at the first fault.
   bool Walk(size_t& pos, size_t end, const WireRecord* record, uint64_t group, int depth) {
     if (depth > WireCheck::kMaxDepth) return Fail(fmt::format("records nested too deeply at byte {}", pos));
+    // Checking types, a record's own fields come before those of the records embedded in it.
+    struct Embedded {
+      size_t begin, end;
+      const WireRecord* record;
+    };
+    std::vector<Embedded> embedded;
     while (pos < end) {
       const size_t start = pos;
       uint64_t key = 0;
-      if (!Read(ReadVarint(pos, end, key), start, "field key", 0)) return false;
+      if (!Read(typed_ ? ReadKeyAsProtobuf(pos, end, key) : ReadVarint(pos, end, key), start, "field key", 0)) {
+        return false;
+      }
       const uint64_t number = key >> 3;
       const int wireType = static_cast<int>(key & 7);
       if (number == 0 || number > 536870911) {
@@ -160,8 +186,12 @@ class Walker {
           }
           const size_t fieldEnd = pos + static_cast<size_t>(value);
           if (field && field->kind == WireKind::Record) {
-            size_t inner = pos;
-            if (!Walk(inner, fieldEnd, field->record, 0, depth + 1)) return false;
+            if (typed_) {
+              embedded.push_back({pos, fieldEnd, field->record});
+            } else {
+              size_t inner = pos;
+              if (!Walk(inner, fieldEnd, field->record, 0, depth + 1)) return false;
+            }
           } else if (field && field->kind == WireKind::Text && !WireCheck::ValidUtf8(bytes_.substr(pos, fieldEnd - pos))) {
             return Fail(fmt::format("text of field {} at byte {} is not valid UTF-8", number, pos));
           }
@@ -180,6 +210,10 @@ class Walker {
       }
     }
     if (group != 0) return Fail(fmt::format("group {} is not closed before the end", group));
+    for (const Embedded& e : embedded) {
+      size_t inner = e.begin;
+      if (!Walk(inner, e.end, e.record, 0, depth + 1)) return false;
+    }
     return true;
   }
 
