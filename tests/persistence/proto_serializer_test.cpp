@@ -322,6 +322,12 @@ TEST(ProtoSerializerRead, EveryKnownFieldWithAnotherWireTypeIsRefusedByName) {
   }
 }
 
+// A key is read as protobuf reads it: five bytes at most, of which the low 32 bits count. This
+// one names an unknown field, so the record reads.
+TEST(ProtoSerializerRead, AKeyPastThirtyTwoBitsKeepsItsLowBits) {
+  EXPECT_EQ(Decode<PlayerModel>(Bytes({0x28, 0x02, 0xf8, 0x8d, 0x8d, 0x8d, 0x15, 0x7f})).score, 2);
+}
+
 // Unknown groups nest as deep as protobuf reads them and no deeper.
 TEST(ProtoSerializerRead, UnknownGroupsNestAHundredDeep) {
   const auto nested = [](int depth) {
