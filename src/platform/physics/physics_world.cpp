@@ -59,10 +59,21 @@ bool Usable(const Component* c) {
   return c && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy();
 }
 
+// Outward normals of the surfaces met during one step. Only the first `count` are ever read,
+// so the rest are left unfilled: clearing them cost a good part of a step.
+struct Normals {
+  std::array<glm::vec3, PhysicsWorld::kMaxContactsPerStep + 1> items;
+  int count = 0;
+  void Add(const glm::vec3& n) {
+    if (count < static_cast<int>(items.size())) items[count++] = n;
+  }
+};
+
 // `u` with no part pointing into any of the surfaces (normals pointing out of them). A few
 // rounds settle a crease between two surfaces; what still points in has nowhere to go.
-template <size_t N>
-glm::vec3 WithoutInward(glm::vec3 u, const std::array<glm::vec3, N>& normals, int count) {
+glm::vec3 WithoutInward(glm::vec3 u, const Normals& surfaces) {
+  const int count = surfaces.count;
+  const glm::vec3* normals = surfaces.items.data();
   if (count == 0) return u;
   for (int round = 0; round < 4; ++round) {
     bool changed = false;
@@ -348,19 +359,17 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
   glm::vec3 v = body.velocity;
   // Surfaces the ball rests or slides on during this step: neither its velocity nor its
   // acceleration may point into them. Every contact of the step, for the budget's last resort.
-  std::array<glm::vec3, kMaxContactsPerStep + 1> restNormals{};
-  int restCount = 0;
-  std::array<glm::vec3, kMaxContactsPerStep + 1> contactNormals{};
-  int contactCount = 0;
+  Normals rest;
+  Normals contacts;
   auto acceleration = [&]() {
     glm::vec3 a = body.acceleration + (body.useGravity ? gravity : glm::vec3(0.0f));
-    return WithoutInward(a, restNormals, restCount);
+    return WithoutInward(a, rest);
   };
   glm::vec3 a = acceleration();
 
   float t = 0.0f;
   // Solids the ball starts the sub-step touching and leaves: not met again until the next contact.
-  std::array<const Collider*, kMaxTracked> separating{};
+  std::array<const Collider*, kMaxTracked> separating;
   int separatingCount = 0;
   for (int contact = 0; sphere && t < dt; ++contact) {
     if (contact > kMaxContactsPerStep) {
@@ -368,8 +377,8 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
       // would repeat every step, slide for the rest of the step along every surface met, with
       // nothing pointing into them. A ball with nowhere to go keeps still because its motion
       // has nothing left, not because the search gave up; a small overlap is pushed out next step.
-      v = WithoutInward(v, contactNormals, contactCount);
-      a = WithoutInward(a, contactNormals, contactCount);
+      v = WithoutInward(v, contacts);
+      a = WithoutInward(a, contacts);
       p = Arc(p, v, a, dt - t);
       v += a * (dt - t);
       t = dt;
@@ -383,7 +392,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     BoxSweep::Result bestResult;
     bestResult.time = duration;
     int nextSeparating = 0;
-    std::array<const Collider*, kMaxTracked> nowSeparating{};
+    std::array<const Collider*, kMaxTracked> nowSeparating;
     for (size_t k = 0; k < colliders_.size(); ++k) {
       const ColliderEntry& box = colliders_[k];
       if (!box.active || box.collider->gameObject().isDestroyed()) continue;
@@ -469,12 +478,12 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
       const float e = PhysicMaterial::CombinedBounciness(sphere->material, other->material);
       if (vn < 0.0f && -vn >= bounceThreshold && e > 0.0f) {
         v = relative - (1.0f + e) * vn * n + boxVelocity;
-        restCount = 0;
+        rest.count = 0;
       } else {
-        if (restCount < static_cast<int>(restNormals.size())) restNormals[restCount++] = n;
-        v = WithoutInward(relative, restNormals, restCount) + boxVelocity;
+        rest.Add(n);
+        v = WithoutInward(relative, rest) + boxVelocity;
       }
-      if (contactCount < static_cast<int>(contactNormals.size())) contactNormals[contactCount++] = n;
+      contacts.Add(n);
       const Collider* c = other;
       report = !Contains(entry.touching, entry.touchingCount, c) && !Contains(entry.contacted, entry.contactedCount, c);
       Insert(entry.contacted, entry.contactedCount, c);
@@ -493,7 +502,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     const glm::vec3 now = transform.position();
     if (now != written) {
       p = now + offset;
-      restCount = contactCount = 0;
+      rest.count = contacts.count = 0;
       separatingCount = 0;
     }
     v = body.velocity;
@@ -604,8 +613,9 @@ void PhysicsWorld::EndContacts(BodyEntry& entry) {
     }
     return 1e30f;
   };
-  // Solids: still within the skin of the box.
-  std::array<const Collider*, kMaxTracked> kept{};
+  // Solids: still within the skin of the box. Only the first `count` entries of these lists
+  // are ever read.
+  std::array<const Collider*, kMaxTracked> kept;
   int keptCount = 0;
   for (int i = 0; i < entry.touchingCount; ++i) {
     if (distance(entry.touching[i]) <= kContactSkin) Insert(kept, keptCount, entry.touching[i]);
@@ -613,7 +623,7 @@ void PhysicsWorld::EndContacts(BodyEntry& entry) {
   for (int i = 0; i < entry.contactedCount; ++i) {
     if (distance(entry.contacted[i]) <= kContactSkin) Insert(kept, keptCount, entry.contacted[i]);
   }
-  entry.touching = kept;
+  std::copy_n(kept.begin(), keptCount, entry.touching.begin());
   entry.touchingCount = keptCount;
   // Triggers: still overlapping.
   keptCount = 0;
@@ -623,7 +633,7 @@ void PhysicsWorld::EndContacts(BodyEntry& entry) {
   for (int i = 0; i < entry.enteredCount; ++i) {
     if (distance(entry.entered[i]) <= 0.0f) Insert(kept, keptCount, entry.entered[i]);
   }
-  entry.inside = kept;
+  std::copy_n(kept.begin(), keptCount, entry.inside.begin());
   entry.insideCount = keptCount;
   entry.contactedCount = entry.enteredCount = 0;
 }
