@@ -5,10 +5,6 @@
 
 namespace netcord {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
-Engine& Component::engine() const { return gameObject_->engine(); }
-
 const std::string& Component::name() const { return gameObject_->name(); }
 
 bool Component::isActiveAndEnabled() const {

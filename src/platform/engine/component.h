@@ -27,8 +27,9 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
-  Engine& engine() const;
+  // Kept beside the object: these are read on every step by most components.
+  Transform& transform() const { return *transform_; }
+  Engine& engine() const { return *engine_; }
   const std::string& name() const;
 
   bool enabled = true;
@@ -59,6 +60,8 @@ class Component {
   friend class Engine;
   static constexpr unsigned kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's own, set with gameObject_
+  Engine* engine_ = nullptr;
   unsigned phases_ = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;  // may be overridden
   bool started_ = false;
 };

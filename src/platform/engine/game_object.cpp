@@ -9,8 +9,8 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
+bool GameObject::ParentsActive() const {
+  for (const Transform* t = transform_.parent(); t != nullptr; t = t->parent()) {
     if (!t->gameObject().active_) return false;
   }
   return true;
@@ -18,6 +18,8 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   component->gameObject_ = this;
+  component->transform_ = &transform_;
+  component->engine_ = &engine_;
   Component& ref = *component;
   components_.push_back(std::move(component));
   engine_.OnComponentAttached(ref);

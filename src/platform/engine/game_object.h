@@ -32,7 +32,7 @@ class GameObject {
   // An inactive object gets no callbacks, is not found by name and is not drawn.
   bool activeSelf() const { return active_; }
   // Active itself and all its parents.
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return active_ && (transform_.parent() == nullptr || ParentsActive()); }
   void SetActive(bool active) { active_ = active; }
   bool isDestroyed() const { return destroyed_; }
   bool isPersistent() const { return persistent_; }
@@ -59,6 +59,7 @@ class GameObject {
  private:
   friend class Engine;
   void Attach(std::unique_ptr<Component> component);
+  bool ParentsActive() const;
 
   Engine& engine_;
   std::string name_;

@@ -66,8 +66,7 @@ glm::mat4 Transform::localToWorld() const {
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
-glm::vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
+glm::vec3 Transform::ParentedPosition() const {
   return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
@@ -79,9 +78,7 @@ void Transform::SetPosition(const glm::vec3& position) {
   localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f));
 }
 
-glm::quat Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
 
 void Transform::SetRotation(const glm::quat& rotation) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
@@ -97,11 +94,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
   SetRotation(EulerToQuat(degrees));
 }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
-
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::ParentedLossyScale() const { return parent_->lossyScale() * localScale_; }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   glm::vec3 f = target - position();

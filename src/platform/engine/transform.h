@@ -22,13 +22,15 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   // World space.
-  glm::vec3 position() const;
+  // (An object without a parent answers from its local values at once: most objects of a
+  // scene have none, and these are read many times a step.)
+  glm::vec3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
   void SetPosition(const glm::vec3& position);
-  glm::quat rotation() const;
+  glm::quat rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
   void SetRotation(const glm::quat& rotation);
   glm::vec3 eulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
-  glm::vec3 lossyScale() const;
+  glm::vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale_; }
 
   // Relative to the parent (or the world without one).
   const glm::vec3& localPosition() const { return localPosition_; }
@@ -40,9 +42,9 @@ class Transform {
   const glm::vec3& localScale() const { return localScale_; }
   void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
 
-  glm::vec3 forward() const;
-  glm::vec3 right() const;
-  glm::vec3 up() const;
+  glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+  glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
   // Turns the object so that its forward axis points at `target`; its up axis leans towards `worldUp`.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
@@ -60,6 +62,10 @@ class Transform {
   static glm::vec3 QuatToEuler(const glm::quat& q);
 
  private:
+  glm::vec3 ParentedPosition() const;
+  glm::quat ParentedRotation() const;
+  glm::vec3 ParentedLossyScale() const;
+
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
   glm::vec3 localEuler_{0.0f};
