@@ -61,7 +61,13 @@ double ApexLaunchSpeed(double g, double hm, double h0) {
 
 }  // namespace
 
-glm::vec3 Trajectory::PositionAfterRebound(const glm::vec3& u, const glm::vec3& R, float gravity, float spinY) {
+// Compiled once, never inlined: GCC 12 at -O3, when it inlined the two calls of
+// KickBallNetHeight side by side and vectorised them together, got the last bit of some of
+// their coordinates wrong (correctly rounded here; off there for about one stroke in seven).
+// Whether it inlined them hung on unrelated code in the same function, such as how a log line
+// is built, so the same stroke could fly differently from one build to the next.
+[[gnu::noinline]] glm::vec3 Trajectory::PositionAfterRebound(const glm::vec3& u, const glm::vec3& R, float gravity,
+                                                             float spinY) {
   const double a = static_cast<double>(gravity) + spinY;
   // Without a downward pull there is no apex: the bounce point is the best guess.
   const double t = a < -kMinPull ? std::max(u.y / -a, 0.0) : 0.0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -166,6 +167,37 @@ TEST(KickBallNetHeight, PassesTheNetAtItsHeightAndLandsOnTheTargetWhateverTheSid
       EXPECT_NEAR(l.highestPositionAfterRebound.z, target.z + l.velocity.z * t, 1e-3f);
     }
   }
+}
+
+// The predicted apexes are exactly PositionAfterRebound of the rebound velocities, to the last
+// bit, for strokes all over the table: an optimiser that gets that arithmetic wrong in one
+// build makes the same stroke fly differently from one build to the next.
+TEST(KickBallNetHeight, ItsApexesAreThoseOfPositionAfterReboundBitForBit) {
+  uint32_t state = 12345u;
+  auto next = [&state](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777216.0f;
+  };
+  int solved = 0;
+  for (int i = 0; i < 4000; ++i) {
+    Trajectory::Setup s = SetupAt({next(-1.5f, 1.5f), next(0.3f, 1.5f), next(-2.7f, -1.5f)});
+    s.tableTopY = 0.79f;
+    s.gravity = kG * next(0.5f, 2.5f);
+    const glm::vec3 target(next(-0.7f, 0.7f), 0.0f, next(-0.4f, 1.4f));
+    const glm::vec3 spin(next(-4.0f, 4.0f), next(-7.0f, 1.0f), 0.0f);
+    const Trajectory::Launch l = Trajectory::KickBallNetHeight(s, target, next(0.1f, 0.7f), spin);
+    if (l.usedApexKick) continue;
+    ++solved;
+    const glm::vec3 v = l.velocity;
+    const glm::vec3 landing(target.x, s.tableTopY, target.z);
+    const glm::vec3 apex = Trajectory::PositionAfterRebound(
+        glm::vec3(v.x + spin.x * l.flightTime, v.y * s.bounciness, v.z), landing, s.gravity, spin.y);
+    const glm::vec3 seeming =
+        Trajectory::PositionAfterRebound(glm::vec3(v.x, v.y * s.bounciness, v.z), landing, s.gravity, spin.y);
+    ASSERT_EQ(l.highestPositionAfterRebound, apex) << "stroke " << i;
+    ASSERT_EQ(l.seemingHighestPositionAfterRebound, seeming) << "stroke " << i;
+  }
+  EXPECT_GT(solved, 1000);
 }
 
 TEST(KickBallNetHeight, FallsBackToTheApexKickWhenNoFlightPassesTheNet) {

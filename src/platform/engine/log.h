@@ -21,12 +21,9 @@ spdlog::logger& Logger();
 // Nothing is formatted (nor Write called) for a level that is dropped.
 void Write(spdlog::level::level_enum level, fmt::string_view format, fmt::format_args args);
 
-// Debug lines (dropped in every build that ships) keep spdlog's own inline path: moving the
-// call sites in the stroke and flight code onto Write changed how the compiler laid out their
-// floating-point code, and with it a long simulated rally; the games must stay the same.
 template <typename... Args>
-void Debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-  Logger().debug(fmt, std::forward<Args>(args)...);
+void Debug(fmt::format_string<Args...> fmt, Args&&... args) {
+  if (Logger().should_log(spdlog::level::debug)) Write(spdlog::level::debug, fmt, fmt::make_format_args(args...));
 }
 template <typename... Args>
 void Info(fmt::format_string<Args...> fmt, Args&&... args) {
