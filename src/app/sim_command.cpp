@@ -93,6 +93,8 @@ CommandRun AddSimCommand(CLI::App& app) {
         std::cerr << "sim: cannot make a temporary data directory: " << error << '\n';
         return 1;
       }
+      // Nothing in it outlives the run: its saves need not wait for the disk.
+      Files::SetScratchDirectory(scratch);
     } else if (!Files::IsDirectory(dataDir) && !Files::CreateDirectories(dataDir)) {
       std::cerr << "sim: cannot use data directory " << dataDir << '\n';
       return 1;
@@ -148,6 +150,7 @@ CommandRun AddSimCommand(CLI::App& app) {
                 << " game seconds per second\n";
     }
     if (!scratch.empty()) {
+      Files::SetScratchDirectory("");
       std::string error;
       if (!Files::RemoveAll(scratch, &error)) std::cerr << "sim: cannot remove " << scratch << ": " << error << '\n';
     }

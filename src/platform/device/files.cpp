@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace netcord {
@@ -16,6 +17,14 @@ namespace {
 
 void SetError(std::string* error, std::string what) {
   if (error) *error = std::move(what);
+}
+
+std::mutex scratchMutex;
+std::string scratchDirectory;  // with a trailing '/', or empty
+
+bool InScratchDirectory(const std::string& path) {
+  std::lock_guard<std::mutex> lock(scratchMutex);
+  return !scratchDirectory.empty() && path.compare(0, scratchDirectory.size(), scratchDirectory) == 0;
 }
 
 std::string Reason(const char* action, const std::string& path) {
@@ -108,6 +117,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     return false;
   }
   const std::string temporary = TemporaryPathFor(path);
+  const bool durable = !InScratchDirectory(path);
   // Whatever is left under the temporary name (a killed save, a planted link) goes first; the
   // file is then created new, so the bytes can only ever land in a file of our own.
   if (!Remove(temporary, error)) return false;
@@ -123,7 +133,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     return false;
   }
   // The data must be on the storage before the rename makes it the file.
-  if (::fsync(fd) != 0) {
+  if (durable && ::fsync(fd) != 0) {
     SetError(error, Reason("cannot flush", temporary));
     ::close(fd);
     ::unlink(temporary.c_str());
@@ -139,6 +149,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     ::unlink(temporary.c_str());
     return false;
   }
+  if (!durable) return true;
   // Make the rename itself durable; a failure here leaves a complete file either way.
   const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -146,6 +157,11 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     ::close(dir);
   }
   return true;
+}
+
+void Files::SetScratchDirectory(const std::string& path) {
+  std::lock_guard<std::mutex> lock(scratchMutex);
+  scratchDirectory = path.empty() || path.back() == '/' ? path : path + "/";
 }
 
 bool Files::Rename(const std::string& from, const std::string& to, std::string* error) {

@@ -31,6 +31,12 @@ class Files {
   // could never be read back.
   static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+  // Writes to files inside this directory stay atomic but are not flushed to the storage: a
+  // scratch directory that is removed when the run ends has nothing to keep across a crash,
+  // and the flushes would be most of a simulation's wall time. Empty (the default): every
+  // write is flushed. Only for directories the program made for itself and removes.
+  static void SetScratchDirectory(const std::string& path);
+
   // Renames within one file system; false with the reason on failure.
   static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 
