@@ -20,7 +20,10 @@ float Normalise360(float degrees) {
 
 Transform::~Transform() {
   if (parent_) std::erase(parent_->children_, this);
-  for (Transform* child : children_) child->parent_ = nullptr;
+  for (Transform* child : children_) {
+    child->parent_ = nullptr;
+    ++child->writes_;
+  }
 }
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
@@ -53,11 +56,13 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localEuler_ = degrees;
   localRotation_ = EulerToQuat(degrees);
+  ++writes_;
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
   localRotation_ = glm::normalize(q);
   localEuler_ = QuatToEuler(localRotation_);
+  ++writes_;
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -73,9 +78,11 @@ glm::vec3 Transform::ParentedPosition() const {
 void Transform::SetPosition(const glm::vec3& position) {
   if (!parent_) {
     localPosition_ = position;
+    ++writes_;
     return;
   }
   localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f));
+  ++writes_;
 }
 
 glm::quat Transform::ParentedRotation() const { return parent_->rotation() * localRotation_; }
@@ -119,12 +126,14 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   glm::vec3 worldScale = lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  ++writes_;
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
     localScale_ = worldScale / glm::max(ps, glm::vec3(1e-6f));
+    ++writes_;
   }
 }
 

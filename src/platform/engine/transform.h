@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace netcord {
@@ -34,13 +35,23 @@ class Transform {
 
   // Relative to the parent (or the world without one).
   const glm::vec3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    ++writes_;
+  }
   const glm::vec3& localEulerAngles() const { return localEuler_; }
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::quat& localRotation() const { return localRotation_; }
   void SetLocalRotation(const glm::quat& q);
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    ++writes_;
+  }
+
+  // Counts writes of the local values and changes of the parent: while it stays the same,
+  // nothing about this transform itself has changed (a write may also leave a value as it was).
+  uint64_t writeCount() const { return writes_; }
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -72,6 +83,7 @@ class Transform {
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
+  uint64_t writes_ = 0;
   std::vector<Transform*> children_;
 };
 

@@ -137,6 +137,10 @@ struct PhysicsWorld::ColliderEntry {
   glm::vec3 fromCenter{0.0f};
   glm::vec3 fromSize{0.0f};
   bool fromRoot = false;
+  // The transform's write count when its values were last compared, and whether they could
+  // be (no NaN): while the count stays, they still equal the from* values.
+  uint64_t fromWrites = 0;
+  bool fromComparable = false;
   glm::vec3 staticMin{0.0f};  // bounds of the box standing where it is
   glm::vec3 staticMax{0.0f};
 };
@@ -268,10 +272,13 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
     }
     const Transform& t = entry.collider->transform();
     const bool root = t.parent() == nullptr;
-    if (entry.hasPrevious && root && entry.fromRoot && t.localPosition() == entry.fromPosition &&
-        t.localRotation() == entry.fromRotation && t.localScale() == entry.fromScale &&
+    const bool unwritten = entry.fromComparable && t.writeCount() == entry.fromWrites;
+    if (entry.hasPrevious && root && entry.fromRoot &&
+        (unwritten || (t.localPosition() == entry.fromPosition && t.localRotation() == entry.fromRotation &&
+                       t.localScale() == entry.fromScale)) &&
         entry.box->center == entry.fromCenter && entry.box->size == entry.fromSize) {
       // Standing still since the last step: same pose, same bounds.
+      entry.fromWrites = t.writeCount();
       entry.velocity = glm::vec3(0.0f);
       entry.boundsMin = entry.staticMin;
       entry.boundsMax = entry.staticMax;
@@ -281,6 +288,9 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
     entry.fromPosition = t.localPosition();
     entry.fromRotation = t.localRotation();
     entry.fromScale = t.localScale();
+    entry.fromWrites = t.writeCount();
+    entry.fromComparable = entry.fromPosition == entry.fromPosition && entry.fromRotation == entry.fromRotation &&
+                           entry.fromScale == entry.fromScale;
     entry.fromCenter = entry.box->center;
     entry.fromSize = entry.box->size;
     const glm::quat q = t.rotation();
