@@ -2,7 +2,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -302,6 +305,25 @@ TEST(Transform, EulerAnglesForwardAndLookAt) {
   glm::vec3 e = Transform::QuatToEuler(Transform::EulerToQuat({30, 200, 10}));
   glm::quat a = Transform::EulerToQuat({30, 200, 10}), b = Transform::EulerToQuat(e);
   EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+}
+
+// Setting Euler angles one after another, each changing one angle or none, gives exactly the
+// rotation EulerToQuat makes of them, bit for bit (signed zeros and NaN included).
+TEST(Transform, EulerAnglesSetInTurnGiveTheirExactRotation) {
+  Engine engine;
+  Transform& t = engine.CreateObject("Paddle").transform();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const glm::vec3 sequence[] = {{0, 180, 0},  {0, 180, 12.5f}, {0, 180, -30},  {0, 180, -30},     {0, 180, -0.0f},
+                                {0, 180, 0},  {-0.0f, 180, 0}, {45, 180, 0},   {45, -180, 0},     {45, -180, nan},
+                                {45, -180, 7}, {0, 0, 0},      {359.9f, 1, 2}, {359.9f, 1, 2.0f}, {1e-30f, -1e-30f, 90}};
+  for (const glm::vec3& e : sequence) {
+    t.SetLocalEulerAngles(e);
+    const glm::quat want = Transform::EulerToQuat(e);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(t.localRotation()[i]), std::bit_cast<uint32_t>(want[i]))
+          << "angles " << e.x << ", " << e.y << ", " << e.z << " component " << i;
+    }
+  }
 }
 
 TEST(Transform, ChildrenFollowTheirParent) {

@@ -3,7 +3,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/same_math.h"
 
@@ -53,9 +55,22 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
   return {Normalise360(deg.x), Normalise360(deg.y), Normalise360(deg.z)};
 }
 
+glm::quat Transform::TurnFromEuler(const glm::vec3& degrees) {
+  // EulerToQuat, each axis's turn made only when its angle differs in any bit.
+  static const glm::vec3 kAxes[3] = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+  for (int i = 0; i < 3; ++i) {
+    if (!turnsKept_ || std::bit_cast<uint32_t>(degrees[i]) != std::bit_cast<uint32_t>(turnDegrees_[i])) {
+      turnDegrees_[i] = degrees[i];
+      turns_[i] = glm::angleAxis(glm::radians(degrees[i]), kAxes[i]);
+    }
+  }
+  turnsKept_ = true;
+  return turns_[1] * turns_[0] * turns_[2];
+}
+
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localEuler_ = degrees;
-  localRotation_ = EulerToQuat(degrees);
+  localRotation_ = TurnFromEuler(degrees);
   ++writes_;
 }
 

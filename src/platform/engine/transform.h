@@ -76,6 +76,7 @@ class Transform {
   glm::vec3 ParentedPosition() const;
   glm::quat ParentedRotation() const;
   glm::vec3 ParentedLossyScale() const;
+  glm::quat TurnFromEuler(const glm::vec3& degrees);
 
   GameObject& owner_;
   glm::vec3 localPosition_{0.0f};
@@ -84,6 +85,11 @@ class Transform {
   glm::vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
   uint64_t writes_ = 0;
+  // The turn about each axis with the angle it was made from: most writes of the Euler angles
+  // change one of them (a paddle tilting as it moves), and the same angle gives the same turn.
+  glm::vec3 turnDegrees_{0.0f};
+  glm::quat turns_[3];
+  bool turnsKept_ = false;
   std::vector<Transform*> children_;
 };
 
