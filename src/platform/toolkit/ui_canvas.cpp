@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <tuple>
 
 #include "platform/engine/log.h"
@@ -22,6 +24,29 @@ namespace netcord {
 namespace {
 
 constexpr int kPointerFinger = -1;
+
+// Fonts read from an asset directory, shared by every canvas of the process: a headless match
+// builds a new engine, and with it a new canvas, for every game. A parsed font is never changed.
+// A failure is not kept: the next canvas tries again.
+std::shared_ptr<const BitmapFont> SharedFont(const std::filesystem::path& directory, std::string_view name, int scale,
+                                             std::string& error) {
+  using Key = std::tuple<std::string, std::string, int>;
+  static std::mutex lock;
+  static auto* const fonts = new std::map<Key, std::shared_ptr<const BitmapFont>>();  // lives to the exit
+  Key key(directory.string(), std::string(name), scale);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    if (auto it = fonts->find(key); it != fonts->end()) return it->second;
+  }
+  FontLoadResult loaded = BitmapFont::Load(directory, name, scale);
+  if (!loaded.font) {
+    error = loaded.error;
+    return nullptr;
+  }
+  std::shared_ptr<const BitmapFont> font = std::move(loaded.font);
+  std::lock_guard<std::mutex> guard(lock);
+  return fonts->emplace(std::move(key), std::move(font)).first->second;
+}
 
 // Drives the canvas from the frame loop: touches and animations in the frame's Update.
 class UiCanvasDriver : public Component {
@@ -121,17 +146,19 @@ UiToolkit& UiCanvas::AddToolkit(std::unique_ptr<TextureAtlas> atlas) {
 
 const BitmapFont* UiCanvas::Font(std::string_view fontName) {
   if (auto it = fonts_.find(fontName); it != fonts_.end()) return it->second.get();
-  FontLoadResult loaded = BitmapFont::Load(assetDirectory_, fontName, scaleFactor());
-  if (!loaded.font) Log::Error("UI font {} could not be read ({}); its texts are left out", fontName, loaded.error);
-  const BitmapFont* font = loaded.font.get();
-  fonts_.emplace(std::string(fontName), std::move(loaded.font));
-  return font;
+  std::string error;
+  std::shared_ptr<const BitmapFont> font = SharedFont(assetDirectory_, fontName, scaleFactor(), error);
+  if (!font) Log::Error("UI font {} could not be read ({}); its texts are left out", fontName, error);
+  const BitmapFont* result = font.get();
+  fonts_.emplace(std::string(fontName), std::move(font));
+  return result;
 }
 
 const BitmapFont& UiCanvas::AddFont(std::unique_ptr<BitmapFont> font) {
   assert(font);
   const BitmapFont& ref = *font;
-  fonts_.insert_or_assign(font->name(), std::move(font));
+  const std::string name = font->name();
+  fonts_.insert_or_assign(name, std::shared_ptr<const BitmapFont>(std::move(font)));
   return ref;
 }
 

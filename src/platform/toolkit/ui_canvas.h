@@ -153,7 +153,7 @@ class UiCanvas : public EngineSystem {
   bool drawn_ = true;
   std::filesystem::path assetDirectory_;
   std::map<std::string, std::unique_ptr<UiToolkit>, std::less<>> toolkits_;
-  std::map<std::string, std::unique_ptr<BitmapFont>, std::less<>> fonts_;
+  std::map<std::string, std::shared_ptr<const BitmapFont>, std::less<>> fonts_;
   std::vector<std::unique_ptr<UiToolkit>> replacedToolkits_;  // freed once their sprites are gone
 
   size_t objectCount_ = 0;
