@@ -68,11 +68,11 @@ void PlayerPaddleController::FixedUpdate() {
   const glm::vec3 position(hit.x, transform().position().y, std::min(hit.z, tableCenterZ));
   transform().SetPosition(position);
   setRotationFromPosition(position);
-  Movement sample;
+  // Written in place: a sample built aside and copied in stalled the step on its own stores.
+  Movement& sample = movementQueue_.emplace_back();
   sample.position = position;
   sample.deltaTime = engine().clock().fixedDeltaTime();
   sample.mousePos = glm::vec3(pointer, 0.0f);
-  movementQueue_.push_back(sample);
   while (static_cast<int>(movementQueue_.size()) > maxMovementQueueSize) movementQueue_.erase(movementQueue_.begin());
   CheckIfBallTunneledThrough();
 }
