@@ -405,9 +405,11 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     std::array<const Collider*, kMaxTracked> nowSeparating;
     for (size_t k = 0; k < colliders_.size(); ++k) {
       const ColliderEntry& box = colliders_[k];
-      if (!box.active || box.collider->gameObject().isDestroyed()) continue;
-      if (&box.collider->gameObject() == &body.gameObject()) continue;
+      // The bounds first: they are the entry's own, and most boxes are far from the ball.
+      if (!box.active) continue;
       if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+      if (box.collider->gameObject().isDestroyed()) continue;
+      if (&box.collider->gameObject() == &body.gameObject()) continue;
       const bool trigger = box.collider->isTrigger;
       if (trigger && (Contains(entry.inside, entry.insideCount, static_cast<const Collider*>(box.collider)) ||
                       Contains(entry.entered, entry.enteredCount, static_cast<const Collider*>(box.collider)))) {
@@ -574,9 +576,10 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
     float bestTime = dt;
     for (size_t k = 0; k < colliders_.size(); ++k) {
       const ColliderEntry& box = colliders_[k];
-      if (!box.active || box.collider->gameObject().isDestroyed() || !box.collider->isTrigger) continue;
-      if (&box.collider->gameObject() == &body.gameObject()) continue;
+      if (!box.active) continue;
       if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+      if (box.collider->gameObject().isDestroyed() || !box.collider->isTrigger) continue;
+      if (&box.collider->gameObject() == &body.gameObject()) continue;
       const Collider* c = box.collider;
       if (Contains(entry.inside, entry.insideCount, c) || Contains(entry.entered, entry.enteredCount, c)) continue;
       const glm::mat3 toBox = glm::transpose(box.rotation);
