@@ -129,6 +129,9 @@ void Engine::ForEachEnabled(int phaseIndex, F&& f) {
   size_t idle = 0;
   const size_t count = list.components.size();
   for (size_t i = 0; i < count && generation == structureGeneration_; ++i) {
+    // The next component is asked for early: each is touched once a pass, and waiting for it
+    // from memory was most of the pass.
+    if (i + 1 < count) __builtin_prefetch(list.components[i + 1]);
     Component& component = *list.components[i];
     if (!(component.phases_ & phase)) {
       ++idle;
