@@ -3,6 +3,7 @@
 //   xvfb-run -a build/<dir>/bench/render/render_bench   (BM_FirstFrameOnX11 needs an X display)
 // BM_FirstPresentedFrame and BM_FirstFrameOnX11 start the real executable; the others play the
 // match in-process with the autopilot on the human side, one 60 Hz frame at a time.
+// NETCORD_BENCH_GAME=<path> starts another build's executable instead, for a side-by-side run.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +39,13 @@
 extern char** environ;
 
 namespace netcord {
+
+namespace {
+const char* GameExecutable() {
+  const char* other = std::getenv("NETCORD_BENCH_GAME");
+  return other && *other ? other : NETCORD_EXECUTABLE;
+}
+}  // namespace
 namespace {
 
 long long MonotonicNs() {
@@ -58,7 +66,7 @@ struct Launch {
     char pattern[] = "/tmp/netcord-bench-XXXXXX";
     if (const char* dir = mkdtemp(pattern)) dataDir = dir;
     // --verbose: the game reports its first presented frame as a diagnostic line.
-    args = {NETCORD_EXECUTABLE, "--size", "1280x720", "--exit-after", "0", "--offline", "--data-dir", dataDir, "--verbose"};
+    args = {GameExecutable(), "--size", "1280x720", "--exit-after", "0", "--offline", "--data-dir", dataDir, "--verbose"};
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
   }
@@ -74,7 +82,7 @@ void WarmUp(Launch& launch) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, launch.argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, GameExecutable(), &actions, nullptr, launch.argv.data(), environ) == 0) {
     waitpid(pid, nullptr, 0);
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -100,7 +108,7 @@ void BM_FirstPresentedFrame(benchmark::State& state) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const long long start = MonotonicNs();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, launch.argv.data(), environ);
+    const int rc = posix_spawn(&pid, GameExecutable(), &actions, nullptr, launch.argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -170,7 +178,7 @@ void BM_FirstFrameOnX11(benchmark::State& state) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const long long start = MonotonicNs();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, NETCORD_EXECUTABLE, &actions, nullptr, staying.argv.data(), environ);
+    const int rc = posix_spawn(&pid, GameExecutable(), &actions, nullptr, staying.argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     long long seen = 0, menu = 0;
     unsigned long firstColour = 0;  // the first frame's most frequent colour
