@@ -1,15 +1,13 @@
 #include "persistence/proto_serializer.h"
 
-#include <google/protobuf/stubs/logging.h>
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <mutex>
 
 #include "career_records.pb.h"
+#include "persistence/protobuf_log.h"
 #include "persistence/wire_check.h"
 #include "platform/engine/log.h"
 
@@ -18,17 +16,6 @@ namespace netcord {
 namespace {
 
 namespace pb = google::protobuf;
-
-// protobuf reports a few parse problems (invalid UTF-8) through its own handler, which would
-// print to stderr; our reader explains failures itself, so keep them as debug lines.
-void RouteProtobufLog(pb::LogLevel level, const char* file, int line, const std::string& message) {
-  Log::Debug("protobuf: {}", message);
-}
-
-void InstallLogHandler() {
-  static std::once_flag once;
-  std::call_once(once, [] { pb::SetLogHandler(&RouteProtobufLog); });
-}
 
 // --- the records' fields as they travel (proto/career_records.proto)
 
@@ -88,7 +75,7 @@ const WireRecord& TableOf(const wire::TournamentScoreDAO&) { return kTournamentS
 // that protobuf took for an unknown one because it came with another wire type.
 template <typename Wire>
 bool Parse(std::string_view bytes, Wire& message, std::string* error, size_t maxBytes = INT_MAX) {
-  InstallLogHandler();
+  QuietProtobufLog();
   if (bytes.size() > maxBytes || bytes.size() > static_cast<size_t>(INT_MAX)) {
     if (error) *error = fmt::format("the data is {} bytes, more than the {} a record may hold", bytes.size(), maxBytes);
     return false;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "persistence/protobuf_log.h"
 #include "replay_records.pb.h"
 
 namespace netcord {
@@ -136,6 +137,7 @@ bool ReplaySerializer::Serialize(const ReplayRecord& r, std::string& out, std::s
 
 bool ReplaySerializer::Deserialize(std::string_view bytes, ReplayRecord& record, std::string* error) {
   if (bytes.size() > kMaxRecordBytes) return Fail(error, "larger than a recording may be");
+  QuietProtobufLog();
   wire::ReplayModel m;
   if (!m.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())) || m.magic() != kMagic) {
     return Fail(error, "not a recording (cut short or not this game's)");

@@ -1,11 +1,10 @@
 #include "promo/ads_proto_serializer.h"
 
-#include <google/protobuf/stubs/logging.h>
 #include <nlohmann/json.hpp>
 
-#include <mutex>
 
 #include "ad_records.pb.h"
+#include "persistence/protobuf_log.h"
 #include "persistence/wire_check.h"
 #include "platform/engine/log.h"
 
@@ -13,18 +12,6 @@ namespace netcord {
 
 namespace {
 
-namespace pb = google::protobuf;
-
-// protobuf reports invalid UTF-8 through its own handler (to stderr); the reader gives its own
-// reason, so keep protobuf's as debug lines.
-void QuietProtobufLog() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    pb::SetLogHandler([](pb::LogLevel, const char*, int, const std::string& message) {
-      Log::Debug("protobuf: {}", message);
-    });
-  });
-}
 
 bool Fail(std::string* error, std::string why) {
   if (error) *error = "invalid data: " + std::move(why);

@@ -121,6 +121,8 @@ TEST(ReplayFile, BadRecordingsAreRefusedWithOneLine) {
       {"garbage", garbage, "not a recording"},
       {"empty file", "", "not a recording"},
       {"text", "netcord replay\n", "not a recording"},
+      // The magic, then a build version that is not UTF-8: protobuf itself has a word to say.
+      {"build version not UTF-8", std::string("\x0d" "NCRP" "\x1a\x02\xff\xfe", 9), "not a recording"},
   };
   // The writer will not write more frames than the cap, so that file is forged.
   {
