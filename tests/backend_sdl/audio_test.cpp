@@ -108,6 +108,27 @@ TEST(OpenAlAudio, WithoutADeviceTheGameIsSilentAndSaysSoOnce) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// On a machine without a sound card ALSA itself complains on stderr; the player's terminal
+// gets the game's one line and nothing of ALSA's.
+TEST(OpenAlAudio, ALibraryBelowItLeavesThePlayersTerminalAlone) {
+  EXPECT_EXIT(
+      {
+        unsetenv("ALSOFT_CONF");
+        setenv("ALSOFT_DRIVERS", "alsa", 1);
+        setenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf", 1);  // no device, on every machine
+        const std::string errFile = std::filesystem::temp_directory_path() / ("netcord-alsa-" + std::to_string(getpid()));
+        std::FILE* err = std::freopen(errFile.c_str(), "w", stderr);
+        if (!err) std::exit(4);
+        { OpenAlAudio audio(SoundDirectory::Default()); }
+        std::fflush(stderr);
+        std::ifstream in(errFile);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::filesystem::remove(errFile);
+        std::exit(text.find("ALSA lib") == std::string::npos ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(OpenAlAudio, StrokeAndBounceSoundTheirClipsAtTheGamesVolumesAndPitches) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("netcord_audio_" + std::to_string(getpid()));

@@ -2,11 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/backend/sdl/wav_file.h"
@@ -16,10 +20,36 @@ namespace netcord {
 
 namespace {
 
+// ALSA's error handler, as its library declares it: printf-like, after where it was raised.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+void AlsaToDebugLog(const char*, int, const char* function, int, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  Log::Debug("ALSA: {}: {}", function ? function : "", text);
+}
+
+// ALSA, which OpenAL Soft loads on Linux, prints its own errors to stderr, whatever OpenAL's
+// log level. Where the library exists, its handler is pointed at our debug log. OpenAL's
+// later load of it is the same library, so the handler holds; it is never unloaded.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;  // no ALSA here (Android, or a machine without it): nothing to quiet
+  using SetHandler = int (*)(AlsaErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaToDebugLog);
+}
+
 // OpenAL Soft's own complaints (a machine without a sound card) would reach the player's
 // terminal; the game says it once in its own words. An explicit setting wins. Called on the
 // thread that opens the output, before any worker exists that could read the environment.
-void QuietLibraryLog() { setenv("ALSOFT_LOGLEVEL", "0", 0); }
+void QuietLibraryLog() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  static std::once_flag once;
+  std::call_once(once, QuietAlsa);
+}
 
 }  // namespace
 
