@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/backend/sdl/ima_adpcm.h"
+
 namespace netcord::assetgen {
 
 namespace {
@@ -273,30 +275,6 @@ std::vector<int16_t> SoundSynth::Pcm16(const Samples& samples) {
 
 namespace {
 
-// The IMA ADPCM decoder's state and its step for one nibble: the encoder runs it to stay in
-// step with what the game will hear.
-struct AdpcmState {
-  int predicted = 0;
-  int index = 0;
-  AdpcmState After(int nibble) const {
-    static constexpr int kSteps[89] = {
-        7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-        31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-        130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-        544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-        2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-        9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-    static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
-    const int step = kSteps[index];
-    int delta = step >> 3;
-    if (nibble & 4) delta += step;
-    if (nibble & 2) delta += step >> 1;
-    if (nibble & 1) delta += step >> 2;
-    return {std::clamp(predicted + ((nibble & 8) ? -delta : delta), -32768, 32767),
-            std::clamp(index + kIndexMoves[nibble & 7], 0, 88)};
-  }
-};
-
 double Squared(double v) { return v * v; }
 
 }  // namespace
@@ -304,7 +282,7 @@ double Squared(double v) { return v * v; }
 std::vector<uint8_t> SoundSynth::EncodeImaAdpcm(const std::vector<int16_t>& pcm, int blockBytes) {
   const size_t perBlock = size_t(blockBytes - 4) * 2 + 1;
   std::vector<uint8_t> out;
-  AdpcmState state;
+  ImaAdpcmState state;
   for (size_t first = 0; first < pcm.size(); first += perBlock) {
     const size_t count = std::min(perBlock, pcm.size() - first);
     // The header carries the block's first sample exactly; the step carries over.
@@ -320,7 +298,7 @@ std::vector<uint8_t> SoundSynth::EncodeImaAdpcm(const std::vector<int16_t>& pcm,
       int best = 0;
       double bestError = -1.0;
       for (int nibble = 0; nibble < 16; ++nibble) {
-        const AdpcmState next = state.After(nibble);
+        const ImaAdpcmState next = state.After(nibble);
         double error = Squared(pcm[first + i] - next.predicted);
         if (i + 1 < count) {
           double ahead = -1.0;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/backend/sdl/ima_adpcm.h"
+
 namespace netcord {
 
 namespace {
@@ -24,33 +26,18 @@ constexpr uint16_t kPcm = 1, kImaAdpcm = 0x11, kExtensible = 0xFFFE;
 // 0 when absent) drops the padding of the last block.
 bool DecodeImaAdpcm(const uint8_t* data, size_t length, size_t blockBytes, size_t total, std::vector<int16_t>& out,
                     std::string* error) {
-  static constexpr int kSteps[89] = {
-      7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-      31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-      130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-      544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-      2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-      9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
-  static constexpr int kIndexMoves[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
   out.clear();
   // Every byte past a header gives two samples: the decoded clip is at most four times the file.
   out.reserve(std::min(length * 2 + length / blockBytes + 1, WavFile::kMaxBytes / 2));
   for (size_t at = 0; at + 4 <= length; at += blockBytes) {
     const size_t end = std::min(length, at + blockBytes);
-    int predicted = static_cast<int16_t>(U16(data + at));
-    int index = data[at + 2];
-    if (index > 88) return Fail(error, "an ADPCM block has a step index past the table");
-    out.push_back(static_cast<int16_t>(predicted));
+    ImaAdpcmState state{static_cast<int16_t>(U16(data + at)), data[at + 2]};
+    if (state.index > ImaAdpcmState::kMaxIndex) return Fail(error, "an ADPCM block has a step index past the table");
+    out.push_back(static_cast<int16_t>(state.predicted));
     for (size_t i = at + 4; i < end; ++i) {
       for (int nibble : {data[i] & 0x0f, data[i] >> 4}) {
-        const int step = kSteps[index];
-        int delta = step >> 3;
-        if (nibble & 4) delta += step;
-        if (nibble & 2) delta += step >> 1;
-        if (nibble & 1) delta += step >> 2;
-        predicted = std::clamp(predicted + ((nibble & 8) ? -delta : delta), -32768, 32767);
-        index = std::clamp(index + kIndexMoves[nibble & 7], 0, 88);
-        out.push_back(static_cast<int16_t>(predicted));
+        state = state.After(nibble);
+        out.push_back(static_cast<int16_t>(state.predicted));
       }
     }
     if (out.size() * sizeof(int16_t) > WavFile::kMaxBytes) return Fail(error, "the clip decodes too large");
