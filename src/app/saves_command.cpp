@@ -22,6 +22,7 @@
 #include "platform/device/data_directory.h"
 #include "platform/device/files.h"
 #include "platform/device/ticks.h"
+#include "platform/device/utf16.h"
 #include "platform/engine/log.h"
 
 namespace netcord::app {
@@ -31,35 +32,6 @@ namespace {
 using json = nlohmann::ordered_json;
 
 json Text(const std::optional<std::string>& text) { return text ? json(*text) : json(nullptr); }
-
-// The length of the well-formed UTF-8 sequence at `i`, or 0 when the byte there starts none.
-size_t Utf8SequenceAt(std::string_view s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80) return 1;
-  size_t length = 0;
-  uint32_t cp = 0;
-  if ((c & 0xE0) == 0xC0) {
-    length = 2;
-    cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    length = 3;
-    cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    length = 4;
-    cp = c & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const auto cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
-}
 
 // A file-system name as text: UTF-8 stays as it is, any other byte becomes \xNN.
 std::string Shown(std::string_view name) {

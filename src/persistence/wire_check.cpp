@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/device/utf16.h"
+
 namespace netcord {
 
 const WireField* WireRecord::Find(uint64_t number) const {
@@ -35,41 +37,6 @@ const char* WireCheck::WireTypeName(int wireType) {
     case 5: return "32-bit";
     default: return "invalid";
   }
-}
-
-bool WireCheck::ValidUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    uint32_t cp = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + static_cast<size_t>(extra) >= s.size()) return false;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8 either.
-    static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return true;
 }
 
 namespace {
@@ -192,7 +159,7 @@ class Walker {
               size_t inner = pos;
               if (!Walk(inner, fieldEnd, field->record, 0, depth + 1)) return false;
             }
-          } else if (field && field->kind == WireKind::Text && !WireCheck::ValidUtf8(bytes_.substr(pos, fieldEnd - pos))) {
+          } else if (field && field->kind == WireKind::Text && !IsUtf8(bytes_.substr(pos, fieldEnd - pos))) {
             return Fail(fmt::format("text of field {} at byte {} is not valid UTF-8", number, pos));
           }
           pos = fieldEnd;

@@ -61,7 +61,6 @@ class WireCheck {
 
   static int WireTypeOf(WireKind kind);
   static const char* WireTypeName(int wireType);
-  static bool ValidUtf8(std::string_view text);
 };
 
 }  // namespace netcord

@@ -12,4 +12,9 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // An unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The length of the well-formed UTF-8 sequence at `i` (1 to 4), or 0 when the byte there starts
+// none: a stray or impossible byte, a cut sequence, an overlong form, a surrogate, past U+10FFFF.
+size_t Utf8SequenceAt(std::string_view text, size_t i);
+bool IsUtf8(std::string_view text);
+
 }  // namespace netcord
