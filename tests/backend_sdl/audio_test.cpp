@@ -85,6 +85,18 @@ std::vector<size_t> Onsets(const std::vector<float>& s, int rate) {
 
 void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+// Points OpenAL Soft's output at a plain 16-bit mono WAV file in `dir`, whose path it returns.
+std::filesystem::path HearThroughWaveFile(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path conf = dir / "alsoft.conf", out = dir / "heard.wav";
+  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=44100\n"
+                         "dither=false\noutput-limiter=false\n[wave]\nfile="
+                      << out.string() << "\n";
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  unsetenv("ALSOFT_DRIVERS");
+  return out;
+}
+
 TEST(OpenAlAudio, WithoutADeviceTheGameIsSilentAndSaysSoOnce) {
   EXPECT_EXIT(
       {
@@ -132,13 +144,7 @@ TEST(OpenAlAudio, ALibraryBelowItLeavesThePlayersTerminalAlone) {
 TEST(OpenAlAudio, StrokeAndBounceSoundTheirClipsAtTheGamesVolumesAndPitches) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("netcord_audio_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path conf = dir / "alsoft.conf", out = dir / "heard.wav";
-  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=44100\n"
-                         "dither=false\noutput-limiter=false\n[wave]\nfile="
-                      << out.string() << "\n";
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
-  unsetenv("ALSOFT_DRIVERS");
+  const std::filesystem::path out = HearThroughWaveFile(dir);
 
   // The values the game computes: a stroke that leaves the ball at 30 units per second plays
   // at 30 / 40 of full volume and, with the scene's pitch range 0.9 to 1.25, at pitch
@@ -199,13 +205,7 @@ TEST(OpenAlAudio, StrokeAndBounceSoundTheirClipsAtTheGamesVolumesAndPitches) {
 TEST(OpenAlAudio, AnOutputOpenedOnAWorkerThreadIsHeardFromTheGamesThread) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("netcord_audio_async_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path conf = dir / "alsoft.conf", out = dir / "heard.wav";
-  std::ofstream(conf) << "[general]\ndrivers=wave\nchannels=mono\nsample-type=int16\nfrequency=44100\n"
-                         "dither=false\noutput-limiter=false\n[wave]\nfile="
-                      << out.string() << "\n";
-  setenv("ALSOFT_CONF", conf.c_str(), 1);
-  unsetenv("ALSOFT_DRIVERS");
+  const std::filesystem::path out = HearThroughWaveFile(dir);
 
   Engine engine;
   auto& paddle = engine.CreateObject("Paddle").AddComponent<AudioSource>();
