@@ -387,5 +387,38 @@ TEST_F(WindowTest, RunWritesTheLastFrameAsPng) {
   std::filesystem::remove(path);
 }
 
+// A scene that moves on in its first frame, as the splash does offline, and one that knows
+// whether it has started.
+struct MovesOnToB : Component {
+  void Start() override { engine().LoadScene("B"); }
+};
+struct Starts : Component {
+  bool started = false;
+  void Start() override { started = true; }
+};
+
+TEST_F(WindowTest, AScreenshotIsOfAFrameThatWasShownNotOfASceneNotYetStarted) {
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+  Starts* b = nullptr;
+  engine.RegisterScene("A", [](Engine& e) { e.CreateObject("a").AddComponent<MovesOnToB>(); });
+  engine.RegisterScene("B", [&b](Engine& e) { b = &e.CreateObject("b").AddComponent<Starts>(); });
+  std::vector<bool> drawnStarted;  // for every picture drawn: had scene B started?
+  backend.uiDrawList = [&]() -> const UiDrawList* {
+    drawnStarted.push_back(b != nullptr && b->started);
+    return nullptr;
+  };
+  ASSERT_TRUE(engine.LoadSceneNow("A"));
+  backend.Present();
+  const std::string path = (std::filesystem::temp_directory_path() / "netcord_moving_on.png").string();
+  std::filesystem::remove(path);
+  ASSERT_EQ(backend.Run(0.0, path), 0);
+  ASSERT_FALSE(drawnStarted.empty());
+  EXPECT_TRUE(drawnStarted.back()) << "the screenshot drew a scene that had not started";
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace netcord

@@ -311,7 +311,7 @@ void SdlBackend::RunFrame(bool capture) {
     Log::Error("A frame of the game failed: {}", e.what());
   }
   auto t1 = std::chrono::steady_clock::now();
-  if (engine_.sceneLoadCount() != sceneLoads && firstFrameMs_ != 0.0 && !capture) {
+  if (engine_.sceneLoadCount() != sceneLoads && firstFrameMs_ != 0.0) {
     // The scene loaded at the end of this frame has not started: nothing of it is laid out, and
     // the last picture (the splash, the menu) stays on the screen until its first frame.
     stats_.gameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
@@ -400,11 +400,14 @@ void SdlBackend::Redraw(bool capture) {
 int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) {
   if (!window_) return 1;
   const auto start = std::chrono::steady_clock::now();
+  int unshownLastFrames = 0;
   while (!quit_ && !engine_.quitRequested()) {
     const auto frameStart = std::chrono::steady_clock::now();
     const bool last = exitAfterSeconds >= 0.0 && MillisecondsSince(start) >= exitAfterSeconds * 1000.0;
     RunFrame(last && !screenshotPath.empty());
-    if (last) break;
+    // The last frame is one that was shown (and captured): a frame that changed the scene shows
+    // nothing, so the new scene's first frame is taken instead.
+    if (last && (presented_ || ++unshownLastFrames > 3)) break;
     // Where vsync does not hold the loop (a virtual display), keep to the display's rate. A frame
     // that showed nothing (the scene changed) is followed at once by the new scene's first one.
     const double spent = MillisecondsSince(frameStart) / 1000.0;
@@ -413,7 +416,7 @@ int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) 
     }
   }
   if (!screenshotPath.empty()) {
-    if (captured_.empty()) RunFrame(true);
+    if (captured_.empty()) Redraw(true);
     if (!SaveScreenshot(screenshotPath)) return 1;
     Log::Info("Screenshot written to {}", screenshotPath);
   }

@@ -64,7 +64,8 @@ class SdlBackend {
   bool Open(const WindowOptions& options);
   bool isOpen() const { return window_ != nullptr; }
 
-  // One frame as described above. With `capture` the drawn frame is kept for SaveScreenshot.
+  // One frame as described above. With `capture` the drawn frame is kept for SaveScreenshot. A
+  // frame at whose end the scene changed is neither drawn, shown nor kept.
   void RunFrame(bool capture = false);
   // Draws the scene as it stands again, without advancing the game or presenting.
   void Redraw(bool capture);
