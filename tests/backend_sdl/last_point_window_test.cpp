@@ -117,7 +117,7 @@ struct WindowMatch {
   int points = 0;
 };
 
-TEST(LastPointWindow, ThePlayerPausesWatchesTheLastPointAtHalfSpeedAndReturnsToTheMatch) {
+TEST(Scene3DLastPointWindow, ThePlayerPausesWatchesTheLastPointAtHalfSpeedAndReturnsToTheMatch) {
   testing::VirtualDisplay display;
   testing::TempDataDir career(true);
   Random::Seed(23);

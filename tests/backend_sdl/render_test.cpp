@@ -110,9 +110,12 @@ class WindowTest : public ::testing::Test {
   static testing::VirtualDisplay* display_;
 };
 
+// The window tests that draw the 3D match scene (see netcord_test).
+class Scene3DWindow : public WindowTest {};
+
 testing::VirtualDisplay* WindowTest::display_ = nullptr;
 
-TEST_F(WindowTest, MatchSceneShowsTableBallAndPaddlesWhereTheCameraSeesThem) {
+TEST_F(Scene3DWindow, MatchSceneShowsTableBallAndPaddlesWhereTheCameraSeesThem) {
   Random::Seed(11);
   Engine engine;
   SdlBackend backend(engine);
@@ -211,7 +214,7 @@ TEST_F(WindowTest, TheMenuOnScreenAndAScriptedFingerThroughItsScreens) {
 
 // A phone held upright: the landscape game in a 4:3 band across the middle, black above and
 // below, the pointer measured inside the band; turned back to landscape it fills the window.
-TEST_F(WindowTest, APortraitWindowShowsTheLandscapeGameLetterboxed) {
+TEST_F(Scene3DWindow, APortraitWindowShowsTheLandscapeGameLetterboxed) {
   Random::Seed(11);
   Engine engine;
   SdlBackend backend(engine);
@@ -370,7 +373,7 @@ TEST_F(WindowTest, DeviceEventsReachTheGameAsPointerBackKeyAndPause) {
   EXPECT_EQ(probe.pauses, "PR");
 }
 
-TEST_F(WindowTest, RunWritesTheLastFrameAsPng) {
+TEST_F(Scene3DWindow, RunWritesTheLastFrameAsPng) {
   Engine engine;
   SdlBackend backend(engine);
   Open(engine, backend);

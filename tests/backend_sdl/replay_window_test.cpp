@@ -23,7 +23,7 @@
 namespace netcord {
 namespace {
 
-TEST(ReplayWindow, AMatchRecordedInTheWindowPlaysBackHeadlessWithTheSamePoints) {
+TEST(Scene3DReplayWindow, AMatchRecordedInTheWindowPlaysBackHeadlessWithTheSamePoints) {
   testing::VirtualDisplay display;
   testing::TempDataDir career(true);
   Random::Seed(77);

@@ -37,7 +37,7 @@ endif()
 
 # Without the unreadable file everything reads: exit code 0.
 file(RENAME "${WORK}/league.bytes" "${WORK}/../league.bytes.saved")
-execute_process(COMMAND "${NETCORD}" saves --data-dir "${WORK}" OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+execute_process(COMMAND ${EMULATOR} "${NETCORD}" saves --data-dir "${WORK}" OUTPUT_VARIABLE text RESULT_VARIABLE rc)
 file(RENAME "${WORK}/../league.bytes.saved" "${WORK}/league.bytes")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "netcord saves exited with ${rc} on readable files\n${text}")
