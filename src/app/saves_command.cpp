@@ -193,15 +193,18 @@ json Inspect(const std::string& directory, const RecordFile& file, const std::ve
     if (entry == temporary) result["staleTemporary"] = entry;
   }
   if (!aside.empty()) result["keptAside"] = aside;
-  if (!Files::Exists(path)) {
-    result["status"] = "missing";
-    return result;
-  }
   std::string bytes;
   std::string why;
   json content;
   json summary;
-  if (!Files::ReadAll(path, bytes, &why)) {
+  // Missing only when the system says nothing is there; a name it cannot look at (a directory
+  // that may not be searched, a loop of links) may well hold the career.
+  const Files::Presence presence = Files::Look(path, &why);
+  if (presence == Files::Presence::Missing) {
+    result["status"] = "missing";
+    return result;
+  }
+  if (presence == Files::Presence::Unknown || !Files::ReadAll(path, bytes, &why)) {
     result["status"] = "unreadable";
     result["reason"] = Shown(why);
     return result;

@@ -160,6 +160,9 @@ CommandRun AddSimCommand(CLI::App& app) {
       return 1;
     }
     if (failedRecordings > 0) return 1;
+    // A record that could not be read was played from a default and left as it was: the
+    // games did not play the career asked for (its error line is above).
+    if (!ProtoIO::HeldRecords().empty()) return 1;
     return summary.unfinished == 0 && !stuck ? 0 : 1;
   };
 }

@@ -23,6 +23,20 @@ SaveFailures& Failures() {
   return failures;
 }
 
+std::set<std::string>& Held() {
+  static std::set<std::string> held;
+  return held;
+}
+
+// Renames `path` to the first free "<path>.unreadable", ".unreadable.2", ... Never over an
+// earlier copy: each one may be all that is left of a career.
+bool SetAside(const std::string& path, std::string& aside, std::string& error) {
+  const std::string base = path + std::string(ProtoIO::kUnreadableSuffix);
+  aside = base;
+  for (int n = 2; Files::Look(aside) != Files::Presence::Missing; ++n) aside = base + "." + std::to_string(n);
+  return Files::Rename(path, aside, &error);
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -46,42 +60,81 @@ void ProtoIO::RemoveStaleTemporaries(const std::string& directory) {
     std::string why;
     if (Files::Remove(temporary, &why)) {
       Log::Warning("Removed {}, left behind by a save that was interrupted", temporary);
+      continue;
+    }
+    // Something no unlink removes (a directory) would block every save of its record: move it
+    // out of the way as an unreadable record is.
+    std::string aside;
+    std::string renameError;
+    if (SetAside(temporary, aside, renameError)) {
+      Log::Warning("{} is in the way of saves ({}); kept it as {}", temporary, why, aside);
     } else {
-      Log::Error("A save left {} behind and it cannot be removed: {}", temporary, why);
+      Log::Error("A save left {} behind and it cannot be removed: {}; nor moved: {}", temporary, why, renameError);
     }
   }
 }
 
 int ProtoIO::FailedSaves() { return Failures().count; }
 
-bool ProtoIO::BeginLoad(const std::string& path, std::string& bytes, size_t maxBytes) {
-  if (!Files::Exists(path)) return false;
-  Log::Info("Loading from file {}", path);
-  std::string why;
-  if (!Files::ReadAll(path, bytes, &why, maxBytes)) {
-    KeepAside(path, why);
-    return false;
-  }
+std::vector<std::string> ProtoIO::HeldRecords() { return {Held().begin(), Held().end()}; }
+
+bool ProtoIO::IsHeld(const std::string& path) {
+  if (!Held().contains(path)) return false;
+  Log::Debug("Not saving {}: it could not be read in this run and stays as it is", path);
   return true;
 }
 
+bool ProtoIO::BeginLoad(const std::string& path, std::string& bytes, size_t maxBytes) {
+  Held().erase(path);
+  std::string why;
+  switch (Files::Look(path, &why)) {
+    case Files::Presence::Missing: return false;
+    case Files::Presence::Unknown: Hold(path, why); return false;
+    case Files::Presence::Present: break;
+  }
+  Log::Info("Loading from file {}", path);
+  switch (Files::Read(path, bytes, &why, maxBytes)) {
+    case Files::ReadStatus::Read: return true;
+    case Files::ReadStatus::Missing: return false;  // removed in between: a first start after all
+    case Files::ReadStatus::Refused: KeepAside(path, why); return false;
+    case Files::ReadStatus::Failed: Hold(path, why); return false;
+  }
+  return false;
+}
+
 void ProtoIO::KeepAside(const std::string& path, const std::string& why) {
-  std::string aside = path + std::string(kUnreadableSuffix);
-  // Never overwrite an earlier unreadable copy: each one may be all that is left of a career.
-  for (int n = 2; Files::Exists(aside); ++n) aside = path + std::string(kUnreadableSuffix) + "." + std::to_string(n);
+  std::string aside;
   std::string renameError;
-  if (Files::Rename(path, aside, &renameError)) {
+  if (SetAside(path, aside, renameError)) {
     Log::Warning("{} cannot be read ({}); kept it as {} and starting from a fresh record", path, why, aside);
   } else {
-    Log::Error("{} cannot be read ({}) and could not be kept aside: {}", path, why, renameError);
+    // Still where it was: a default saved now would replace it.
+    Hold(path, why + "; it could not be kept aside either: " + renameError);
   }
+}
+
+void ProtoIO::Hold(const std::string& path, const std::string& why) {
+  Held().insert(path);
+  Log::Error("{} cannot be read ({}); it is left as it is and not saved over, the game goes on from a fresh record",
+             path, why);
 }
 
 void ProtoIO::LogSaving(const std::string& path) { Log::Info("Saving to file {}", path); }
 
 bool ProtoIO::Write(const std::string& path, const std::string& bytes) {
   std::string why;
-  if (!Files::WriteAtomic(path, bytes, &why)) return SaveFailed(path, why);
+  bool written = Files::WriteAtomic(path, bytes, &why);
+  const std::string temporary = Files::TemporaryPathFor(path);
+  if (!written && Files::IsDirectory(temporary)) {
+    // A directory under the temporary name is no save of ours; moved away, saving goes on.
+    std::string aside;
+    std::string renameError;
+    if (SetAside(temporary, aside, renameError)) {
+      Log::Warning("{} is in the way of saves; kept it as {}", temporary, aside);
+      written = Files::WriteAtomic(path, bytes, &why);
+    }
+  }
+  if (!written) return SaveFailed(path, why);
   Failures().logged.erase(path);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "career/career_fixture.h"
+#include "support/full_disk.h"
 #include "persistence/proto_serializer.h"
 #include "platform/engine/log.h"
 
@@ -350,16 +351,17 @@ TEST_F(LeagueTest, ALeagueLargerThanTheGameMakesIsKeptAsideAsUnreadable) {
 
 // A save that fails leaves the league in memory as the truth; the next save writes all of it.
 TEST_F(LeagueTest, ALeagueThatCannotBeSavedPlaysOnFromMemory) {
-  std::filesystem::create_directory(dir.File("league.bytes.tmp"));
   LogCapture log;
-  league.CreateLeagueWithFlag(3);
-  league.AdvanceToNextRound();
-  league.ReportGameScore(11, 5);
+  {
+    testing::FullDisk full;
+    league.CreateLeagueWithFlag(3);
+    league.AdvanceToNextRound();
+    league.ReportGameScore(11, 5);
+  }
   EXPECT_EQ(log.Count("Save of " + dir.File("league.bytes") + " failed"), 1);
   EXPECT_EQ(dir.Read("league.bytes"), "");
   EXPECT_EQ(members()[0].wins, 1);
 
-  std::filesystem::remove(dir.File("league.bytes.tmp"));
   league.AdvanceToNextRound();
   EXPECT_EQ(Saved(), league.model);
   EXPECT_EQ(Saved().machesPlayed, 2);

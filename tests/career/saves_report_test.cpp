@@ -103,6 +103,23 @@ TEST_F(SavesReport, ReportsAwkwardDirectoriesWithoutBlockingOrAborting) {
   EXPECT_TRUE(std::filesystem::is_fifo(awkward + "/player.bytes"));
 }
 
+// A name the system cannot look at (a loop of links; for another user, a directory it may not
+// search) may hide a career: it is unreadable, never missing, and the exit code says so.
+TEST_F(SavesReport, ANameThatCannotBeLookedAtIsUnreadableNotMissing) {
+  std::filesystem::create_symlink("league.bytes", dir.File("league.bytes"));
+  const std::string command = std::string(NETCORD_BINARY) + " saves --json --data-dir '" + dir.path() + "'";
+  const nlohmann::json report = nlohmann::json::parse(Output(command), nullptr, false);
+  ASSERT_FALSE(report.is_discarded());
+  const nlohmann::json& league = report["files"][1];
+  EXPECT_EQ(league["status"], "unreadable");
+  EXPECT_NE(league["reason"].get<std::string>().find("Too many levels of symbolic links"), std::string::npos)
+      << league.dump();
+  EXPECT_EQ(report["files"][2]["status"], "missing");
+  const int status = std::system((command + " >/dev/null").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("league.bytes")));
+}
+
 // Times show their date beside the stored ticks, medal counts name their tournament, and a file
 // that cannot be read makes the exit code say so.
 TEST_F(SavesReport, DatesBesideTicksNamedTournamentsAndAnExitCodeForUnreadableFiles) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/full_disk.h"
 #include "support/in_child.h"
 #include "support/temp_data_dir.h"
 #include "persistence/proto_io.h"
@@ -74,18 +75,19 @@ TEST_F(ProtoIOTest, FailedSaveKeepsTheOldFile) {
   PlayerModel player;
   player.score = 5;
   ASSERT_TRUE(ProtoIO::SaveToFile("player.bytes", player));
-  // A directory where the temporary file must go: the write fails before the rename.
-  std::filesystem::create_directory(dir.File("player.bytes.tmp"));
   player.score = 6;
-  EXPECT_FALSE(ProtoIO::SaveToFile("player.bytes", player));
+  {
+    testing::FullDisk full;  // the write fails before the rename
+    EXPECT_FALSE(ProtoIO::SaveToFile("player.bytes", player));
+  }
   EXPECT_EQ(ProtoIO::LoadFromFile<PlayerModel>("player.bytes")->score, 5);
+  EXPECT_FALSE(dir.Has("player.bytes.tmp"));
   EXPECT_EQ(log.Problems(), 1);
 }
 
 // A game saves after every change: a full disk must say so once, not at every point, and
 // must say so again when the file fails anew after it had been saved.
 TEST_F(ProtoIOTest, EachFailedSaveIsCountedAndLoggedOncePerFileAndCause) {
-  namespace fs = std::filesystem;
   const int before = ProtoIO::FailedSaves();
   const auto errors = [this](const std::string& file) {
     const std::string failed = "Save of " + dir.File(file) + " failed";
@@ -98,25 +100,84 @@ TEST_F(ProtoIOTest, EachFailedSaveIsCountedAndLoggedOncePerFileAndCause) {
   LeagueDAO tooMany;
   tooMany.participants.emplace(ProtoSerializer::kMaxMembers + 1);
 
-  fs::create_directory(dir.File("league.bytes.tmp"));
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
-  EXPECT_TRUE(ProtoIO::SaveToFile("player.bytes", PlayerModel{}));  // another file saves well
+  LeagueDAO league;
+  league.machesPlayed = 1;  // a record of some bytes: a full disk refuses it
+  std::optional<testing::FullDisk> full;
+  full.emplace();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", league));
+  EXPECT_TRUE(ProtoIO::SaveToFile("player.bytes", PlayerModel{}));  // another file saves well (zero bytes)
   EXPECT_EQ(errors("league.bytes"), 1);
   EXPECT_EQ(ProtoIO::FailedSaves(), before + 3);
 
   // A second cause for the same file is news; the first one still is not.
   EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", tooMany));
-  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", league));
   EXPECT_EQ(errors("league.bytes"), 2);
 
   // Once the file has saved again, its first cause is news again.
-  fs::remove(dir.File("league.bytes.tmp"));
-  EXPECT_TRUE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
-  fs::create_directory(dir.File("league.bytes.tmp"));
-  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  full.reset();
+  EXPECT_TRUE(ProtoIO::SaveToFile("league.bytes", league));
+  full.emplace();
+  EXPECT_FALSE(ProtoIO::SaveToFile("league.bytes", league));
+  full.reset();
   EXPECT_EQ(errors("league.bytes"), 3);
   EXPECT_EQ(errors("player.bytes"), 0);
   EXPECT_EQ(ProtoIO::FailedSaves(), before + 6);
+}
+
+// A name the system cannot even look at (here a link to itself) may hide a good career, as a
+// file it cannot open may: it is no bad content. It stays as it is, the load says why in one
+// error line, and no save of this run replaces it.
+TEST_F(ProtoIOTest, ARecordTheSystemCannotReadIsLeftAloneAndNeverSavedOver) {
+  std::filesystem::create_symlink("player.bytes", dir.File("player.bytes"));
+  EXPECT_FALSE(ProtoIO::LoadFromFile<PlayerModel>("player.bytes"));
+  EXPECT_EQ(log.Problems(), 1);
+  EXPECT_EQ(log.Count(dir.File("player.bytes") + " cannot be read"), 1);
+  EXPECT_EQ(ProtoIO::HeldRecords(), std::vector<std::string>{dir.File("player.bytes")});
+
+  PlayerModel fresh;
+  fresh.score = 1;
+  EXPECT_FALSE(ProtoIO::SaveToFile("player.bytes", fresh));
+  EXPECT_FALSE(ProtoIO::SaveToFile<PlayerModel>("player.bytes", nullptr));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("player.bytes")));
+  EXPECT_FALSE(dir.Has("player.bytes.unreadable"));
+  EXPECT_FALSE(log.HasFragment("Saving to file " + dir.File("player.bytes")));
+  EXPECT_EQ(log.Problems(), 1);
+  // Other records save as ever.
+  EXPECT_TRUE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+
+  // The owner plays on from a default profile and leaves the link as it found it.
+  testing::TempDataDir::ResetCareer();
+  PlayerSettings::instance().Model().score = 50;
+  PlayerSettings::instance().Save();
+  EXPECT_EQ(PlayerSettings::instance().Model().score, 50);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("player.bytes")));
+}
+
+// A directory under a record's temporary name is no save of ours; left there, it would make
+// every save of its record fail for good. It is moved aside as an unreadable record is,
+// whether it was there when the run began or came later.
+TEST_F(ProtoIOTest, ADirectoryUnderTheTemporaryNameIsMovedAsideAndSavingGoesOn) {
+  PlayerModel player;
+  player.score = 7;
+  ASSERT_TRUE(ProtoIO::SaveToFile("player.bytes", player));
+  std::filesystem::create_directory(dir.File("player.bytes.tmp"));
+  player.score = 8;
+  EXPECT_TRUE(ProtoIO::SaveToFile("player.bytes", player));
+  EXPECT_EQ(ProtoIO::LoadFromFile<PlayerModel>("player.bytes")->score, 8);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("player.bytes.tmp.unreadable")));
+  EXPECT_FALSE(dir.Has("player.bytes.tmp"));
+}
+
+TEST(ProtoIOStartUp, ADirectoryUnderATemporaryNameIsMovedAsideBeforeAnySave) {
+  testing::TempDataDir dir;
+  std::filesystem::create_directory(dir.File("league.bytes.tmp"));
+  dir.Write("league.bytes.tmp/inside", "kept with it");
+  LogCapture log;
+  EXPECT_TRUE(ProtoIO::SaveToFile("league.bytes", LeagueDAO{}));
+  EXPECT_EQ(dir.Read("league.bytes.tmp.unreadable/inside"), "kept with it");
+  EXPECT_FALSE(dir.Has("league.bytes.tmp"));
+  EXPECT_EQ(log.Count("kept it as " + dir.File("league.bytes.tmp.unreadable")), 1);
 }
 
 // A FIFO under a record's name would block the game in open() for ever; it is just another

@@ -64,25 +64,40 @@ bool Files::IsDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Files::ReadAll(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+Files::Presence Files::Look(const std::string& path, std::string* error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    // A link is followed to what it names; a dangling one is nothing.
+    if (!S_ISLNK(st.st_mode) || ::stat(path.c_str(), &st) == 0) return Presence::Present;
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return Presence::Missing;
+  SetError(error, Reason("cannot look at", path));
+  return Presence::Unknown;
+}
+
+Files::ReadStatus Files::Read(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
   // Opening a FIFO for reading waits for a writer that never comes: open without waiting,
   // look at what it is, and only then read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
+    const bool missing = errno == ENOENT || errno == ENOTDIR;
     SetError(error, Reason("cannot open", path));
-    return false;
+    return missing ? ReadStatus::Missing : ReadStatus::Failed;
   }
+  const auto fail = [&](ReadStatus status, std::string why) {
+    SetError(error, std::move(why));
+    ::close(fd);
+    return status;
+  };
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    SetError(error, path + " is not a regular file");
-    ::close(fd);
-    return false;
-  }
+  if (::fstat(fd, &st) != 0) return fail(ReadStatus::Failed, Reason("cannot look at", path));
+  if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Refused, path + " is not a regular file");
   if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    SetError(error, path + " is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
-                        " a record file may hold");
-    ::close(fd);
-    return false;
+    return fail(ReadStatus::Refused, path + " is " + std::to_string(st.st_size) + " bytes, more than the " +
+                                         std::to_string(maxBytes) + " a record file may hold");
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
@@ -93,21 +108,21 @@ bool Files::ReadAll(const std::string& path, std::string& out, std::string* erro
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      SetError(error, Reason("cannot read", path));
-      ::close(fd);
-      return false;
+      return fail(ReadStatus::Failed, Reason("cannot read", path));
     }
     if (n == 0) break;
     if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-      SetError(error, path + " grew past " + std::to_string(maxBytes) + " bytes while being read");
-      ::close(fd);
-      return false;
+      return fail(ReadStatus::Refused, path + " grew past " + std::to_string(maxBytes) + " bytes while being read");
     }
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
   out = std::move(bytes);
-  return true;
+  return ReadStatus::Read;
+}
+
+bool Files::ReadAll(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+  return Read(path, out, error, maxBytes) == ReadStatus::Read;
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::string* error) {
@@ -150,12 +165,20 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     return false;
   }
   if (!durable) return true;
-  // Make the rename itself durable; a failure here leaves a complete file either way.
-  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  // Until the directory is flushed the rename may not outlive a power cut: the file is whole
+  // (old or new) either way, but the save is not known to be kept.
+  const std::string directory = DirectoryOf(path);
+  const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    SetError(error, Reason("cannot open the directory to flush", directory));
+    return false;
   }
+  if (::fsync(dir) != 0) {
+    SetError(error, Reason("cannot flush the directory", directory));
+    ::close(dir);
+    return false;
+  }
+  ::close(dir);
   return true;
 }
 

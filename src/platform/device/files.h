@@ -21,13 +21,28 @@ class Files {
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
 
-  // Reads the whole file; false with the reason in `error` when it cannot. Anything but a
-  // regular file (a FIFO, a device, a directory) is refused without blocking on it.
+  // Whether something is under a name. Unknown (with the reason) when the system cannot tell:
+  // a directory that may not be searched, a loop of links, an I/O error.
+  enum class Presence { Missing, Present, Unknown };
+  static Presence Look(const std::string& path, std::string* error = nullptr);
+
+  // What a read found. Refused is about the file itself (not a regular file, too large) and
+  // stays so; Failed is the system failing to open or read it (permissions, I/O errors, out of
+  // descriptors or memory), which says nothing about what the file holds.
+  enum class ReadStatus { Read, Missing, Refused, Failed };
+
+  // Reads the whole file, retrying interruptions. Anything but a regular file (a FIFO, a
+  // device, a directory) is refused without blocking on it.
+  static ReadStatus Read(const std::string& path, std::string& out, std::string* error = nullptr,
+                         size_t maxBytes = kDefaultMaxRead);
+
+  // Read() as a yes or no; false with the reason in `error`.
   static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr,
                       size_t maxBytes = kDefaultMaxRead);
 
-  // Replaces the file's content atomically (see above); false with the reason on failure, in
-  // which case the old file is untouched. More than kDefaultMaxRead bytes are refused: the file
+  // Replaces the file's content atomically (see above); false with the reason on failure. Only
+  // a failed flush of the directory after the rename leaves the new content in place: it is
+  // still a failure, as the rename may not survive a power cut. More than kDefaultMaxRead bytes are refused: the file
   // could never be read back.
   static bool WriteAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
