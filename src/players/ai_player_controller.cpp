@@ -65,6 +65,7 @@ void AIPlayerController::SetDifficulty(PlayerInventory::Item difficulty) {
       xspinRange = {0.0f, 6.0f};
       predictSpin = {0.3f, 0.7f};
       kickRegion = {{-0.35f * W, Y, 0.1f * L}, {0.35f * W, Y, 0.25f * L}};
+      spiny = -6.0f;  // the opponent's first value, also after a harder setting
       break;
   }
 }

@@ -99,16 +99,9 @@ class ComputerOpponent : public MatchSceneFixture {
     return match->numShotsInPoint() == shots + 1;
   }
 
-  GameObject* paddle = nullptr;
-  GameObject* aiPaddle = nullptr;
-  float W = 0, L = 0;
-};
-
-TEST_F(ComputerOpponent, EachDifficultyReturnsWithinItsRanges) {
-  for (const Difficulty& d : kDifficulties) {
-    SCOPED_TRACE(d.name);
+  // Where the computer's returns land, how high they pass the net and their spin, once `d` is set.
+  void ExpectReturnsWithinRanges(const Difficulty& d) {
     Random::Seed(77);
-    ai->SetDifficulty(d.item);
     Span x, z, height, sideSpin;
     for (int i = 0; i < 300; ++i) {
       HumanStrikes();
@@ -135,17 +128,13 @@ TEST_F(ComputerOpponent, EachDifficultyReturnsWithinItsRanges) {
     ExpectSpan(height, d.height[0], d.height[1], "height over the net");
     ExpectSpan(sideSpin, d.sideSpin[0], d.sideSpin[1], "side spin of short balls");
   }
-}
 
-// Where the computer waits for the human's ball: between the bounce (P) and a little beyond the
-// predicted apex, reading only part of the side spin's drift. The apex with drift (A) and without
-// (S) differ only across the table, so the waiting point gives both draws back: f along the table,
-// then the share k across it.
-TEST_F(ComputerOpponent, EachDifficultyReadsAndChasesTheBallWithinItsRanges) {
-  for (const Difficulty& d : kDifficulties) {
-    SCOPED_TRACE(d.name);
+  // Where the computer waits for the human's ball: between the bounce (P) and a little beyond the
+  // predicted apex, reading only part of the side spin's drift. The apex with drift (A) and without
+  // (S) differ only across the table, so the waiting point gives both draws back: f along the table,
+  // then the share k across it.
+  void ExpectReadsAndChasesWithinRanges(const Difficulty& d) {
     Random::Seed(78);
-    ai->SetDifficulty(d.item);
     Span k, f, walkSpeed;
     for (int i = 0; i < 120; ++i) {
       // From well behind the far corner: a walk of some 30 steps or more, timed to a few per cent.
@@ -183,6 +172,36 @@ TEST_F(ComputerOpponent, EachDifficultyReadsAndChasesTheBallWithinItsRanges) {
     EXPECT_LE(walkSpeed.hi, d.walkSpeed[1] * 1.04f);
     EXPECT_LT(walkSpeed.lo, d.walkSpeed[0] * 1.04f);
     EXPECT_GT(walkSpeed.hi, d.walkSpeed[1] * 0.96f);
+  }
+
+  GameObject* paddle = nullptr;
+  GameObject* aiPaddle = nullptr;
+  float W = 0, L = 0;
+};
+
+// Each difficulty on an opponent of its own, as a match sets it once.
+class ComputerOpponentAt : public ComputerOpponent, public ::testing::WithParamInterface<Difficulty> {};
+
+TEST_P(ComputerOpponentAt, ReturnsWithinItsRanges) {
+  ai->SetDifficulty(GetParam().item);
+  ExpectReturnsWithinRanges(GetParam());
+}
+
+TEST_P(ComputerOpponentAt, ReadsAndChasesTheBallWithinItsRanges) {
+  ai->SetDifficulty(GetParam().item);
+  ExpectReadsAndChasesWithinRanges(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, ComputerOpponentAt, ::testing::ValuesIn(kDifficulties),
+                         [](const ::testing::TestParamInfo<Difficulty>& info) { return std::string(info.param.name); });
+
+// One opponent set from Hard down to Easy: each setting leaves nothing of the one before.
+TEST_F(ComputerOpponent, EachDifficultyReplacesTheOneBefore) {
+  for (auto d = std::rbegin(kDifficulties); d != std::rend(kDifficulties); ++d) {
+    SCOPED_TRACE(d->name);
+    ai->SetDifficulty(d->item);
+    ExpectReturnsWithinRanges(*d);
+    ExpectReadsAndChasesWithinRanges(*d);
   }
 }
 
