@@ -315,7 +315,8 @@ MatchController::Reward MatchController::ChooseReward() {
   const int difficulty = static_cast<int>(InitParameters().difficulty);
   if (league) {
     LeagueController& leagueController = LeagueController::instance();
-    if (leagueController.isLeagueOver()) {
+    // Without a league (reset, or its file unreadable) there is no final place to pay for.
+    if (leagueController.isLeagueInProgress() && leagueController.isLeagueOver()) {
       const int rank = leagueController.RankForMember(leagueController.HumanPlayer());
       const int members = std::max(leagueController.MemberCount(), 1);
       Analytics::instance(engine()).ReportLeagueFinish(rank, leagueController.model, profile.Rank());

@@ -106,6 +106,23 @@ TEST(MatchLifecycle, TheLastLeagueGamePaysForTheFinalPlaceWonOrLost) {
   }
 }
 
+// A league match with no league in progress (the league reset, or its file unreadable) has no
+// final place to pay for: it is paid as any league game.
+TEST(MatchLifecycle, ALeagueMatchWithoutALeagueIsPaidForItsResultNotAFinalPlace) {
+  for (const bool humanWins : {true, false}) {
+    SCOPED_TRACE(humanWins);
+    MatchRun run(M::GameModeLeague, P::EasyModeItem);
+    run.profile().model.leagueGamesPlayed = 2;
+    run.profile().model.shownTutorial = true;
+    ASSERT_FALSE(LeagueController::instance().isLeagueInProgress());
+    run.Play(humanWins);
+    EXPECT_EQ(run.match->reward().text, humanWins ? "You Won!" : "");
+    EXPECT_EQ(run.match->reward().score, humanWins ? 100 : 0);
+    EXPECT_EQ(run.profile().model.score, humanWins ? 100 : 0);
+    EXPECT_EQ(run.nextScene, "MenuScene");
+  }
+}
+
 TEST(MatchLifecycle, RankProgressRunsFromTheOldValueToOneOnANewRankAndStaysAtOneAtTheTop) {
   struct Case {
     int scoreBefore;
