@@ -18,6 +18,12 @@ class BallPathHash : public EngineSystem {
   void FixedStep(float dt) override;
   void ObjectDestroyed(GameObject& object) override;
 
+  // Starts a new fingerprint, as a fresh engine does: for a match reached after other scenes.
+  void Restart() {
+    hash_ = kEmpty;
+    steps_ = 0;
+  }
+
   uint64_t hash() const { return hash_; }
   long steps() const { return steps_; }  // fixed steps with a ball in the scene
 
@@ -25,7 +31,8 @@ class BallPathHash : public EngineSystem {
   Engine& engine_;
   GameObject* ball_ = nullptr;
   long sceneLoad_ = -1;
-  uint64_t hash_ = 0xcbf29ce484222325ULL;
+  static constexpr uint64_t kEmpty = 0xcbf29ce484222325ULL;  // FNV-1a's offset basis
+  uint64_t hash_ = kEmpty;
   long steps_ = 0;
 };
 

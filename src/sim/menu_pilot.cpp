@@ -20,6 +20,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/physics/physics_world.h"
+#include "replay/ball_path_hash.h"
 #include "sim/autopilot.h"
 #include "sim/tap_driver.h"
 #include "ui/dialog_layer.h"
@@ -68,6 +69,7 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
   HeadlessBackend backend(engine, options_.frameSeconds);
   backend.audio.recording = false;
   engine.System<PhysicsWorld>().turnBodies = false;
+  BallPathHash& ballPath = engine.System<BallPathHash>();
   RegisterMenuScene(engine);
   RegisterMatchScene(engine, options_.realDisplay ? MatchDisplayFactory(AddMatchUI) : MatchDisplayFactory());
   RegisterTournamentScene(engine);
@@ -98,6 +100,8 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
       engine.SetTimeScale(scale);
       matchStart = engine.time();
       matchFrames = 0;
+      // Arrived before the match's first step: its fingerprint is the direct run's.
+      ballPath.Restart();
       const uint64_t seed = SimSeed(options_.seed, games.size());
       autopilot = std::make_unique<Autopilot>(options_.skill, seed ^ 0xA5A5A5A5ULL);
       if (!game) game.emplace();
@@ -119,6 +123,8 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
         game->humanScore = match->score().player1Score;
         game->computerScore = match->score().player2Score;
         game->gameSeconds = engine.time() - matchStart;
+        game->ballHash = ballPath.hash();
+        game->ballSteps = ballPath.steps();
         game->reward = match->reward();
         const PlayerSettings& profile = PlayerSettings::instance(engine);
         game->profileScore = profile.model.score;

@@ -29,6 +29,10 @@ void ExpectSameGame(const SimGame& viaMenus, const SimGame& direct) {
   EXPECT_EQ(viaMenus.profileScore, direct.profileScore);
   EXPECT_EQ(viaMenus.profileCoins, direct.profileCoins);
   EXPECT_EQ(viaMenus.nextScene, direct.nextScene);
+  // The ball flew through the same points at the same steps.
+  EXPECT_EQ(viaMenus.ballHash, direct.ballHash);
+  EXPECT_EQ(viaMenus.ballSteps, direct.ballSteps);
+  EXPECT_GT(viaMenus.ballSteps, 0);
 }
 
 TEST(MenuPilot, ALeagueThroughTheMenusPlaysTheDirectRunsGamesAndRestartsWhenOver) {
