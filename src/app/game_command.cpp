@@ -17,6 +17,8 @@
 
 #include "app/commands.h"
 #include "app/game_scenes.h"
+#include "career/player_settings.h"
+#include "localisation/game_texts.h"
 #include "match/match_controller.h"
 #include "match/match_scene.h"
 #include "platform/backend/sdl/openal_audio.h"
@@ -30,6 +32,7 @@
 #include "platform/toolkit/ui_canvas.h"
 #include "promo/ad_bundle.h"
 #include "promo/splash_screen.h"
+#include "services/tq_support_menu.h"
 #include "replay/last_point_viewer.h"
 #include "replay/replay_library.h"
 #include "replay/replay_recorder.h"
@@ -60,6 +63,7 @@ struct GameOptions {
   int galleryPage = 0;
   std::vector<std::string> resizes;  // "WIDTHxHEIGHT@SECONDS": the window is resized then
   bool verbose = false;  // the game's diagnostic lines too, not only warnings and errors
+  std::string language;  // the texts' language for this run only ("de"); empty: the player's
 };
 
 constexpr int kMinWindowSide = 64;
@@ -212,6 +216,14 @@ int RunGame(const GameOptions& options) {
     Log::Warning("No display: the autopilot plays a headless match instead");
     return RunHeadless(options);
   }
+  // The texts' language, before the first screen.
+  if (!options.language.empty()) {
+    Texts::Use(options.language);  // checked by the parser
+  } else {
+    const std::string system = TqSupportMenu::instance().GetSystemLocale();
+    PlayerSettings::instance().ApplyLanguage(system.empty() ? SdlBackend::PreferredLocales()
+                                                            : std::vector<std::string>{system});
+  }
   if (!engine.HasScene(options.scene)) {
     Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
     return 2;
@@ -306,6 +318,14 @@ CommandRun AddGameCommand(CLI::App& app) {
           },
           "WIDTHxHEIGHT@SECONDS"));
   app.add_flag("--verbose", options->verbose, "Also show the game's diagnostic lines");
+  app.add_option("--language", options->language,
+                 "The texts' language for this run: en, de, es, fr, or pseudo (longer, accented texts for testing "
+                 "layouts); without it the language chosen in the settings, else the desktop's")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return Texts::IsKnownCode(text) ? std::string() : "wants en, de, es, fr or pseudo, not " + text;
+          },
+          "CODE"));
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
                  "or gallery (every sprite of every atlas)")

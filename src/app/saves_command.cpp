@@ -101,7 +101,8 @@ json PlayerJson(const PlayerModel& p) {
           {"usedRacket", p.usedRacket},
           {"numBalls", p.numBalls},
           {"lastBallsDelivery", p.lastBallsDelivery},
-          {"leagueTutorialShown", p.leagueTutorialShown}};
+          {"leagueTutorialShown", p.leagueTutorialShown},
+          {"language", p.language}};
 }
 
 json LeagueJson(const LeagueDAO& l) {

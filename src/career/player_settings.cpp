@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "localisation/game_texts.h"
 #include "persistence/proto_io.h"
 #include "platform/device/clock.h"
 #include "platform/engine/engine.h"
@@ -116,5 +117,20 @@ void PlayerSettings::OnMessage(const std::string& message) {
 }
 
 void PlayerSettings::Save() { ProtoIO::SaveToFile(kFileName, model); }
+
+void PlayerSettings::ApplyLanguage(const std::vector<std::string>& deviceLocales) {
+  // A profile of a later game may name a language this one does not ship: the device decides.
+  const bool chosen = !model.language.empty() && Texts::IsKnownCode(model.language);
+  if (!model.language.empty() && !chosen) Log::Warning("The profile names a language the game does not speak");
+  const std::string code = chosen ? model.language : Texts::CodeForLocales(deviceLocales);
+  Texts::Use(code);
+  Log::Info("Texts in {}", Texts::CurrentCode());
+}
+
+void PlayerSettings::ChooseLanguage(const std::string& code) {
+  if (!Texts::IsKnownCode(code) || !Texts::Use(code)) return;
+  model.language = code;
+  Save();
+}
 
 }  // namespace netcord

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "persistence/player_model.h"
 #include "platform/engine/saturating.h"
@@ -57,6 +58,13 @@ class PlayerSettings {
   // A message of the notification centre: a first "Rate.Success" marks the app as rated, a
   // first "Like.Success" pays the like reward. Anything else changes nothing.
   void OnMessage(const std::string& message);
+
+  // The texts' language at start: the one chosen in the settings, else the first of the
+  // device's preferred locales that the game speaks, else English.
+  void ApplyLanguage(const std::vector<std::string>& deviceLocales);
+  // The player's choice in the settings: used at once and kept in the profile. An unknown code
+  // changes nothing.
+  void ChooseLanguage(const std::string& code);
 
   // Writes the whole profile; a failed write is logged by the record layer and otherwise ignored
   // (the profile in memory stays current and the next save tries again).

@@ -6,6 +6,7 @@
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
+#include "localisation/game_texts.h"
 #include "match/headless_match_display.h"
 #include "physics/ball_controller.h"
 #include "platform/engine/engine.h"
@@ -321,17 +322,17 @@ MatchController::Reward MatchController::ChooseReward() {
       const int members = std::max(leagueController.MemberCount(), 1);
       Analytics::instance(engine()).ReportLeagueFinish(rank, leagueController.model, profile.Rank());
       const float places = static_cast<float>(members - rank) * 6.0f / static_cast<float>(members) + 2.0f;
-      return {"Tournament Completed! Ranking: " + std::to_string(rank + 1) + " Place",
+      return {Texts::Format("ResultLeagueRanking", {{"place", std::to_string(rank + 1)}}),
               static_cast<int>(places) * 100, 1};
     }
   }
   if (won) {
     const int points = (50 + 25 * difficulty) * (league ? 2 : 1);
     const int coins = league && profile.model.leagueGamesPlayed == 1 ? 2 : 1;
-    return {"You Won!", points, coins};
+    return {Texts::Get("ResultYouWon"), points, coins};
   }
-  if (league && profile.model.leagueGamesPlayed == 1) return {"First League Game Complete!", 100, 2};
-  if (gameMode_ == GameModeArcade && profile.model.arcadeGamesPlayed == 1) return {"First Arcade Game Complete!", 50, 1};
+  if (league && profile.model.leagueGamesPlayed == 1) return {Texts::Get("ResultFirstLeagueGame"), 100, 2};
+  if (gameMode_ == GameModeArcade && profile.model.arcadeGamesPlayed == 1) return {Texts::Get("ResultFirstArcadeGame"), 50, 1};
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "career/league_controller.h"
 #include "career/player_settings.h"
+#include "localisation/game_texts.h"
 #include "match/game_constants.h"
 #include "match/match_controller.h"
 #include "menus/screen_placement.h"
@@ -44,6 +45,11 @@ UiTextInstance& KeepLeftOf(UiTextInstance& text, float right) {
   return text;
 }
 
+// The player is "You" in the player's language, whatever the league file keeps; the computer
+// members keep their own names.
+std::string ShownName(const LeagueMemberDAO& member) {
+  return member.isHuman ? Texts::Get("LeagueHumanName") : member.name.value_or("");
+}
 }  // namespace
 
 void LeagueLayer::Init(UiToolkit& spritesIn, UiToolkit& sprites2In, UiToolkit& fontsIn) {
@@ -141,23 +147,24 @@ void LeagueLayer::BuildMatchDisplay() {
   if (over) {
     const float w = half - 0.25f * bw;
     const float x1 = X - 0.7f * w;
-    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), F.y + panelMiddle,
+    CreateFlagAndName(human.flag, ShownName(human), F.y + panelMiddle,
                       F.x + x1, 0.4f * w);
-    rankLine = &Text(*this, *futura19, "Rank: " + std::to_string(league.RankForMember(human) + 1) + " place",
+    rankLine = &Text(*this, *futura19, Texts::Format("LeagueRank", {{"place", std::to_string(league.RankForMember(human) + 1)}}),
                      F.x + x1 + 0.3f * w, F.y + panelMiddle, UiTextAlignMode::Left, UiTextVerticalAlignMode::Middle);
   } else {
     vsSign = &Own(sprites->AddSprite("vs-string.png"));
     MoveTopLeftTo(*vsSign, F, X - vsSign->width() / 2.0f, panelMiddle - vsSign->height() / 2.0f);
     const float w = half - 0.25f * bw - vsSign->width();
     const LeagueMemberDAO& opponent = league.NextOpponent();
-    CreateFlagAndName(human.flag, human.name.value_or(std::string(LeagueController::kHumanName)), F.y + panelMiddle,
+    CreateFlagAndName(human.flag, ShownName(human), F.y + panelMiddle,
                       F.x + X - 0.7f * w, w);
-    CreateFlagAndName(opponent.flag, opponent.name.value_or(""), F.y + panelMiddle, F.x + X + 0.7f * w, w);
+    CreateFlagAndName(opponent.flag, ShownName(opponent), F.y + panelMiddle, F.x + X + 0.7f * w, w);
   }
 
   futura14->SetWrapMode(UiTextLineWrapMode::None);
   const std::string remaining =
-      over ? std::string("League complete") : "Matches Remaining: " + std::to_string(league.MatchesRemaining());
+      over ? Texts::Get("LeagueComplete")
+           : Texts::Format("LeagueMatchesRemaining", {{"count", std::to_string(league.MatchesRemaining())}});
   remainingLine = &Text(*this, *futura14, remaining, F.x + X, F.y + panelTop + panelHeight, UiTextAlignMode::Center,
                         UiTextVerticalAlignMode::Top);
 }
@@ -240,9 +247,9 @@ void LeagueLayer::BuildTable() {
     const float middle = oy + (y + kRowHeight / 2.0f) * s;  // screen pixels from the screen's corner
 
     if (e == 0) {
-      headers.push_back(&Text(*this, *futura14, "Wins", ox + o * s, oy + y * s, A::Left, V::Bottom));
+      headers.push_back(&Text(*this, *futura14, Texts::Get("LeagueWins"), ox + o * s, oy + y * s, A::Left, V::Bottom));
       headers.push_back(
-          &KeepLeftOf(Text(*this, *futura14, "Points", ox + p * s, oy + y * s, A::Left, V::Bottom), F.right()));
+          &KeepLeftOf(Text(*this, *futura14, Texts::Get("LeaguePoints"), ox + p * s, oy + y * s, A::Left, V::Bottom), F.right()));
     }
     Row row;
     row.separator = &Own(sprites->AddSprite("separator-line.png"));
@@ -257,7 +264,7 @@ void LeagueLayer::BuildTable() {
     const int stars = member.isHuman ? humanStars : member.difficulty;
     PlaceStars(row, stars, flag, ox + l * s);
 
-    row.name = &Text(*this, *futura14, member.name.value_or(""), ox + l * s, middle, A::Left, V::Middle);
+    row.name = &Text(*this, *futura14, ShownName(member), ox + l * s, middle, A::Left, V::Middle);
     const int rank = league.RankForMember(member);
     if (rank != member.prevRank) {
       row.arrow = &Own(sprites->AddSprite(rank < member.prevRank ? "up-arrow.png" : "down-arrow.png"));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "career/player_settings.h"
+#include "localisation/game_texts.h"
 #include "menus/screen_placement.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_progress_bar.h"
@@ -21,6 +22,14 @@ void SetAlphaOnChange(UiSprite* sprite, float alpha) {
   if (sprite && sprite->alpha() != alpha) sprite->SetAlpha(alpha);
 }
 
+// The rank's title in the player's language: its token is the English title without spaces.
+std::string RankName(int rank) {
+  std::string token = "Rank";
+  for (char c : PlayerSettings::NameForRank(rank)) {
+    if (c != ' ') token += c;
+  }
+  return Texts::Get(token);
+}
 }  // namespace
 
 void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& fonts) {
@@ -59,7 +68,7 @@ void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& f
   // 6. Score.
   futura19_.emplace(fonts, "futura-19", "futura-19.png");
   futura14_.emplace(fonts, "futura-14", "futura-14.png");
-  scoreLabel = &addChild(futura19_->AddTextInstance("Score: " + std::to_string(profile.model.score), 0, 0, 1.0f, 1,
+  scoreLabel = &addChild(futura19_->AddTextInstance(Texts::Format("MenuScore", {{"score", std::to_string(profile.model.score)}}), 0, 0, 1.0f, 1,
                                                     glm::vec4(1.0f), UiTextAlignMode::Left,
                                                     UiTextVerticalAlignMode::Top));
 
@@ -69,7 +78,7 @@ void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& f
 
   // 8. The level line.
   levelLabel = &addChild(futura14_->AddTextInstance(
-      "Level " + std::to_string(rank + 1) + " " + PlayerSettings::NameForRank(rank), 0, 0, 1.0f, 1, glm::vec4(1.0f),
+      Texts::Format("MenuLevel", {{"level", std::to_string(rank + 1)}, {"rank", RankName(rank)}}), 0, 0, 1.0f, 1, glm::vec4(1.0f),
       UiTextAlignMode::Left, UiTextVerticalAlignMode::Top));
 
   // 10. The hand, hidden.

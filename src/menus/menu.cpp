@@ -5,6 +5,7 @@
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
+#include "localisation/game_texts.h"
 #include "menus/difficulty_select_layer.h"
 #include "menus/main_menu_layer.h"
 #include "menus/league_layer.h"
@@ -72,7 +73,7 @@ void Menu::Start() {
     showTutorial(true);
     const ConfigBase& config = ConfigBase::instance();
     if (config.isPromotedUser(profile.model.creationTime) && !config.promotionMessage.empty()) {
-      ShowDialog(TipDialog, config.promotionMessage.c_str(), true);
+      ShowDialog(TipDialog, config.promotionMessage, true);
     }
   }
 }
@@ -119,7 +120,7 @@ void Menu::BuildScreens() {
 
   dialogLayer = std::make_unique<DialogLayer>(ui);
   dialogLayer->Init(*fonts, *sprites, std::nullopt, DialogLayer::Style::YesNo);
-  dialogLayer->SetText(kExitText);
+  dialogLayer->SetText(Texts::Get("MenuExitQuestion"));
   dialogLayer->SetHidden(true);
 
   BuildTournamentSelection();
@@ -163,7 +164,7 @@ void Menu::ConnectEvents() {
   });
   main.onLike.Subscribe([this] {
     if (Sliding("like")) return;
-    ShowDialog(LikeDialogTag, kLikeText, false);
+    ShowDialog(LikeDialogTag, Texts::Get("MenuLikeInvitation"), false);
   });
   main.onGameCenter.Subscribe([] { GameNetwork::instance().showLeaderboard(); });
 
@@ -276,7 +277,7 @@ Routine Menu::ChangeLayerAnim(LayerBase* from, LayerBase* to, bool isBack) {
 
 // --- dialogs
 
-void Menu::ShowDialog(int tag, const char* text, bool okOnly) {
+void Menu::ShowDialog(int tag, const std::string& text, bool okOnly) {
   if (inAnimation) return;
   dialogLayer->tag = tag;
   dialogLayer->SetText(text);
@@ -306,7 +307,7 @@ void Menu::OnDialogDone(bool success) {
 void Menu::Update() {
   if (!engine().input().GetKeyDown(Key::Escape)) return;
   if (history.empty()) {
-    ShowDialog(ExitDialogTag, kExitText, false);
+    ShowDialog(ExitDialogTag, Texts::Get("MenuExitQuestion"), false);
   } else {
     GoBack();
   }

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "match/match_controller.h"
@@ -45,9 +46,6 @@ class Menu : public Component {
   static constexpr int TipDialog = 3;
   static constexpr float kSlideSeconds = 0.25f;  // game seconds
   static constexpr int kBackgroundDepth = 8;
-  static constexpr const char* kExitText = "Exit App?";
-  static constexpr const char* kLikeText =
-      "Like Our Facebook page and win Free coins. We post all our Free games and updates there!";
 
   void Awake() override;
   void Start() override;
@@ -90,7 +88,7 @@ class Menu : public Component {
   // A request to change screens made while a slide runs is dropped (logged).
   bool Sliding(const char* request) const;
 
-  void ShowDialog(int tag, const char* text, bool okOnly);
+  void ShowDialog(int tag, const std::string& text, bool okOnly);
   void OnDialogDone(bool success);
   void OnCountryChosen(int flag);
   void OnOpponentChosen(int flag);

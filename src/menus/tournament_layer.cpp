@@ -1,6 +1,7 @@
 #include "menus/tournament_layer.h"
 
 #include "career/tournament_controller.h"
+#include "localisation/game_texts.h"
 #include "match/game_constants.h"
 #include "match/match_controller.h"
 #include "menus/league_layer.h"
@@ -35,12 +36,12 @@ float SourceWidth(const UiToolkit& toolkit, const char* name) {
 // --- round and placing texts
 
 std::string TournamentLayer::NameForCurrentRound(const TournamentController& cup) {
-  if (!cup.IsTournamentCreated()) return "Quarter Finals";
+  if (!cup.IsTournamentCreated()) return Texts::Get("TournamentQuarterFinals");
   const LeagueMemberDAO* human = cup.humanPlayer();
   switch (cup.CurrentRound()) {
-    case 0: return "Quarter Finals";
-    case 1: return "Semi Finals";
-    case 2: return human && human->wins >= 2 ? "Finals" : "Third place playoff";
+    case 0: return Texts::Get("TournamentQuarterFinals");
+    case 1: return Texts::Get("TournamentSemiFinals");
+    case 2: return Texts::Get(human && human->wins >= 2 ? "TournamentFinals" : "TournamentThirdPlacePlayoff");
     default: return "";
   }
 }
@@ -49,13 +50,13 @@ std::string TournamentLayer::NameForRanking(const TournamentController& cup) {
   const LeagueMemberDAO* human = cup.humanPlayer();
   if (!human) return "";
   switch (human->wins) {
-    case 0: return "Eliminated in Quarter Finals";
-    case 1: return "4 Place!";
+    case 0: return Texts::Get("TournamentEliminated");
+    case 1: return Texts::Get("TournamentFourthPlace");
     case 2:
-      if (human->prevRank == 1) return "3 Place!";
-      if (human->prevRank == 2) return "2 Place!";
+      if (human->prevRank == 1) return Texts::Get("TournamentThirdPlace");
+      if (human->prevRank == 2) return Texts::Get("TournamentSecondPlace");
       return "";
-    case 3: return "1 Place Winner!";
+    case 3: return Texts::Get("TournamentWinner");
     default: return "";
   }
 }
@@ -311,8 +312,8 @@ void TournamentLayer::BuildBracket(const TournamentController& cup) {
 
   // The last round's boxes: who played (or plays) each match; flags only for a full pair.
   const bool complete = cup.isTournamentComplete();
-  finalBox = MakeBox(finalAnchor.x, finalAnchor.y, 2.0f * p, "Finals", cup.ParticipantsForRound(2, true, complete));
-  thirdPlaceBox = MakeBox(thirdAnchor.x, thirdAnchor.y, 2.0f * p, "Third Place Playoff",
+  finalBox = MakeBox(finalAnchor.x, finalAnchor.y, 2.0f * p, Texts::Get("TournamentFinalBox"), cup.ParticipantsForRound(2, true, complete));
+  thirdPlaceBox = MakeBox(thirdAnchor.x, thirdAnchor.y, 2.0f * p, Texts::Get("TournamentThirdPlaceBox"),
                           cup.ParticipantsForRound(1, true, complete));
 }
 

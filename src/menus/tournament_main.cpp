@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "career/tournament_controller.h"
+#include "localisation/game_texts.h"
 #include "menus/screen_placement.h"
 #include "menus/tournament_layer.h"
 #include "platform/engine/engine.h"
@@ -39,7 +40,7 @@ void TournamentMain::Start() {
 
   dialog = std::make_unique<DialogLayer>(ui);
   dialog->Init(*fonts, *sprites, std::nullopt, DialogLayer::Style::YesNo);
-  dialog->SetText(kForfeitText);
+  dialog->SetText(Texts::Get("TournamentForfeitQuestion"));
   dialog->SetHidden(true);
   dialog->onDialogDone.Subscribe([this](bool success) { OnDialogDone(success); });
 
@@ -83,7 +84,7 @@ void TournamentMain::GoBack() {
   }
   // The bracket goes while the question is up: its play button must not stay live behind it.
   if (tournamentLayer) tournamentLayer->SetHidden(true);
-  dialog->ShowYesNoWithText(kForfeitText);
+  dialog->ShowYesNoWithText(Texts::Get("TournamentForfeitQuestion"));
 }
 
 void TournamentMain::OnDialogDone(bool success) {

@@ -26,7 +26,6 @@ class UiToolkit;
 class TournamentMain : public Component {
  public:
   static constexpr const char* kSceneName = "TournamentScene";
-  static constexpr const char* kForfeitText = "Forfit Tournament and go back?";
   static constexpr int kBackgroundDepth = 8;
 
   void Awake() override;

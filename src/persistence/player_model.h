@@ -1,7 +1,8 @@
 #pragma once
-// The player's profile as kept in "player.bytes". Plain data: everything starts at 0 / false.
+// The player's profile as kept in "player.bytes". Plain data: everything starts at 0 / false / empty.
 
 #include <cstdint>
+#include <string>
 
 namespace netcord {
 
@@ -22,6 +23,7 @@ struct PlayerModel final {
   int32_t numBalls = 0;                // carried in the file only
   int64_t lastBallsDelivery = 0;       // carried in the file only
   bool leagueTutorialShown = false;    // carried in the file only
+  std::string language;                // chosen in the settings ("de"); empty: the device's
 
   bool operator==(const PlayerModel&) const = default;
 };

@@ -28,6 +28,7 @@ constexpr WireField kPlayerFields[] = {
     {11, "creationTime", WireKind::Varint},        {12, "usedShoe", WireKind::Varint},
     {13, "usedRacket", WireKind::Varint},          {14, "numBalls", WireKind::Varint},
     {15, "lastBallsDelivery", WireKind::Varint},   {16, "leagueTutorialShown", WireKind::Varint},
+    {17, "language", WireKind::Text},
 };
 constexpr WireRecord kPlayer{"PlayerModel", kPlayerFields};
 
@@ -121,6 +122,7 @@ void ToWire(const PlayerModel& r, wire::PlayerModel& m) {
   m.set_numballs(r.numBalls);
   m.set_lastballsdelivery(r.lastBallsDelivery);
   m.set_leaguetutorialshown(r.leagueTutorialShown);
+  m.set_language(r.language);
 }
 
 PlayerModel FromWire(const wire::PlayerModel& m) {
@@ -141,6 +143,7 @@ PlayerModel FromWire(const wire::PlayerModel& m) {
   r.numBalls = m.numballs();
   r.lastBallsDelivery = m.lastballsdelivery();
   r.leagueTutorialShown = m.leaguetutorialshown();
+  r.language = m.language();
   return r;
 }
 

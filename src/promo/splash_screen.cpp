@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localisation/game_texts.h"
 #include "platform/engine/log.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_sprite.h"
@@ -41,7 +42,7 @@ void SplashScreen::Layout() {
   logo_->PixelsFromCenter(0.0f, 0.0f);
 
   UiText font(canvas.Toolkit("Atlas-Fonts"), "futura-19", "futura-19.png");
-  loading_ = font.AddTextInstance("Loading...", 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Center,
+  loading_ = font.AddTextInstance(Texts::Get("SplashLoading"), 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Center,
                                   UiTextVerticalAlignMode::Top);
   const float y = logo_->position().y, h = logo_->height(), t = loading_->height();
   const float top = screenH - (y + screenH - t - h / 2.0f) / 2.0f;

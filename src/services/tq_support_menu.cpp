@@ -49,6 +49,8 @@ void TqSupportMenu::OpenPublisherStoreUrl(const std::string& publisherName, cons
 void TqSupportMenu::showFacebookLike() {}
 bool TqSupportMenu::isNetworkConnected() { return NetworkState::IsConnected(); }
 bool TqSupportMenu::isWifiConnected() { return true; }
+
+std::string TqSupportMenu::GetSystemLocale() { return {}; }
 void TqSupportMenu::dissableScreenSleep() {}
 void TqSupportMenu::SubmitFeedback(const std::string& playerName, const std::string& appName, const std::string& pid) {}
 void TqSupportMenu::SubmitBugReport(const std::string& playerName, const std::string& appName, const std::string& pid) {}

@@ -41,6 +41,9 @@ class TqSupportMenu {
   // True only when a network request can be made; never fails (an error answers false).
   virtual bool isNetworkConnected();
   virtual bool isWifiConnected();
+  // The device's language and region as the system names them ("de-DE", "fr_CA"); empty when
+  // the platform side does not say (the desktop asks its window system instead).
+  virtual std::string GetSystemLocale();
   virtual void dissableScreenSleep();
   virtual void SubmitFeedback(const std::string& playerName, const std::string& appName, const std::string& pid);
   virtual void SubmitBugReport(const std::string& playerName, const std::string& appName, const std::string& pid);

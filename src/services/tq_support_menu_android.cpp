@@ -71,6 +71,11 @@ bool TqSupportMenuAndroid::isWifiConnected() {
   return bridge_.CallBool(bridgeObject, "isWifiConnected", {});
 }
 
+std::string TqSupportMenuAndroid::GetSystemLocale() {
+  if (bridgeObject == 0) return {};
+  return bridge_.CallString(bridgeObject, "getSystemLocale", {});
+}
+
 void TqSupportMenuAndroid::SubmitFeedback(const std::string& playerName, const std::string& appName,
                                           const std::string& pid) {
   if (bridgeObject == 0) return;

@@ -33,6 +33,7 @@ class TqSupportMenuAndroid : public TqSupportMenu {
   void showFacebookLike() override;
   bool isNetworkConnected() override;
   bool isWifiConnected() override;
+  std::string GetSystemLocale() override;
   void SubmitFeedback(const std::string& playerName, const std::string& appName, const std::string& pid) override;
   void SubmitBugReport(const std::string& playerName, const std::string& appName, const std::string& pid) override;
 

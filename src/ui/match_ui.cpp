@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localisation/game_texts.h"
 #include "match/game_constants.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -56,17 +57,19 @@ void AddMatchUI(GameObject& match) { match.AddComponent<MatchUI>(); }
 
 void AddUndrawnMatchUI(GameObject& match) { match.AddComponent<MatchUI>().drawn = false; }
 
-const char* MatchUI::PointReasonText(PointReason reason) {
+std::string MatchUI::PointReasonText(PointReason reason) {
   switch (reason) {
-    case PointReason::BallOut: return "Out";
-    case PointReason::MissedReturn: return "Missed";
-    case PointReason::DoubleBounce: return "Double bounce";
-    case PointReason::HitBeforeBounce: return "Hit before the bounce";
+    case PointReason::BallOut: return Texts::Get("PointOut");
+    case PointReason::MissedReturn: return Texts::Get("PointMissed");
+    case PointReason::DoubleBounce: return Texts::Get("PointDoubleBounce");
+    case PointReason::HitBeforeBounce: return Texts::Get("PointHitBeforeBounce");
   }
   return "";
 }
 
-const char* MatchUI::PointWinnerText(bool humanWon) { return humanWon ? "Your point" : "Opponent's point"; }
+std::string MatchUI::PointWinnerText(bool humanWon) {
+  return Texts::Get(humanWon ? "PointYours" : "PointOpponents");
+}
 
 UiSprite* MatchUI::MessageSprite(MatchMessage message) const {
   switch (message) {
@@ -116,7 +119,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
 
   // "You" hangs under the player's score.
   smallFont.emplace(*fontsToolkit, "futura-19", "futura-19.png");
-  youLabel = smallFont->AddTextInstance("You", 0, 0, 1.0f, 1, kPlayerColor, UiTextAlignMode::Center,
+  youLabel = smallFont->AddTextInstance(Texts::Get("MatchYou"), 0, 0, 1.0f, 1, kPlayerColor, UiTextAlignMode::Center,
                                         UiTextVerticalAlignMode::Top);
   youLabel->SetParent(player1ScoreLabel.get());
   UiAnchorInfo under;
@@ -234,7 +237,7 @@ void MatchUI::BuildPauseMenu() {
     }
     // Leaving a league or tournament match costs the game: ask first, with the clock still stopped.
     pauseMenu->SetHidden(true);
-    dialog->ShowYesNoWithText(kLeaveQuestion);
+    dialog->ShowYesNoWithText(Texts::Get("MatchLeaveQuestion"));
   });
   // Under the play button; shown by showPauseMenu once there is a point to see again.
   replayButton =

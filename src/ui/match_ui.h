@@ -35,9 +35,6 @@ using UiAnimationId = uint64_t;
 
 class MatchUI : public Component, public MatchDisplay {
  public:
-  static constexpr const char* kLeaveQuestion =
-      "If you leave now this game will count as a lose and you will lose all points and progress! Leave?";
-
   // A display nobody draws (a headless match): its canvas reads the layouts of the art, not
   // the pixels. Set before Init.
   bool drawn = true;
@@ -64,9 +61,9 @@ class MatchUI : public Component, public MatchDisplay {
 
   UiSprite* MessageSprite(MatchMessage message) const;
   // The game's words for why a point ended: "Out", "Missed", "Double bounce", "Hit before the bounce".
-  static const char* PointReasonText(PointReason reason);
+  static std::string PointReasonText(PointReason reason);
   // "Your point" or "Opponent's point".
-  static const char* PointWinnerText(bool humanWon);
+  static std::string PointWinnerText(bool humanWon);
   // Shows who won the point and why, over the sky above the table, for kPointLineSeconds.
   void showPointReason(bool humanWon, PointReason reason);
   bool initialised() const { return canvas_ != nullptr; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "localisation/game_texts.h"
 #include "platform/device/runtime_platform.h"
 #include "platform/engine/random.h"
 #include "platform/toolkit/texture_atlas.h"
@@ -13,7 +14,9 @@
 
 namespace netcord {
 
-RateAppLayer::RateAppLayer(UiCanvas& canvas) : LayerBase(canvas) {}
+RateAppLayer::RateAppLayer(UiCanvas& canvas)
+    : LayerBase(canvas),
+      rateTexts{Texts::Get("RateText1"), Texts::Get("RateText2"), Texts::Get("RateText3"), Texts::Get("RateText4")} {}
 
 const std::string& RateAppLayer::RandomRateText() const {
   return rateTexts[size_t(Random::Range(0, int(rateTexts.size())))];

@@ -31,12 +31,8 @@ class RateAppLayer : public LayerBase {
   void layoutChildren();
   void LayoutChildren() override { layoutChildren(); }
 
-  const std::array<std::string, 4> rateTexts{
-      "If you like this game, please Rate It! More ratings means more New Features!",
-      "By rating this game you are helping us to keep it Free!",
-      "Like this Game? Give your support by Rating!",
-      "We hope you enjoy this game! Please support us by Rating!",
-  };
+  // In the player's language, read when the prompt is made.
+  const std::array<std::string, 4> rateTexts;
 
   UiTextInstance* text = nullptr;
   TqZoomButton* later = nullptr;

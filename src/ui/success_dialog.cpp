@@ -1,5 +1,6 @@
 #include "ui/success_dialog.h"
 
+#include "localisation/game_texts.h"
 #include "platform/toolkit/ui_canvas.h"
 
 namespace netcord {
@@ -43,7 +44,7 @@ void SuccessDialog::Init(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit& fon
 
   futura19.emplace(fonts, "futura-19", "futura-19.png");
   WrapForMainText();
-  mainText = &addChild(futura19->AddTextInstance("League Completed! Ranking: 10 Place", 0, 0, 1.0f, z, kTextColor,
+  mainText = &addChild(futura19->AddTextInstance(Texts::Format("ResultLeagueCompleted", {{"place", "10"}}), 0, 0, 1.0f, z, kTextColor,
                                                  UiTextAlignMode::Center, UiTextVerticalAlignMode::Top));
 
   progressBck = &Own(sprites2.AddSprite("progress-back.png", 0, 0, z));
@@ -52,9 +53,9 @@ void SuccessDialog::Init(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit& fon
   progress->SetValue(0.5f);
 
   futura19->SetWrapMode(UiTextLineWrapMode::None);
-  score = &addChild(futura19->AddTextInstance("Score: +400", 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
+  score = &addChild(futura19->AddTextInstance(Texts::Format("ResultScore", {{"score", "400"}}), 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
                                               UiTextVerticalAlignMode::Top));
-  coins = &addChild(futura19->AddTextInstance("Coins: +0", 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
+  coins = &addChild(futura19->AddTextInstance(Texts::Format("ResultCoins", {{"coins", "0"}}), 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
                                               UiTextVerticalAlignMode::Top));
   finalScore = &addChild(futura19->AddTextInstance("", 0, 0, 1.0f, z, kTextColor, UiTextAlignMode::Center,
                                                    UiTextVerticalAlignMode::Top));
@@ -92,7 +93,7 @@ void SuccessDialog::SetMainText(std::string text) {
 void SuccessDialog::SetScore(int scoreNum) {
   if (!score) return;
   futura19->SetWrapMode(UiTextLineWrapMode::None);
-  score->SetText("Score: +" + std::to_string(scoreNum));
+  score->SetText(Texts::Format("ResultScore", {{"score", std::to_string(scoreNum)}}));
   scoreSet_ = true;
   PlaceText(*score, BelowTop(progressBck->screenRect().bottom()) + kScoreGap * float(canvas().scaleFactor()));
 }
@@ -100,7 +101,7 @@ void SuccessDialog::SetScore(int scoreNum) {
 void SuccessDialog::SetCoins(int coinCount) {
   if (!coins) return;
   futura19->SetWrapMode(UiTextLineWrapMode::None);
-  coins->SetText("Coins: +" + std::to_string(coinCount));
+  coins->SetText(Texts::Format("ResultCoins", {{"coins", std::to_string(coinCount)}}));
   coinsSet_ = true;
   PlaceText(*coins, BelowTop(score->screenRect().bottom()));
 }
@@ -108,7 +109,8 @@ void SuccessDialog::SetCoins(int coinCount) {
 void SuccessDialog::SetFinalScore(int playerPoints, int opponentPoints) {
   if (!finalScore) return;
   futura19->SetWrapMode(UiTextLineWrapMode::None);
-  finalScore->SetText("Final score: " + std::to_string(playerPoints) + " - " + std::to_string(opponentPoints));
+  finalScore->SetText(Texts::Format(
+      "ResultFinalScore", {{"player", std::to_string(playerPoints)}, {"opponent", std::to_string(opponentPoints)}}));
   Place();
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "career/career_fixture.h"
+#include "localisation/game_texts.h"
+#include "localisation/ui_language_manager.h"
 #include "persistence/proto_io.h"
 #include "persistence/proto_serializer.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -173,6 +175,50 @@ TEST_F(ProfileNotifications, MessagesPostedFromAnotherThreadArriveInTheNextFrame
   EXPECT_EQ(profile.model.coins, 0);
   backend.RunFrame();
   EXPECT_EQ(profile.model.coins, 3);
+}
+
+}  // namespace
+}  // namespace netcord
+
+namespace netcord {
+namespace {
+
+class PlayerLanguage : public testing::CareerTest {
+ protected:
+  PlayerLanguage() { UILanguageManager::Reset(); }
+  ~PlayerLanguage() override { UILanguageManager::Reset(); }
+};
+
+TEST_F(PlayerLanguage, TheDeviceDecidesUntilThePlayerChoosesAndTheChoiceIsKept) {
+  // A profile of an earlier game, without a language: the device's first language we speak.
+  PlayerSettings::instance().ApplyLanguage({"pt-PT", "fr-BE"});
+  EXPECT_EQ(Texts::CurrentCode(), "fr");
+  EXPECT_EQ(PlayerSettings::instance().model.language, "");
+  PlayerSettings::instance().ApplyLanguage({"ja"});
+  EXPECT_EQ(Texts::CurrentCode(), "en");
+
+  PlayerSettings::instance().ChooseLanguage("de");
+  EXPECT_EQ(Texts::CurrentCode(), "de");
+  PlayerSettings::instance().ChooseLanguage("xx");  // not ours: nothing changes
+  EXPECT_EQ(Texts::CurrentCode(), "de");
+  ForgetCareer();
+  EXPECT_EQ(PlayerSettings::instance().model.language, "de");
+  PlayerSettings::instance().ApplyLanguage({"es-ES"});
+  EXPECT_EQ(Texts::CurrentCode(), "de");
+}
+
+TEST_F(PlayerLanguage, AProfileNamingALanguageWeDoNotSpeakFollowsTheDevice) {
+  PlayerModel stored;
+  stored.score = 300;
+  stored.language = "tlh";
+  ASSERT_TRUE(ProtoIO::SaveToFile(PlayerSettings::kFileName, stored));
+  LogCapture log;
+  PlayerSettings::instance().ApplyLanguage({"es-MX"});
+  EXPECT_EQ(Texts::CurrentCode(), "es");
+  EXPECT_TRUE(log.Has("The profile names a language the game does not speak"));
+  // The profile itself is kept as it was.
+  EXPECT_EQ(PlayerSettings::instance().model.language, "tlh");
+  EXPECT_EQ(PlayerSettings::instance().model.score, 300);
 }
 
 }  // namespace

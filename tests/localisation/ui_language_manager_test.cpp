@@ -8,21 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "career/player_settings.h"
 #include "localisation/ui_language_manager.h"
 #include "platform/device/asset_directory.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "support/temp_data_dir.h"
-#include "ui/match_ui.h"
 
 namespace netcord {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A language file with these tokens and texts, in this order.
 std::string LanguageFile(const std::vector<std::pair<std::string, std::string>>& texts) {
@@ -324,31 +317,6 @@ TEST_F(LanguageAssets, ABrokenEntryKeepsTheTokensBeforeIt) {
   EXPECT_THROW(UILanguageManager::GetManager("menuText"), LanguageFileFormatError);
   Text("menuText_EN", LanguageFile({{"Hello", "fixed"}}));
   EXPECT_EQ((*UILanguageManager::GetManager("menuText"))["Hello"], "fixed");
-}
-
-TEST_F(LanguageAssets, TheShippedEnglishTextsAreTheGamesAndGermanTranslatesThem) {
-  AssetDirectory::Override("");
-  LogCapture log;
-  const auto gui = UILanguageManager::GetManager();
-  EXPECT_EQ(log.Problems(), 0);
-  EXPECT_EQ((*gui)["MatchLeaveQuestion"], MatchUI::kLeaveQuestion);
-  EXPECT_EQ((*gui)["RankProffesional"], PlayerSettings::rankNames[3]);
-  EXPECT_EQ((*gui)["RankChampion"], PlayerSettings::rankNames[6]);
-
-  // German, from the tests' own folder, beside the shipped English file.
-  Text("guiText_EN", ReadFile(AssetDirectory::Path() + "/text/guiText_EN.json"));
-  AssetDirectory::Override(dir.path());
-  Text("guiText_DE", ReadFile(std::string(NETCORD_TEST_TEXT_DIR) + "/guiText_DE.json"));
-  UILanguageManager::AddLanguage("German", "DE");
-  UILanguageManager::SetLanguage("German");
-  EXPECT_EQ(UILanguageManager::Language(), "German");
-  EXPECT_EQ((*gui)["MenuExitQuestion"], "App beenden?");
-  EXPECT_EQ((*gui)["ResultCoins"], "Münzen: +");
-  // Every German token is one the English file has.
-  const auto english = nlohmann::json::parse(ReadFile(dir.File("text/guiText_EN.json")))["TranslatedStrings"];
-  const auto german = nlohmann::json::parse(ReadFile(dir.File("text/guiText_DE.json")))["TranslatedStrings"];
-  for (const auto& [token, entry] : german.items()) EXPECT_TRUE(english.contains(token)) << token;
-  EXPECT_EQ(log.Problems(), 0);
 }
 
 }  // namespace

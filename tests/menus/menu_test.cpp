@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "localisation/game_texts.h"
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
@@ -268,7 +269,7 @@ TEST(MenuFlow, LikeOpensThePageAndHidesTheStickerOnlyWhenOnline) {
     scene.Tap({"like-button.png"});
     ExpectOnly(scene, menu.dialogLayer.get());
     EXPECT_EQ(menu.dialogLayer->tag, Menu::LikeDialogTag);
-    EXPECT_EQ(menu.dialogLayer->text()->text(), Menu::kLikeText);
+    EXPECT_EQ(menu.dialogLayer->text()->text(), Texts::Get("MenuLikeInvitation"));
     EXPECT_TRUE(scene.android.Methods().empty());
     scene.Tap({"ok-button.png"});
     ExpectOnly(scene, menu.mainMenuLayer.get());

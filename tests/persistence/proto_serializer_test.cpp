@@ -49,12 +49,12 @@ TEST(ProtoSerializerWrite, PlayerModelExampleAndDefaults) {
 }
 
 TEST(ProtoSerializerWrite, EveryPlayerFieldRoundTrips) {
-  PlayerModel p{true, true, 3, true, 4, 5, 6, true, 7, true, 637'000'000'000'000'000, 8, 9, 10, -11, true};
+  PlayerModel p{true, true, 3, true, 4, 5, 6, true, 7, true, 637'000'000'000'000'000, 8, 9, 10, -11, true, "de"};
   const std::string bytes = ProtoSerializer::Encode(p);
   EXPECT_EQ(Decode<PlayerModel>(bytes), p);
-  // Ascending field order: the first key is field 1, the last field 16.
+  // Ascending field order: the first key is field 1, the last field 17 (a text: key, length, bytes).
   EXPECT_EQ(bytes.substr(0, 2), Bytes({0x08, 0x01}));
-  EXPECT_EQ(bytes.substr(bytes.size() - 3), Bytes({0x80, 0x01, 0x01}));
+  EXPECT_EQ(bytes.substr(bytes.size() - 8), Bytes({0x80, 0x01, 0x01, 0x8A, 0x01, 0x02, 'd', 'e'}));
 }
 
 // Every field of every career record, set alone, against the exact bytes the saved files hold.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "localisation/game_texts.h"
 #include "match/match_scene.h"
 #include "match_ui_fixture.h"
 #include "platform/toolkit/ui_progress_bar.h"
@@ -110,7 +111,7 @@ TEST(MatchUi, ThePauseOverlayOffersRestartOnlyInArcadeAndMenuAsksBeforeLeavingAC
         EXPECT_EQ(scene.engine.sceneName(), "Display");
         EXPECT_TRUE(ui.pauseMenu->hidden());
         EXPECT_FALSE(ui.dialog->hidden());
-        EXPECT_EQ(ui.dialog->text()->text(), MatchUI::kLeaveQuestion);
+        EXPECT_EQ(ui.dialog->text()->text(), Texts::Get("MatchLeaveQuestion"));
         EXPECT_TRUE(Visible(ui.dialog->yes()) && Visible(ui.dialog->cancel()));
         EXPECT_EQ(scene.resumes, 0);  // the clock stays stopped while the question is up
         // The back key still asks for the pause, but puts no overlay under the question.

@@ -60,6 +60,17 @@ SdlBackend::~SdlBackend() {
   (void)ownsSdl_;
 }
 
+std::vector<std::string> SdlBackend::PreferredLocales() {
+  std::vector<std::string> locales;
+  SDL_Locale* list = SDL_GetPreferredLocales();
+  if (!list) return locales;
+  for (const SDL_Locale* l = list; l->language; ++l) {
+    locales.push_back(l->country ? std::string(l->language) + "-" + l->country : std::string(l->language));
+  }
+  SDL_free(list);
+  return locales;
+}
+
 bool SdlBackend::Open(const WindowOptions& options) {
   // Touches are read as touches, and the mouse as the mouse: neither pretends to be the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

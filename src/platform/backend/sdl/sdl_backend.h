@@ -60,6 +60,10 @@ class SdlBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
+  // The languages the desktop prefers, most preferred first ("de-AT", "en"); empty when it names
+  // none.
+  static std::vector<std::string> PreferredLocales();
+
   // Opens the window. False, with one log line, when there is no display or no GL ES 3.0.
   bool Open(const WindowOptions& options);
   bool isOpen() const { return window_ != nullptr; }
