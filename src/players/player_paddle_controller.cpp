@@ -78,6 +78,9 @@ void PlayerPaddleController::FixedUpdate() {
 }
 
 void PlayerPaddleController::Update() {
+  // The clock stands still while paused, so no fixed step sees the pause: the paddle forgets the
+  // press here and waits for a new one after the pause, wherever the pointer went meanwhile.
+  if (match_ && match_->IsPaused()) madeFirstTouch_ = false;
   if (inactivityTimeout > 0.0f) inactivityTimeout -= engine().deltaTime();
   if (isInServe_) ServeUpdate();
 }
