@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "career/league_controller.h"
 #include "career/player_settings.h"
@@ -9,8 +10,12 @@
 #include "platform/device/asset_directory.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/network_state.h"
+#include "platform/device/runtime_platform.h"
+#include "platform/engine/log.h"
 #include "referee_fixture.h"
 #include "services/config_base.h"
+#include "services/game_network.h"
+#include "services/tq_game_center.h"
 
 namespace netcord::testing {
 namespace {
@@ -38,6 +43,32 @@ class MatchRun : public RefereeScene {
   std::string nextScene;
 };
 
+// The leaderboard in place of Game Center for a test's lifetime: the scores a match reports.
+class RecordedLeaderboard : public TqGameCenter {
+ public:
+  RecordedLeaderboard() : TqGameCenter(RuntimePlatform::IOS), network_(*this) { GameNetwork::SetInstanceForTests(&network_); }
+  ~RecordedLeaderboard() override { GameNetwork::SetInstanceForTests(nullptr); }
+  RecordedLeaderboard(const RecordedLeaderboard&) = delete;
+  RecordedLeaderboard& operator=(const RecordedLeaderboard&) = delete;
+  void reportScore(int score, const std::string& category) override {
+    scores.push_back(score);
+    EXPECT_EQ(category, GameNetwork::category);
+  }
+  std::vector<int> scores;
+
+ private:
+  GameNetwork network_;
+};
+
+// The log open down to debug lines, where the analytics events show.
+struct DebugLog {
+  DebugLog() { Log::SetLevel(spdlog::level::debug); }
+  ~DebugLog() { Log::SetLevel(spdlog::level::info); }
+  LogCapture lines;
+};
+
+// Each match reports its start with its difficulty; one that pays a reward reports the profile's
+// new total score to the leaderboard.
 TEST(MatchLifecycle, RewardsFollowTheModeTheResultAndTheDifficulty) {
   struct Case {
     const char* name;
@@ -60,11 +91,15 @@ TEST(MatchLifecycle, RewardsFollowTheModeTheResultAndTheDifficulty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    RecordedLeaderboard leaderboard;
+    DebugLog log;
     MatchRun run(c.mode, c.difficulty);
     PlayerSettings& settings = run.profile();
+    settings.model.score = 40;
     settings.model.leagueGamesPlayed = c.leagueGamesBefore;
     // A tournament game counts as an arcade game: one before it makes this one the second.
-    settings.model.arcadeGamesPlayed = c.mode == M::GameModeTournament ? 1 : c.arcadeGamesBefore;
+    const int arcadeGamesBefore = c.mode == M::GameModeTournament ? 1 : c.arcadeGamesBefore;
+    settings.model.arcadeGamesPlayed = arcadeGamesBefore;
     settings.model.shownTutorial = true;
     if (c.mode == M::GameModeLeague) {
       LeagueController::instance().CreateLeagueWithFlag(1);
@@ -78,7 +113,14 @@ TEST(MatchLifecycle, RewardsFollowTheModeTheResultAndTheDifficulty) {
     EXPECT_EQ(run.match->reward().text, c.text);
     EXPECT_EQ(run.match->reward().score, c.score);
     EXPECT_EQ(run.match->reward().coins, c.coins);
-    EXPECT_EQ(run.profile().model.score, c.score);
+    // Counted as a league game or, tournament games too, as an arcade game.
+    const bool league = c.mode == M::GameModeLeague;
+    EXPECT_EQ(run.profile().model.leagueGamesPlayed, c.leagueGamesBefore + (league ? 1 : 0));
+    EXPECT_EQ(run.profile().model.arcadeGamesPlayed, arcadeGamesBefore + (league ? 0 : 1));
+    EXPECT_EQ(run.profile().model.score, 40 + c.score);
+    EXPECT_EQ(leaderboard.scores, c.text.empty() ? std::vector<int>{} : std::vector<int>{40 + c.score});
+    EXPECT_EQ(log.lines.Count("Analytics event MatchStart difficulty=" + std::string(P::ItemName(c.difficulty))), 1);
+    EXPECT_EQ(log.lines.Count("Analytics event MatchStart"), 1);
     EXPECT_EQ(run.display->successText, c.text);
     EXPECT_EQ(run.nextScene, c.mode == M::GameModeTournament ? "TournamentScene" : "MenuScene");
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "match/rally_referee.h"
@@ -62,7 +63,9 @@ TEST_F(Referee, ServeRotatesTwoByTwoThenEveryPointFromTenAll) {
   EXPECT_FALSE(match->isBallInGame());
 }
 
-TEST_F(Referee, EachFaultGivesThePointToTheRightPlayer) {
+// Each case is played on a serve of each player (the point goes to the same role either way),
+// in a fresh match each time.
+TEST(RefereeJudging, EachFaultGivesThePointToTheRightPlayer) {
   enum Step { ServerHits, ReceiverHits, ServerSide, ReceiverSide, Net0, ToFloor };
   struct Case {
     const char* name;
@@ -92,33 +95,44 @@ TEST_F(Referee, EachFaultGivesThePointToTheRightPlayer) {
        {ServerHits, ReceiverSide, ReceiverHits, ServerHits},
        false,
        Reason::HitBeforeBounce},
-      {"a bounce on the net line counts for the receiver", {ServerHits, Net0, Net0}, true, Reason::DoubleBounce},
+      {"a serve bouncing on the net line counts for the receiver", {ServerHits, Net0, Net0}, true, Reason::DoubleBounce},
+      {"a return bouncing on the net line counts for the server",
+       {ServerHits, ReceiverSide, ReceiverHits, Net0, ToFloor},
+       false,
+       Reason::MissedReturn},
       {"a second touch by the striker changes nothing",
        {ServerHits, ServerSide, ServerHits, ReceiverSide, ToFloor},
        true,
        Reason::MissedReturn},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    size_t before = points.size();
-    WaitForServe();
-    const bool server = HumanServes();
-    for (Step step : c.steps) {
-      if (!match->isBallInGame()) break;
-      switch (step) {
-        case ServerHits: Hit(server); break;
-        case ReceiverHits: Hit(!server); break;
-        case ServerSide: Bounce(server); break;
-        case ReceiverSide: Bounce(!server); break;
-        case Net0: BounceAt(0.0f); break;
-        case ToFloor: Floor(); break;
+  for (const bool humanServes : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (humanServes ? ", the human serving" : ", the computer serving"));
+      RefereeScene s;
+      if (!humanServes) {
+        s.PlayPointWonBy(true);  // the human's two serves; then the computer serves
+        s.PlayPointWonBy(true);
       }
+      const size_t before = s.points.size();
+      s.WaitForServe();
+      const bool server = s.HumanServes();
+      ASSERT_EQ(server, humanServes);
+      for (Step step : c.steps) {
+        if (!s.match->isBallInGame()) break;
+        switch (step) {
+          case ServerHits: s.Hit(server); break;
+          case ReceiverHits: s.Hit(!server); break;
+          case ServerSide: s.Bounce(server); break;
+          case ReceiverSide: s.Bounce(!server); break;
+          case Net0: s.BounceAt(0.0f); break;
+          case ToFloor: s.Floor(); break;
+        }
+      }
+      ASSERT_EQ(s.points.size(), before + 1);
+      EXPECT_EQ(s.points.back().humanWon, c.serverWins == server);
+      EXPECT_EQ(s.points.back().reason, c.reason);
+      EXPECT_FALSE(s.match->isBallInGame());
     }
-    ASSERT_EQ(points.size(), before + 1);
-    EXPECT_EQ(points.back().humanWon, c.serverWins == server);
-    EXPECT_EQ(points.back().reason, c.reason);
-    EXPECT_FALSE(match->isBallInGame());
-    if (match->score().isGameWon()) break;
   }
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "match/player_inventory.h"
 #include "match_scene_fixture.h"
 #include "physics/math_ex.h"
+#include "platform/engine/renderer.h"
 
 namespace netcord::testing {
 namespace {
@@ -174,6 +176,40 @@ class ComputerOpponent : public MatchSceneFixture {
     EXPECT_GT(walkSpeed.hi, d.walkSpeed[1] * 0.96f);
   }
 
+  // Plays on until the computer's serve has just been launched. The human's own serves are won
+  // at once (the computer never reaches them) and the computer's are lost, so the match stays
+  // level, runs on at deuce and the computer keeps serving. The human's paddle stays out of it.
+  void PlayUntilTheComputerServes() {
+    human->enabled = false;
+    for (int point = 0; point < 3; ++point) {
+      WaitForServe();
+      if (match->playerThatServesInCurrentPoint() == &match->player2()) {
+        ASSERT_TRUE(backend.RunUntil([this] { return match->numShotsInPoint() == 1; }, 2000));
+        return;
+      }
+      ball->ServeBall({0.0f, ai->table().topY, 3.0f}, 3.0f);  // the computer reads its flight
+      match->OnPlayerHitBall(*paddle);
+      ballObject->transform().SetPosition({0.0f, ai->table().topY, 3.0f});
+      match->OnBallHitTable();
+      ballObject->transform().SetPosition({0.0f, -0.1f, 3.0f});
+      backend.RunFrame();
+    }
+    FAIL() << "the computer never served";
+  }
+  // The ball drops to the floor: the point is over.
+  void EndPoint() {
+    ball->MakeKinematic(false);
+    ballObject->transform().SetPosition({0.0f, -0.1f, 0.0f});
+    backend.RunFrame();
+    ASSERT_FALSE(match->isBallInGame());
+  }
+
+  // The paddle's lean in degrees, positive with its top towards +x.
+  float Lean() const {
+    const glm::vec3 up = aiPaddle->transform().up();
+    return glm::degrees(std::atan2(up.x, up.y));
+  }
+
   GameObject* paddle = nullptr;
   GameObject* aiPaddle = nullptr;
   float W = 0, L = 0;
@@ -205,18 +241,160 @@ TEST_F(ComputerOpponent, EachDifficultyReplacesTheOneBefore) {
   }
 }
 
-TEST_F(ComputerOpponent, PausesHalfASecondAfterEachReturn) {
+// Just after its serve or return the ball is still in the paddle's reach: for half a second the
+// computer does not strike it again.
+TEST_F(ComputerOpponent, PausesHalfASecondAfterEachServeAndReturn) {
   ai->SetDifficulty(PlayerInventory::HardModeItem);
-  HumanStrikes();
-  ASSERT_TRUE(BallReachesComputer());
-  // The ball is still in the paddle's reach just after the stroke: it is not struck again.
-  HumanStrikes();
-  EXPECT_FALSE(BallReachesComputer());
-  ball->MakeKinematic(true);  // the ball waits in the paddle's reach
-  backend.RunGameSeconds(0.44);
-  EXPECT_FALSE(BallEntersReachAgain());
-  backend.RunGameSeconds(0.08);
-  EXPECT_TRUE(BallEntersReachAgain());
+  for (const bool serve : {false, true}) {
+    SCOPED_TRACE(serve ? "after its serve" : "after its return");
+    if (serve) {
+      EndPoint();
+      PlayUntilTheComputerServes();
+    } else {
+      HumanStrikes();
+      ASSERT_TRUE(BallReachesComputer());
+    }
+    HumanStrikes();
+    EXPECT_FALSE(BallReachesComputer());
+    ball->MakeKinematic(true);  // the ball waits in the paddle's reach
+    backend.RunGameSeconds(0.44);
+    EXPECT_FALSE(BallEntersReachAgain());
+    backend.RunGameSeconds(0.08);
+    EXPECT_TRUE(BallEntersReachAgain());
+  }
+}
+
+// The computer's serve over many serves: it walks to a random spot behind its end line within
+// 0.4 W of the middle (the ball follows it there), and the ball bounces on its side, rises 3 over
+// the table and lands in its target region with half the side spin and topspin of its returns.
+TEST_F(ComputerOpponent, ItsServeRisesThreeAndLandsInItsRegionFromASpotWithinFourTenthsOfTheWidth) {
+  const Difficulty& d = kDifficulties[1];
+  ai->SetDifficulty(d.item);
+  Span spot, x, z, sideSpin;
+  for (int i = 0; i < 60; ++i) {
+    SCOPED_TRACE(i);
+    PlayUntilTheComputerServes();
+    if (HasFatalFailure()) return;
+    // Launched from where the walk ended, the ball over the paddle.
+    EXPECT_LT(glm::distance(aiPaddle->transform().position(), ai->servePosition), 0.1f);
+    EXPECT_NEAR(ballObject->transform().position().x, aiPaddle->transform().position().x, 1e-4f);
+    spot.Add(ballObject->transform().position().x / W);
+    const glm::vec3 target = ball->landingPosition();
+    x.Add(target.x / W);
+    z.Add(-target.z / L);
+    EXPECT_FLOAT_EQ(ball->spin.y, d.topSpin * 0.5f);
+    EXPECT_EQ(ball->spin.z, 0.0f);
+    sideSpin.Add(std::abs(ball->spin.x) * 2.0f);
+    EXPECT_EQ(ball->spin.x < 0.0f, target.x >= 0.0f) << "x = " << target.x;  // curving to the middle
+    EXPECT_NEAR(RiseBetweenBounces(1), 3.0f, 0.02f);
+    EndPoint();
+  }
+  // The walk ends within 0.1 of the spot.
+  const float walk = 0.1f / W;
+  EXPECT_GE(spot.lo, -0.4f - walk);
+  EXPECT_LE(spot.hi, 0.4f + walk);
+  EXPECT_LT(spot.lo, -0.4f + 0.1f);
+  EXPECT_GT(spot.hi, 0.4f - 0.1f);
+  ExpectSpan(x, -d.x, d.x, "target x");
+  ExpectSpan(z, d.z[0], d.z[1], "target distance from the net");
+  ExpectSpan(sideSpin, d.sideSpin[0], d.sideSpin[1], "twice the side spin");
+}
+
+// It strikes only a ball that has bounced on its side since the human's stroke, and shows the
+// player where its return will land.
+TEST_F(ComputerOpponent, NeverVolleysAndMarksWhereItsReturnWillLand) {
+  auto* marker = ball->marker->GetComponent<Renderer>();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i == 0 ? "the human's serve" : "a rally stroke");
+    HumanStrikes();
+    ai->inactivityTimeout = 0.0f;
+    ball->HideMarker();
+    ballObject->transform().SetPosition({0.0f, 5.67f, 6.0f});
+    EXPECT_FALSE(BallEntersReachAgain());
+    ASSERT_TRUE(match->isBallInGame());
+    EXPECT_FALSE(marker->enabled);
+    match->OnBallHitTable();
+    ASSERT_TRUE(BallEntersReachAgain());
+    EXPECT_TRUE(marker->enabled);
+    EXPECT_EQ(ball->marker->transform().position(), ball->landingPosition());
+  }
+}
+
+// After each return it drifts back part of the way to its waiting point behind the middle of its
+// end line (a share of 0 to 0.9 across and, drawn apart, along the table), at a quarter of its
+// top walking speed.
+TEST_F(ComputerOpponent, AfterEachReturnItWalksPartWayBackAtAQuarterOfItsTopSpeed) {
+  const glm::vec3 idle(0.0f, 5.67f, 0.5f * L);
+  const glm::vec3 here(-3.5f, 5.67f, 4.0f);
+  for (const bool reversed : {false, true}) {
+    for (int r = 0; r < 3; ++r) {
+      const Difficulty& d = kDifficulties[reversed ? 2 - r : r];
+      SCOPED_TRACE(d.name);
+      Random::Seed(79);
+      ai->SetDifficulty(d.item);
+      Span across, along, walkSpeed;
+      for (int i = 0; i < 60; ++i) {
+        aiPaddle->transform().SetPosition(here);
+        HumanStrikes();
+        ai->inactivityTimeout = 0.0f;
+        ASSERT_TRUE(BallReachesComputer());
+        ball->MakeKinematic(true);
+        int steps = 0;
+        while (ai->shouldMove() && steps < 1000) {
+          backend.RunFrame();
+          ++steps;
+        }
+        ball->MakeKinematic(false);
+        const glm::vec3 end = aiPaddle->transform().position();
+        across.Add((end.x - idle.x) / (here.x - idle.x));
+        along.Add((end.z - idle.z) / (here.z - idle.z));
+        const float distance = glm::distance(here, end);
+        if (distance > 1.5f) walkSpeed.Add(distance / (static_cast<float>(steps) - 0.5f) / 0.02f);
+      }
+      ExpectSpan(across, 0.0f, 0.9f, "share of the way across");
+      ExpectSpan(along, 0.0f, 0.9f, "share of the way along");
+      const float speed = d.walkSpeed[1] * 0.25f;
+      EXPECT_GE(walkSpeed.lo, speed * 0.96f);
+      EXPECT_LE(walkSpeed.hi, speed * 1.04f);
+    }
+  }
+}
+
+// Each difficulty's paddle leans towards the side edge it stands at, by its own limit at the edge
+// and beyond (30 degrees, 20 on Hard) and in proportion inside; and it walks back to its waiting
+// point for the human's serve at its own speed.
+TEST_F(ComputerOpponent, EachDifficultyLeansToItsOwnLimitAndWalksBackForTheServeAtItsOwnSpeed) {
+  struct Case {
+    PlayerInventory::Item item;
+    const char* name;
+    float lean;   // degrees at the edge
+    float speed;  // units per second
+  };
+  const Case cases[] = {{PlayerInventory::EasyModeItem, "Easy", 30, 7.5f},
+                        {PlayerInventory::MediumModeItem, "Medium", 30, 9},
+                        {PlayerInventory::HardModeItem, "Hard", 20, 10.5f}};
+  ball->MakeKinematic(true);
+  for (const bool reversed : {false, true}) {
+    for (int r = 0; r < 3; ++r) {
+      const Case& c = cases[reversed ? 2 - r : r];
+      SCOPED_TRACE(c.name);
+      ai->SetDifficulty(c.item);
+      for (const float share : {1.0f, -2.0f, 0.5f, 0.0f}) {
+        ai->SetPosition({share * 0.5f * W, 0.0f, 6.0f});
+        EXPECT_NEAR(Lean(), std::clamp(share, -1.0f, 1.0f) * c.lean, 0.05f) << "at x = " << share << " W/2";
+      }
+      const glm::vec3 from(-4.5f, 5.67f, 2.0f);
+      aiPaddle->transform().SetPosition(from);
+      const float distance = glm::distance(from, ai->idlePosition);
+      ai->ReceiveServe();
+      int steps = 0;
+      while (ai->shouldMove() && steps < 1000) {
+        backend.RunFrame();
+        ++steps;
+      }
+      EXPECT_NEAR(distance / (static_cast<float>(steps) - 0.5f) / 0.02f, c.speed, c.speed * 0.04f);
+    }
+  }
 }
 
 // Walks start and end gently: a quarter of the way through its time the paddle has covered

@@ -53,6 +53,43 @@ TEST(CameraController, AMoveEndsAtItsDestinationAfterDistanceOverSpeed) {
   EXPECT_EQ(cam.transform().position(), here);
 }
 
+// A move no longer than its minimum distance (the camera's own, 0.01, unless the caller gives
+// one) is not made; a longer one ends at its destination. A fresh camera per row.
+TEST(CameraController, MovesNoLongerThanTheMinimumDistanceAreNotMade) {
+  struct Case {
+    const char* what;
+    float length;
+    float minimum;  // < 0: the camera's own
+    bool moves;
+  };
+  const Case cases[] = {
+      {"just under the camera's own minimum", 0.008f, -1, false},
+      {"just over the camera's own minimum", 0.012f, -1, true},
+      {"exactly the given minimum", 1.0f, 1.0f, false},
+      {"over the given minimum", 1.25f, 1.0f, true},
+      {"under the given minimum, far over the camera's own", 0.75f, 1.0f, false},
+      {"a given minimum of zero", 0.004f, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    engine.SetTimeScale(2.0f);
+    HeadlessBackend backend(engine, 0.005f);
+    GameObject& cam = engine.CreateObject("Main Camera");
+    const glm::vec3 start(0, 10, -18);
+    cam.transform().SetPosition(start);
+    auto& mover = cam.AddComponent<CameraController>();
+    const glm::vec3 destination = start + glm::vec3(c.length, 0, 0);
+    if (c.minimum < 0.0f) {
+      mover.MoveTo(destination, 4.0f);
+    } else {
+      mover.MoveTo(destination, 4.0f, c.minimum);
+    }
+    backend.RunFrames(200);
+    EXPECT_LT(glm::distance(cam.transform().position(), c.moves ? destination : start), 1e-4f);
+  }
+}
+
 TEST(OrbitCamera, CirclesOnceEveryThirtySixGameSeconds) {
   Engine engine;
   HeadlessBackend backend(engine, 0.02f);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "match/match_controller.h"
@@ -58,6 +59,21 @@ class MatchSceneFixture : public ::testing::Test {
     const float t = std::abs(p.z) / glm::distance(p, landing) * T;
     const float a = engine.System<PhysicsWorld>().gravity.y + ball->spin.y;
     return p.y + v.y * t + 0.5f * a * t * t - landing.y;
+  }
+
+  // How high the ball's bottom rises over the table top between the table contacts `after` and
+  // `after` + 1 of its flight, measured as it flies (it stops once that contact has come).
+  float RiseBetweenBounces(int after) {
+    const float radius = ballObject->GetComponent<SphereCollider>()->worldRadius();
+    const float top = ball->table.topY;
+    float highest = -1e9f;
+    backend.RunUntil(
+        [&] {
+          if (ball->contactsWithTable == float(after)) highest = std::max(highest, ballObject->transform().position().y);
+          return ball->contactsWithTable > float(after) || ballObject->transform().position().y < 0.0f;
+        },
+        2000);
+    return highest - top - radius;
   }
 
   void WaitForServe() {

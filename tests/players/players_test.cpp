@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "match/headless_match_display.h"
 #include "match_scene_fixture.h"
 #include "platform/engine/renderer.h"
 
@@ -42,14 +43,89 @@ class HumanPaddle : public MatchSceneFixture {
     SwingThroughServe(speed);
     backend.script = nullptr;
   }
+
+  enum class Apex { Near, Mid, Far };  // the ball under 6 from its predicted apex, under 7.5, beyond
+  struct Outcome {
+    bool struck = false;
+    glm::vec2 target{0.0f};  // x, z
+    float height = 0.0f;     // over the net
+    glm::vec3 spin{0.0f};
+  };
+
+  // The computer has just returned a ball that bounced on the human's side: it waits, still, at
+  // `ballXZ` and the paddle's height, `apex` away from where it was predicted to rise.
+  glm::vec3 ArrangeReturn(glm::vec2 ballXZ, Apex apex) {
+    const float y = human->transform().position().y;
+    // The computer returns a ball; it bounces on the human's side.
+    if (match->activePlayer() != &match->player2()) {
+      ADD_FAILURE() << "the human is not waiting for a return";
+      return glm::vec3(0.0f);
+    }
+    ballObject->transform().SetPosition({0.0f, y, 6.0f});
+    if (!match->ballHitOpponentSide()) match->OnBallHitTable();
+    ball->MakeKinematic(true);
+    ball->KickBallNetHeight({0.0f, 0.0f, -4.0f}, 2.5f, glm::vec3(0.0f));
+    match->OnPlayerHitBall(*engine.Find("AIPaddle"));
+    // A camera standing well back and still, so that every swing here is within its view.
+    GameObject* cam = engine.Find("Main Camera");
+    cam->transform().SetPosition({0.0f, 14.0f, -30.0f});
+    cam->transform().LookAt({0.0f, 4.0f, 0.0f});
+    cameraController->MoveTo(cam->transform().position(), 1.0f);
+    const glm::vec3 B0(ballXZ.x, y, ballXZ.y);
+    ballObject->transform().SetPosition(B0);
+    match->OnBallHitTable();
+    const float dist = glm::distance(B0, ball->highestPositionAfterRebound());
+    switch (apex) {
+      case Apex::Near:
+        EXPECT_LT(dist, 6.0f);
+        break;
+      case Apex::Mid:
+        EXPECT_TRUE(dist >= 6.0f && dist < 7.5f) << dist;
+        break;
+      case Apex::Far:
+        EXPECT_GE(dist, 7.5f);
+        break;
+    }
+    return B0;
+  }
+
+  // Behind the ball, then through it in one step at `swing`; what the stroke did.
+  Outcome SwingThrough(const glm::vec3& B0, const glm::vec3& swing) {
+    const glm::vec3 half = swing * 0.01f;
+    const int shots = match->numShotsInPoint();
+    StepPaddleTo(B0 - half);
+    StepPaddleTo(B0 - half);
+    StepPaddleTo(B0 + half);
+    backend.script = nullptr;
+    Outcome out;
+    out.struck = match->numShotsInPoint() == shots + 1;
+    if (!out.struck) return out;
+    out.target = {ball->landingPosition().x, ball->landingPosition().z};
+    out.spin = ball->spin;
+    // The stroke is heard at a volume of its speed over 40, higher the harder it is.
+    const auto& played = backend.audio.played;
+    EXPECT_FALSE(played.empty());
+    if (!played.empty()) {
+      const PlayedSound& sound = played.back();
+      const float volume = std::min(glm::length(body->velocity) / 40.0f, 1.0f);
+      EXPECT_EQ(sound.source, "Paddle");
+      EXPECT_NEAR(sound.volume, volume, 1e-4f);
+      EXPECT_NEAR(sound.pitch, human->minPitch + (human->maxPitch - human->minPitch) * volume, 1e-4f);
+    }
+    out.height = HeightOverNet();
+    return out;
+  }
 };
 
 TEST_F(HumanPaddle, TheServeCannotBeStruckBeforeItIsArmed) {
   WaitForServe();
   ASSERT_TRUE(human->isInServe());
   EXPECT_FLOAT_EQ(BallAlpha(), 0.5f);
-  // Straight through the ball: nothing happens, the ball stays held.
+  // The held ball moves sideways with the paddle.
   const glm::vec3 held = ballObject->transform().position();
+  StepPaddleTo({held.x + 1.0f, 0, held.z - 1.0f});
+  EXPECT_NEAR(ballObject->transform().position().x, held.x + 1.0f, 1e-4f);
+  // Straight through the ball: nothing happens, the ball stays held.
   StepPaddleTo({held.x, 0, held.z - 1.0f});
   SwingThroughServe(30.0f);
   EXPECT_EQ(match->numShotsInPoint(), 0);
@@ -57,11 +133,15 @@ TEST_F(HumanPaddle, TheServeCannotBeStruckBeforeItIsArmed) {
   EXPECT_FALSE(human->canHitServe());
   EXPECT_FLOAT_EQ(BallAlpha(), 0.5f);
 
-  // Behind it for more than half a second arms it; the ball turns opaque.
+  // Held less than minServeDistance (0.5) behind the ball it stays unarmed, however long.
   const glm::vec3 b = ballObject->transform().position();
-  for (int i = 0; i < 20; ++i) StepPaddleTo({b.x, 0, b.z - 1.5f});  // 0.4 s
+  for (int i = 0; i < 60; ++i) StepPaddleTo({b.x, 0, b.z - 0.45f});  // 1.2 s
   EXPECT_FALSE(human->canHitServe());
-  for (int i = 0; i < 10; ++i) StepPaddleTo({b.x, 0, b.z - 1.5f});
+  EXPECT_FLOAT_EQ(BallAlpha(), 0.5f);
+  // Just beyond that distance for more than half a second arms it; the ball turns opaque.
+  for (int i = 0; i < 20; ++i) StepPaddleTo({b.x, 0, b.z - 0.55f});  // 0.4 s
+  EXPECT_FALSE(human->canHitServe());
+  for (int i = 0; i < 10; ++i) StepPaddleTo({b.x, 0, b.z - 0.55f});
   EXPECT_TRUE(human->canHitServe());
   EXPECT_FLOAT_EQ(BallAlpha(), 1.0f);
 
@@ -80,6 +160,86 @@ TEST_F(HumanPaddle, TheServeCannotBeStruckBeforeItIsArmed) {
   EXPECT_LE(stroke->volume, 1.0f);
   EXPECT_GE(stroke->pitch, human->minPitch);
   EXPECT_LE(stroke->pitch, human->maxPitch);
+}
+
+// The serve is the swing of a return with its spin x 1.2; a first touch that meets the ball at once
+// (one sample, no swing to read) sends it to the middle of the far side, a quarter deep. Each
+// row serves the first ball of a fresh match.
+struct ServeCase {
+  const char* what;
+  float swing;  // forward speed through the ball; 0: the first touch jumps the paddle through it
+  float depth;  // where it lands, in table lengths beyond the net, on the middle line
+  float rise;   // over the table top between its bounces
+  float topSpin;
+};
+void PrintTo(const ServeCase& c, std::ostream* os) { *os << c.what; }
+
+class HumanServe : public HumanPaddle, public ::testing::WithParamInterface<ServeCase> {};
+
+TEST_P(HumanServe, LandsRisesAndSpinsAsTheSwingSays) {
+  const ServeCase& c = GetParam();
+  ai->inactivityTimeout = 1e6f;  // the computer lets the serve go by
+  WaitForServe();
+  const float L = human->table().length;
+  const glm::vec3 b = ballObject->transform().position();
+  // The first ball's predicted apex is far away: no nearness multiplier on the spin.
+  ASSERT_GE(glm::distance(b, ball->highestPositionAfterRebound()), 7.5f);
+  if (c.swing == 0.0f) {
+    // Untouched, the paddle rests where the match put it, far enough behind the ball to arm it.
+    backend.RunGameSeconds(0.6);
+    ASSERT_TRUE(human->canHitServe());
+    ASSERT_TRUE(human->movementQueue().empty());
+    StepPaddleTo({b.x, 0, b.z + 1.0f});
+    backend.script = nullptr;
+  } else {
+    ServeArmed(c.swing);
+  }
+  ASSERT_TRUE(backend.RunUntil([this] { return match->numShotsInPoint() == 1; }, 10));
+  EXPECT_NEAR(ball->landingPosition().x, 0.0f, 0.01f);
+  EXPECT_NEAR(ball->landingPosition().z, c.depth * L, 0.01f);
+  EXPECT_NEAR(ball->spin.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(ball->spin.y, c.topSpin, 1e-4f);
+  EXPECT_NEAR(RiseBetweenBounces(1), c.rise, 0.02f);
+}
+
+// A fast swing lands at 0.75 of 0.15 L + 0.35 L x speed / 60 with topspin 1.5 x speed / 60 (3 x
+// over 60), passing 3.5 over the table.
+INSTANTIATE_TEST_SUITE_P(Rows, HumanServe,
+                         ::testing::Values(ServeCase{"first touch: middle, a quarter deep, 2.2 high", 0, 0.25f, 2.2f, 0},
+                                           ServeCase{"fast: topspin x 1.2", 40, 0.2875f, 3.5f, -1.2f},
+                                           ServeCase{"faster than the box: x 1.2", 70, 0.375f, 3.5f, -4.2f}));
+
+TEST_F(HumanPaddle, IgnoresTheBallForHalfASecondAfterItsServe) {
+  WaitForServe();
+  ServeArmed(26.0f);
+  ai->inactivityTimeout = 1e6f;
+  // The computer's return comes back at once: the paddle sweeps through it and nothing happens.
+  const glm::vec3 B0 = ArrangeReturn({0, -14}, Apex::Far);
+  EXPECT_FALSE(SwingThrough(B0, {0, 0, 20}).struck);
+  backend.RunGameSeconds(0.5);
+  EXPECT_TRUE(SwingThrough(B0, {0, 0, 20}).struck);
+}
+
+// Released, the paddle goes on following the pointer (a mouse moved without its button); after a
+// pause it stands still until the pointer is pressed again, wherever the pointer went meanwhile.
+TEST_F(HumanPaddle, AfterAPauseThePaddleWaitsForANewPress) {
+  auto* display = engine.Find("Match")->GetComponent<HeadlessMatchDisplay>();
+  const glm::vec3 pressed(1, 0, -9), released(-1, 0, -10), afterPause(2, 0, -8);
+  auto hover = [this](const glm::vec3& world) {
+    backend.script = [this, world](Engine&, Input& input) { input.SetPointer(PointerFor(world), false); };
+    backend.RunFrames(3);
+  };
+  StepPaddleTo(pressed);
+  hover(released);
+  EXPECT_NEAR(human->transform().position().x, released.x, 1e-3f);
+  display->onPause.Raise();
+  hover(afterPause);  // the finger taps the pause menu's buttons
+  display->onResume.Raise();
+  hover(afterPause);
+  EXPECT_NEAR(human->transform().position().x, released.x, 1e-3f);
+  EXPECT_NEAR(human->transform().position().z, released.z, 1e-3f);
+  StepPaddleTo(afterPause);
+  EXPECT_NEAR(human->transform().position().x, afterPause.x, 1e-3f);
 }
 
 TEST_F(HumanPaddle, TheOpponentsReturnLandsInItsRegion) {
@@ -166,71 +326,10 @@ class HumanStroke : public HumanPaddle {
     ASSERT_FLOAT_EQ(human->table().length, 14.4f);
   }
 
-  enum class Apex { Near, Mid, Far };  // the ball under 6 from its predicted apex, under 7.5, beyond
-  struct Outcome {
-    bool struck = false;
-    glm::vec2 target{0.0f};  // x, z
-    float height = 0.0f;     // over the net
-    glm::vec3 spin{0.0f};
-  };
-
   Outcome Strike(glm::vec2 ballXZ, glm::vec3 swing, Apex apex) {
-    const float y = human->transform().position().y;
-    // The computer returns a ball; it bounces on the human's side.
-    if (match->activePlayer() != &match->player2()) {
-      ADD_FAILURE() << "the human is not waiting for a return";
-      return {};
-    }
-    ballObject->transform().SetPosition({0.0f, y, 6.0f});
-    if (!match->ballHitOpponentSide()) match->OnBallHitTable();
-    ball->MakeKinematic(true);
-    ball->KickBallNetHeight({0.0f, 0.0f, -4.0f}, 2.5f, glm::vec3(0.0f));
-    match->OnPlayerHitBall(*engine.Find("AIPaddle"));
-    // A camera standing well back and still, so that every swing here is within its view.
-    GameObject* cam = engine.Find("Main Camera");
-    cam->transform().SetPosition({0.0f, 14.0f, -30.0f});
-    cam->transform().LookAt({0.0f, 4.0f, 0.0f});
-    cameraController->MoveTo(cam->transform().position(), 1.0f);
-    const glm::vec3 B0(ballXZ.x, y, ballXZ.y);
-    ballObject->transform().SetPosition(B0);
-    match->OnBallHitTable();
+    const glm::vec3 B0 = ArrangeReturn(ballXZ, apex);
     human->inactivityTimeout = 0.0f;
-    const float dist = glm::distance(B0, ball->highestPositionAfterRebound());
-    switch (apex) {
-      case Apex::Near:
-        EXPECT_LT(dist, 6.0f);
-        break;
-      case Apex::Mid:
-        EXPECT_TRUE(dist >= 6.0f && dist < 7.5f) << dist;
-        break;
-      case Apex::Far:
-        EXPECT_GE(dist, 7.5f);
-        break;
-    }
-    // Behind the ball, then through it in one step.
-    const glm::vec3 half = swing * 0.01f;
-    const int shots = match->numShotsInPoint();
-    StepPaddleTo(B0 - half);
-    StepPaddleTo(B0 - half);
-    StepPaddleTo(B0 + half);
-    backend.script = nullptr;
-    Outcome out;
-    out.struck = match->numShotsInPoint() == shots + 1;
-    if (!out.struck) return out;
-    out.target = {ball->landingPosition().x, ball->landingPosition().z};
-    out.spin = ball->spin;
-    // The stroke is heard at a volume of its speed over 40, higher the harder it is.
-    const auto& played = backend.audio.played;
-    EXPECT_FALSE(played.empty());
-    if (!played.empty()) {
-      const PlayedSound& sound = played.back();
-      const float volume = std::min(glm::length(body->velocity) / 40.0f, 1.0f);
-      EXPECT_EQ(sound.source, "Paddle");
-      EXPECT_NEAR(sound.volume, volume, 1e-4f);
-      EXPECT_NEAR(sound.pitch, human->minPitch + (human->maxPitch - human->minPitch) * volume, 1e-4f);
-    }
-    out.height = HeightOverNet();
-    return out;
+    return SwingThrough(B0, swing);
   }
 };
 
@@ -276,6 +375,46 @@ TEST_F(HumanStroke, TheSwingSetsTargetNetHeightAndSpin) {
     EXPECT_NEAR(out.spin.y, c.spin.y, 0.01f);
     EXPECT_EQ(out.spin.z, 0.0f);
   }
+}
+
+// When the computer has returned the ball, the camera goes half way from the end line towards
+// where the ball will rise after its bounce, kept inside its box and at its own height; a move of
+// 0.2 W or less is not made.
+TEST_F(HumanStroke, TheCameraFollowsHalfWayTowardsWhereTheReturnRises) {
+  GameObject* cam = engine.Find("Main Camera");
+  const glm::vec3 idle = cameraController->idlePosition();
+  const float W = human->table().width, L = human->table().length;
+  int moved = 0;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    cam->transform().SetPosition(idle);
+    // The human's ball has bounced on the computer's side and reaches its paddle.
+    ballObject->transform().SetPosition({0.0f, 5.67f, 6.0f});
+    if (!match->ballHitOpponentSide()) match->OnBallHitTable();
+    ai->inactivityTimeout = 0.0f;
+    const int shots = match->numShotsInPoint();
+    ai->OnTriggerEnter(*ballObject);
+    ASSERT_EQ(match->numShotsInPoint(), shots + 1);
+    ai->inactivityTimeout = 1e6f;
+    const glm::vec3 A = ball->highestPositionAfterRebound();
+    glm::vec3 expected(std::clamp(A.x, -0.45f * W, 0.45f * W), idle.y,
+                       std::clamp((A.z + 0.5f * L) * 0.5f + idle.z, idle.z - 0.25f * L, idle.z + 0.5f * L));
+    if (glm::distance(expected, idle) <= 0.2f * W) {
+      expected = idle;
+    } else {
+      ++moved;
+    }
+    ball->MakeKinematic(true);
+    ASSERT_TRUE(backend.RunUntil([this] { return !cameraController->shouldMove(); }, 2000));
+    EXPECT_LT(glm::distance(cam->transform().position(), expected), 1e-3f);
+    // The human's stroke back, after its bounce on the human's side.
+    ballObject->transform().SetPosition({0.5f, 5.67f, -6.0f});
+    match->OnBallHitTable();
+    ball->MakeKinematic(false);
+    ball->KickBallNetHeight({1.0f, 0.0f, 4.0f}, 3.0f, glm::vec3(0.0f));
+    match->OnPlayerHitBall(*engine.Find("Paddle"));
+  }
+  EXPECT_GE(moved, 4);
 }
 
 TEST_F(HumanPaddle, NeverCrossesTheMiddleOfTheTable) {
