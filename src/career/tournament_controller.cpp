@@ -47,6 +47,19 @@ void TournamentController::Init() {
     }
   }
   Save();
+  // The tournament that was running when the game last ended. A record that cannot be read,
+  // or whose members could not be a bracket of ours, is no tournament.
+  if (std::optional<TournamentDAO> running = ProtoIO::LoadFromFile<TournamentDAO>(kRunningFileName)) {
+    const size_t members = running->participants ? running->participants->size() : 0;
+    const bool usable = members == difficulties[0].size() + 1 && running->participants->front().isHuman &&
+                        running->machesPlayed >= 0 && running->machesPlayed <= 3 && running->tournamentType >= 0 &&
+                        running->tournamentType < kTournamentTypes;
+    if (usable) {
+      tournament = std::move(*running);
+    } else if (members != 0) {
+      Log::Warning("The saved tournament is not one this game plays; starting without a tournament");
+    }
+  }
 }
 
 void TournamentController::CreateTournament(int tournamentType, int flag) {
@@ -72,6 +85,13 @@ void TournamentController::CreateTournament(int tournamentType, int flag) {
     tournament->participants->push_back(opponent);
   }
   humanMatchPending_ = false;
+  SaveRunning();
+}
+
+void TournamentController::DropTournament() {
+  tournament.reset();
+  humanMatchPending_ = false;
+  SaveRunning();
 }
 
 bool TournamentController::isTournamentComplete() const {
@@ -131,6 +151,7 @@ void TournamentController::AdvanceToNextRound() {
   }
   tournament->machesPlayed += 1;
   humanMatchPending_ = true;
+  SaveRunning();
 }
 
 void TournamentController::ReportHumanScore(int humanScore, int opponentScore) {
@@ -149,6 +170,7 @@ void TournamentController::ReportHumanScore(int humanScore, int opponentScore) {
   opponent.prevRank = opponent.wins;
   Saturating::Increment((humanScore > opponentScore ? human : opponent).wins);
   humanMatchPending_ = false;
+  SaveRunning();
 
   const int place = humanRanking();
   if (!isTournamentComplete() || place > 2) return;
@@ -207,5 +229,7 @@ std::string TournamentController::TokenFilenameForCurrentTournament() const {
 }
 
 void TournamentController::Save() { ProtoIO::SaveToFile(kFileName, scores); }
+
+void TournamentController::SaveRunning() { ProtoIO::SaveToFile(kRunningFileName, tournament.value_or(TournamentDAO{})); }
 
 }  // namespace netcord

@@ -3,7 +3,9 @@
 // semi-finals, and a last round that is the final for the human if it won its semi-final or
 // the third-place play-off if it lost it. Computer matches are drawn like the league's; the
 // human's are played and reported. Medal counts live in "tournamentScores.bytes"; the running
-// tournament lives in memory only.
+// tournament in "tournament.bytes", written after every change, so that a tournament goes on
+// after the game restarts. A match of the human that was started and never reported (the game
+// ended during it) is not played again: it counts as not won, as leaving it would.
 //
 //   TournamentController& cup = TournamentController::instance();
 //   cup.CreateTournament(TournamentController::Olympics, flag);
@@ -32,6 +34,7 @@ class TournamentController {
   enum Tournaments { Friendly = 0, WorldChampionship = 1, Olympics = 2 };
   static constexpr int kTournamentTypes = 3;
   static constexpr std::string_view kFileName = "tournamentScores.bytes";
+  static constexpr std::string_view kRunningFileName = "tournament.bytes";
 
   // Opponent difficulties (PlayerInventory::Item values) per type, in opponent order.
   static constexpr std::array<std::array<int, 7>, kTournamentTypes> difficulties = {{
@@ -51,8 +54,12 @@ class TournamentController {
   // One ScoreDAO per tournament type.
   TournamentScoreDAO scores;
 
-  // Replaces the running tournament (nothing is saved). An unknown type plays as Friendly.
+  // Replaces the running tournament (and its file). An unknown type plays as Friendly.
   void CreateTournament(int tournamentType, int flag);
+  // Forgets the running tournament (a forfeit): no medal, and no tournament after a restart.
+  void DropTournament();
+  // A tournament was created and is not over yet.
+  bool isTournamentInProgress() const { return IsTournamentCreated() && !isTournamentComplete(); }
   bool IsTournamentCreated() const { return tournament && tournament->participants; }
   // All rounds played, or the human out in the quarter-finals.
   bool isTournamentComplete() const;
@@ -82,6 +89,8 @@ class TournamentController {
 
   // Writes the medal counts.
   void Save();
+  // Writes the running tournament (an empty record without one).
+  void SaveRunning();
 
   TournamentController(const TournamentController&) = delete;
   TournamentController& operator=(const TournamentController&) = delete;

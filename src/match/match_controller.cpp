@@ -30,6 +30,13 @@ std::optional<MatchController::MatchParameters>& ParameterSlot() {
 
 float SideOf(float z) { return z >= 0.0f ? 1.0f : -1.0f; }
 
+// A place in the league's ranking as the player's language says it ("8th"); the league has
+// eight places, each with its own text.
+std::string OrdinalText(int place) {
+  if (place < 1 || place > 8) return std::to_string(place);
+  return Texts::Get("Ordinal" + std::to_string(place));
+}
+
 }  // namespace
 
 const char* PointReasonName(PointReason reason) {
@@ -293,6 +300,8 @@ void MatchController::AwardPointToPlayer(Player& player, PointReason reason) {
   point.humanServed = playerThatServesInCurrentPoint_ == &player1_;
   point.strokes = numShotsInPoint_;
   point.score = score_;
+  point.net = reason == PointReason::BallOut && !isServe_ && activePlayer_ && ball_.script && ball_.ball &&
+              ball_.script->touchedNet && SideOf(ball_.ball->transform().position().z) != activePlayer_->sideSign;
   onPointAwarded.Raise(point);
 
   if (!score_.isGameWon()) {
@@ -322,7 +331,7 @@ MatchController::Reward MatchController::ChooseReward() {
       const int members = std::max(leagueController.MemberCount(), 1);
       Analytics::instance(engine()).ReportLeagueFinish(rank, leagueController.model, profile.Rank());
       const float places = static_cast<float>(members - rank) * 6.0f / static_cast<float>(members) + 2.0f;
-      return {Texts::Format("ResultLeagueRanking", {{"place", std::to_string(rank + 1)}}),
+      return {Texts::Format("ResultLeagueRanking", {{"place", OrdinalText(rank + 1)}}),
               static_cast<int>(places) * 100, 1};
     }
   }

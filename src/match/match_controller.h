@@ -69,6 +69,9 @@ class MatchController : public Component, public RallyReferee {
     PointReason reason = PointReason::BallOut;
     bool humanServed = false;
     int strokes = 0;  // strokes in the point, the serve included
+    // The last stroke ended its flight in the net: it touched the net and never reached the
+    // other side (a kind of BallOut, told apart for the player).
+    bool net = false;
     Score score;      // after the point
   };
 

@@ -12,6 +12,7 @@
 #include "platform/toolkit/ui_toolkit.h"
 #include "platform/toolkit/ui_zoom_button.h"
 #include "services/config_base.h"
+#include "services/tq_support_menu.h"
 #include "ui/tq_zoom_button.h"
 
 namespace netcord {
@@ -56,7 +57,8 @@ void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& f
     likeButton = &Own(UiZoomButton::Create(fonts, "like-button.png", "like-button.png"));
     likeButton->onTouchUpInside.Subscribe([this](UiButton&) { onLike.Raise(); });
     likeReward = &Own(fonts.AddSprite("free-coins.png"));
-    if (profile.model.playerLikedFacebookPage) hideLikeReward(true);
+    // Coins are only promised where a like can come back to pay them.
+    if (profile.model.playerLikedFacebookPage || !TqSupportMenu::instance().canConfirmLike()) hideLikeReward(true);
   }
 
   // 5. Rank progress.

@@ -64,6 +64,18 @@ void Menu::Start() {
   canvas_ = &ui;
   layoutSubscription_ = ui.onLayout.Subscribe([this] { OnLayout(); });
   SetActiveLayer(*mainMenuLayer);
+  // Back from a league match: the league table, with the round's results; back from it, the
+  // main menu, as if the player had come the usual way.
+  if (MatchController::InitParameters().gameMode == MatchController::GameModeLeague &&
+      LeagueController::instance().isLeagueInProgress()) {
+    MatchController::ClearInitParameters();
+    mainMenuLayer->onExit();
+    mainMenuLayer->SetHidden(true);
+    history.push_back(mainMenuLayer.get());
+    leagueLayer->SetHidden(false);
+    leagueLayer->onEnter();
+    activeLayer = leagueLayer.get();
+  }
   Analytics::instance(engine()).ReportScreen("Main");
 
   PlayerSettings& profile = PlayerSettings::instance(engine());
@@ -160,11 +172,17 @@ void Menu::ConnectEvents() {
   });
   main.onTournament.Subscribe([this] {
     if (Sliding("tournament")) return;
+    // A tournament under way (also one from before the game restarted) goes on at its bracket.
+    if (TournamentController::instance().isTournamentInProgress()) {
+      engine().LoadScene("TournamentScene");
+      return;
+    }
     SetActiveLayer(*tournamentSelectLayer);
   });
   main.onLike.Subscribe([this] {
     if (Sliding("like")) return;
-    ShowDialog(LikeDialogTag, Texts::Get("MenuLikeInvitation"), false);
+    const bool paysCoins = TqSupportMenu::instance().canConfirmLike();
+    ShowDialog(LikeDialogTag, Texts::Get(paysCoins ? "MenuLikeInvitation" : "MenuLikeInvitationNoCoins").c_str(), false);
   });
   main.onGameCenter.Subscribe([] { GameNetwork::instance().showLeaderboard(); });
 

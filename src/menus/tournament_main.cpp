@@ -89,7 +89,8 @@ void TournamentMain::GoBack() {
 
 void TournamentMain::OnDialogDone(bool success) {
   if (success) {
-    // Given up: no medal, nothing saved; the tournament stays in memory until the next one.
+    // Given up: no medal, and no tournament to come back to.
+    TournamentController::instance().DropTournament();
     tournamentLayer->SetHidden(true);
     engine().LoadScene("MenuScene");
     return;

@@ -80,6 +80,7 @@ bool BallController::ServeBall(const glm::vec3& pointOnTable, float maxHeight, c
   if (!launch.valid) return false;
   isServe_ = true;
   contactsWithTable = 0.0f;
+  touchedNet = false;
   SetSpin(serveSpin);
   Apply(launch);
   return true;
@@ -91,6 +92,7 @@ bool BallController::KickBall(const glm::vec3& pointOnTable, float hm) {
   if (!launch.valid) return false;
   isServe_ = false;
   contactsWithTable = 0.0f;
+  touchedNet = false;
   Apply(launch);
   return true;
 }
@@ -101,6 +103,7 @@ bool BallController::KickBallNetHeight(const glm::vec3& pointOnTable, float hn, 
   if (!launch.valid) return false;
   isServe_ = false;
   contactsWithTable = 0.0f;
+  touchedNet = false;
   SetSpin(kickSpin);
   // Where the ball touches the table: on its top, below the centre the solver aimed.
   launch.landingPosition.y = table.topY;
@@ -149,6 +152,7 @@ void BallController::FixedUpdate() {
 
 void BallController::OnCollisionEnter(const Collision& collision) {
   const bool isTable = collision.other && collision.other->name() == "Table";
+  if (collision.other && (collision.other->name() == "Net" || collision.other->name() == "NetPost")) touchedNet = true;
   if (isTable) {
     contactsWithTable += 1.0f;
     PlaySound(ballHitTableSound, glm::length(collision.relativeVelocity) / kFullVolumeSpeed);

@@ -37,6 +37,7 @@ class BallController : public Component {
   GameObject* marker = nullptr;        // set by the scene
   RallyReferee* match = nullptr;       // the referee on "Match", found when the ball starts
   float contactsWithTable = 0.0f;      // table contacts since the last launch
+  bool touchedNet = false;             // the net (or a post) was touched since the last launch
   glm::vec3 spin{0.0f};                // units per second², acting while the ball flies
   AudioClip ballHitTableSound{"bounce"};
   // What MakeKinematic last asked for (also without a Rigidbody).

@@ -47,6 +47,7 @@ void TqSupportMenu::showRateApp(const std::string& rateProvider) {}
 void TqSupportMenu::OpenStoreUrl(const std::string& packageName, const std::string& provider) {}
 void TqSupportMenu::OpenPublisherStoreUrl(const std::string& publisherName, const std::string& provider) {}
 void TqSupportMenu::showFacebookLike() {}
+bool TqSupportMenu::canConfirmLike() { return false; }
 bool TqSupportMenu::isNetworkConnected() { return NetworkState::IsConnected(); }
 bool TqSupportMenu::isWifiConnected() { return true; }
 

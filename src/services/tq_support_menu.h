@@ -38,6 +38,9 @@ class TqSupportMenu {
   virtual void OpenStoreUrl(const std::string& packageName, const std::string& provider);
   virtual void OpenPublisherStoreUrl(const std::string& publisherName, const std::string& provider);
   virtual void showFacebookLike();
+  // Whether a like of the publisher's page comes back as "Like.Success" (and so can pay coins).
+  // A device without the Android side never hears of a like.
+  virtual bool canConfirmLike();
   // True only when a network request can be made; never fails (an error answers false).
   virtual bool isNetworkConnected();
   virtual bool isWifiConnected();

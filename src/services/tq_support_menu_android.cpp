@@ -60,6 +60,8 @@ void TqSupportMenuAndroid::showFacebookLike() {
   if (bridgeObject != 0) bridge_.CallVoid(bridgeObject, "showFacebookLike", {});
 }
 
+bool TqSupportMenuAndroid::canConfirmLike() { return bridgeObject != 0 || TqSupportMenu::canConfirmLike(); }
+
 bool TqSupportMenuAndroid::isNetworkConnected() {
   if (bridgeObject == 0) return TqSupportMenu::isNetworkConnected();
   if (DeviceSettings::Current().offline) return false;

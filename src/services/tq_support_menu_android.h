@@ -31,6 +31,8 @@ class TqSupportMenuAndroid : public TqSupportMenu {
   void OpenStoreUrl(const std::string& packageName, const std::string& provider) override;
   void OpenPublisherStoreUrl(const std::string& publisherName, const std::string& provider) override;
   void showFacebookLike() override;
+  // The Android side reports a completed like.
+  bool canConfirmLike() override;
   bool isNetworkConnected() override;
   bool isWifiConnected() override;
   std::string GetSystemLocale() override;

@@ -91,8 +91,11 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
     Random::Seed(SimSeed(options_.seed, index));
   };
 
+  std::string previousScene;
   auto arrive = [&] {
     const std::string& scene = engine.sceneName();
+    const bool fromMatch = previousScene == "MatchScene";
+    previousScene = scene;
     if (scene == "MatchScene") {
       // A fresh clock, as a match launched on its own has.
       const float scale = engine.timeScale();
@@ -148,7 +151,8 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
     if (scene == Menu::kSceneName) {
       if (league) {
         const LeagueController& l = LeagueController::instance();
-        finger.Queue({"league-button.png"});
+        // A league match returns to the league table; otherwise the way in is the league button.
+        if (!(fromMatch && l.isLeagueInProgress())) finger.Queue({"league-button.png"});
         if (!l.isLeagueInProgress()) {
           finger.Queue({flag, options_.humanFlag});
         } else if (l.isLeagueOver()) {

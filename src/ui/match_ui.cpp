@@ -57,10 +57,10 @@ void AddMatchUI(GameObject& match) { match.AddComponent<MatchUI>(); }
 
 void AddUndrawnMatchUI(GameObject& match) { match.AddComponent<MatchUI>().drawn = false; }
 
-std::string MatchUI::PointReasonText(PointReason reason) {
+std::string MatchUI::PointReasonText(PointReason reason, bool humanWon, bool net) {
   switch (reason) {
-    case PointReason::BallOut: return Texts::Get("PointOut");
-    case PointReason::MissedReturn: return Texts::Get("PointMissed");
+    case PointReason::BallOut: return Texts::Get(net ? "PointNet" : "PointOut");
+    case PointReason::MissedReturn: return Texts::Get(humanWon ? "PointOpponentMissed" : "PointYouMissed");
     case PointReason::DoubleBounce: return Texts::Get("PointDoubleBounce");
     case PointReason::HitBeforeBounce: return Texts::Get("PointHitBeforeBounce");
   }
@@ -146,7 +146,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   controller_ = MatchController::Find(engine());
   if (controller_) {
     pointSubscription_ = controller_->onPointAwarded.Subscribe(
-        [this](const MatchController::PointAwarded& point) { showPointReason(point.humanWon, point.reason); });
+        [this](const MatchController::PointAwarded& point) { showPointReason(point.humanWon, point.reason, point.net); });
   }
 
   BuildPauseMenu();
@@ -285,13 +285,13 @@ void MatchUI::OnDestroy() {
   layoutSubscription_ = 0;
 }
 
-void MatchUI::showPointReason(bool humanWon, PointReason reason) {
+void MatchUI::showPointReason(bool humanWon, PointReason reason, bool net) {
   if (!initialised()) return;
   const glm::vec4 color = humanWon ? kPlayerColor : kOpponentColor;
   pointWinnerLabel->SetText(PointWinnerText(humanWon));
   pointWinnerLabel->SetColor(color);
   pointWinnerLabel->RefreshPosition();
-  pointReasonLabel->SetText(PointReasonText(reason));
+  pointReasonLabel->SetText(PointReasonText(reason, humanWon, net));
   pointReasonLabel->SetColor(color);
   pointReasonLabel->RefreshPosition();
   pointWinnerLabel->SetHidden(false);
@@ -444,6 +444,7 @@ void MatchUI::ShowSccessDialog(const std::string& mainText, int score, int coins
     return;
   }
   successDialog->SetMainText(mainText);
+  successDialog->ShowStars(lastPlayer1Score_ > lastPlayer2Score_);
   successDialog->SetScore(score);
   successDialog->SetCoins(coins);
   successDialog->SetFinalScore(lastPlayer1Score_, lastPlayer2Score_);

@@ -60,12 +60,13 @@ class MatchUI : public Component, public MatchDisplay {
   static inline std::function<void(int pointsPlayed)> replayLastPoint;
 
   UiSprite* MessageSprite(MatchMessage message) const;
-  // The game's words for why a point ended: "Out", "Missed", "Double bounce", "Hit before the bounce".
-  static std::string PointReasonText(PointReason reason);
+  // The game's words for why a point ended, naming who missed: "You missed", "Opponent missed",
+  // "Out", "Net" (a stroke that ended its flight in the net), "Double bounce", "Hit before the bounce".
+  static std::string PointReasonText(PointReason reason, bool humanWon, bool net);
   // "Your point" or "Opponent's point".
   static std::string PointWinnerText(bool humanWon);
   // Shows who won the point and why, over the sky above the table, for kPointLineSeconds.
-  void showPointReason(bool humanWon, PointReason reason);
+  void showPointReason(bool humanWon, PointReason reason, bool net = false);
   bool initialised() const { return canvas_ != nullptr; }
   MatchController::GameMode gameMode() const { return gameMode_; }
 

@@ -83,6 +83,16 @@ void SuccessDialog::Place() {
   PlaceText(*coins, BelowTop(score->screenRect().bottom()) + coinsGap * s);
 }
 
+void SuccessDialog::ShowStars(bool won) {
+  starsShown_ = won;
+  if (stars) stars->SetHidden(hidden() || !starsShown_);
+}
+
+void SuccessDialog::SetHidden(bool hide) {
+  LayerBase::SetHidden(hide);
+  if (stars) stars->SetHidden(hide || !starsShown_);
+}
+
 void SuccessDialog::SetMainText(std::string text) {
   if (!mainText) return;
   WrapForMainText();

@@ -29,6 +29,12 @@ class SuccessDialog : public LayerBase {
   // The match's points, the player's first: "Final score: 11 - 7".
   void SetFinalScore(int playerPoints, int opponentPoints);
 
+  // The stars along the top belong to a win: a lost match shows the panel without them. Kept
+  // when the panel is shown again.
+  void ShowStars(bool won);
+  bool starsShown() const { return starsShown_; }
+  void SetHidden(bool hidden) override;
+
   void LayoutChildren() override;
 
   UiSprite* dialog = nullptr;
@@ -51,6 +57,7 @@ class SuccessDialog : public LayerBase {
   // Everything in its place on the background, wherever the background now is.
   void Place();
 
+  bool starsShown_ = true;
   bool scoreSet_ = false;  // the lines sit closer to the bar once set than as built
   bool coinsSet_ = false;
 };

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "career/career_fixture.h"
+#include "persistence/proto_io.h"
 #include "persistence/proto_serializer.h"
+#include "platform/device/files.h"
 #include "platform/engine/log.h"
 
 namespace netcord {
@@ -275,16 +277,53 @@ TEST_F(TournamentTest, TokensNameTheTypesSprite) {
   EXPECT_EQ(cup.TokenFilenameForCurrentTournament(), "olympic-button.png");
 }
 
-TEST_F(TournamentTest, TheRunningTournamentIsGoneAfterARestartButTheMedalsStay) {
-  cup.CreateTournament(T::Olympics, 0);
-  for (int round = 0; round < 3; ++round) {
-    cup.AdvanceToNextRound();
-    cup.ReportHumanScore(11, 0);
+TEST_F(TournamentTest, TheRunningTournamentGoesOnAfterARestartAndAForfeitOneDoesNot) {
+  // A quarter-final won: after a restart the same bracket, at the semi-finals.
+  cup.CreateTournament(T::WorldChampionship, 5);
+  cup.AdvanceToNextRound();
+  cup.ReportHumanScore(11, 4);
+  const TournamentDAO before = *cup.tournament;
+  ForgetCareer();
+  {
+    TournamentController& again = TournamentController::instance();
+    ASSERT_TRUE(again.IsTournamentCreated());
+    EXPECT_TRUE(again.isTournamentInProgress());
+    EXPECT_EQ(again.tournament->tournamentType, T::WorldChampionship);
+    EXPECT_EQ(again.CurrentRound(), 1);
+    ASSERT_EQ(again.tournament->participants->size(), before.participants->size());
+    for (size_t i = 0; i < before.participants->size(); ++i) {
+      EXPECT_EQ((*again.tournament->participants)[i].wins, (*before.participants)[i].wins) << i;
+      EXPECT_EQ((*again.tournament->participants)[i].flag, (*before.participants)[i].flag) << i;
+    }
+    // It plays on: the semi-final won and the final too give a gold.
+    again.AdvanceToNextRound();
+    again.ReportHumanScore(11, 9);
+    again.AdvanceToNextRound();
+    again.ReportHumanScore(11, 9);
+    EXPECT_EQ(again.scoreForTournament(T::WorldChampionship)->gold, 1);
+    EXPECT_FALSE(again.isTournamentInProgress());
+    // A forfeit leaves nothing to come back to.
+    again.CreateTournament(T::Olympics, 0);
+    again.DropTournament();
   }
   ForgetCareer();
-  TournamentController& again = TournamentController::instance();
-  EXPECT_FALSE(again.IsTournamentCreated());
-  EXPECT_EQ(again.scoreForTournament(T::Olympics)->gold, 1);
+  TournamentController& third = TournamentController::instance();
+  EXPECT_FALSE(third.IsTournamentCreated());
+  EXPECT_EQ(third.scoreForTournament(T::WorldChampionship)->gold, 1);
+}
+
+TEST_F(TournamentTest, ASavedTournamentThatIsNoBracketOfOursIsNoTournament) {
+  // Three members only: refused with a line, and the medals stay.
+  TournamentDAO odd;
+  odd.participants.emplace(3);
+  odd.participants->front().isHuman = true;
+  ASSERT_TRUE(ProtoIO::SaveToFile(T::kRunningFileName, odd));
+  ForgetCareer();
+  EXPECT_FALSE(TournamentController::instance().IsTournamentCreated());
+  // Bytes that are no record at all: no tournament either.
+  ASSERT_TRUE(Files::WriteAtomic(ProtoIO::FullPath(T::kRunningFileName), std::string("\xff\xff\xff", 3)));
+  ForgetCareer();
+  EXPECT_FALSE(TournamentController::instance().IsTournamentCreated());
 }
 
 }  // namespace

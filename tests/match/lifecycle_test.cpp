@@ -129,7 +129,8 @@ TEST(MatchLifecycle, RewardsFollowTheModeTheResultAndTheDifficulty) {
 TEST(MatchLifecycle, TheLastLeagueGamePaysForTheFinalPlaceWonOrLost) {
   // With 8 members: 800, 700, 600, 500, 500, 400, 300, 200 for places 1 to 8.
   const int expected[8] = {800, 700, 600, 500, 500, 400, 300, 200};
-  for (int place = 0; place < 8; place += 3) {
+  const char* places[8] = {"1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th"};
+  for (int place : {0, 1, 2, 3, 7}) {
     SCOPED_TRACE(place);
     MatchRun run(M::GameModeLeague, P::EasyModeItem);
     run.profile().model.leagueGamesPlayed = 6;
@@ -142,7 +143,8 @@ TEST(MatchLifecycle, TheLastLeagueGamePaysForTheFinalPlaceWonOrLost) {
     members[0].wins = 20 - place * 2 - (place == 0 ? -5 : 1);
     run.Play(place % 2 == 0);
     const int rank = league.RankForMember(league.HumanPlayer());
-    EXPECT_EQ(run.match->reward().text, "Tournament Completed! Ranking: " + std::to_string(rank + 1) + " Place");
+    // A league, and the place as the player says it.
+    EXPECT_EQ(run.match->reward().text, std::string("League Completed! ") + places[rank] + " Place");
     EXPECT_EQ(run.match->reward().score, expected[rank]);
     EXPECT_EQ(run.match->reward().coins, 1);
   }

@@ -25,9 +25,12 @@ std::string Sprite(const UiSprite* sprite) { return sprite && sprite->frame() ? 
 // The league screen as the player reaches it from the main menu (choosing Russia for a new league).
 LeagueLayer& OpenLeague(MenuScene& scene) {
   const bool exists = LeagueController::instance().isLeagueInProgress();
-  scene.Tap({"league-button.png"});
-  if (!exists) scene.Tap({"russia-flag.png"});
   LeagueLayer& layer = *scene.menu()->leagueLayer;
+  // Back from a league match the menu already shows it.
+  if (scene.menu()->activeLayer != &layer) {
+    scene.Tap({"league-button.png"});
+    if (!exists) scene.Tap({"russia-flag.png"});
+  }
   EXPECT_EQ(scene.menu()->activeLayer, static_cast<LayerBase*>(&layer));
   return layer;
 }

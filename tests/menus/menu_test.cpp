@@ -21,6 +21,9 @@
 #include "sim/autopilot.h"
 #include "platform/toolkit/ui_zoom_button.h"
 #include "ui/dialog_layer.h"
+#include "ui/match_ui.h"
+#include "menus/tournament_layer.h"
+#include "menus/tournament_main.h"
 
 namespace netcord {
 namespace {
@@ -318,6 +321,110 @@ TEST(MenuFlow, AnArcadeMatchReturnsToTheMenu) {
   scene.backend.RunFrame();
   ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
   EXPECT_EQ(PlayerSettings::instance().model.arcadeGamesPlayed, 1);
+}
+
+// Runs the match that the taps started with an autopilot of the given skill, until the scene
+// the match returns to has started.
+void PlayTheMatch(MenuScene& scene, float skill, const char* returnsTo) {
+  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+  Autopilot autopilot(skill, 7);
+  scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
+  ASSERT_TRUE(scene.backend.RunUntil([&] { return scene.engine.sceneName() == returnsTo; }, 400000));
+  // The finger again.
+  scene.backend.script = [&scene](Engine& e, Input& input) { scene.finger.Drive(e, input); };
+  scene.backend.RunFrame();
+}
+
+TEST(MenuFlow, ALostFirstArcadeGameShowsItsPanelWithoutTheWinnersStars) {
+  MenuScene scene;
+  scene.Tap({"arcade-button.png"});
+  scene.Tap({"novice-difficulty.png"});
+  scene.Tap({"sweeden-flag.png"});
+  scene.Tap({"poland-flag.png"});
+  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+  // An autopilot that never reaches the ball loses 0-11.
+  Autopilot autopilot(0.0f, 7);
+  scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
+  MatchUI* ui = nullptr;
+  ASSERT_TRUE(scene.backend.RunUntil(
+      [&] {
+        GameObject* match = scene.engine.Find("Match");
+        ui = match ? match->GetComponent<MatchUI>() : nullptr;
+        return ui && ui->successDialog && !ui->successDialog->hidden();
+      },
+      400000));
+  const MatchController& referee = *MatchController::Find(scene.engine);
+  EXPECT_LT(referee.score().player1Score, referee.score().player2Score);
+  EXPECT_EQ(ui->successDialog->mainText->text(), "First Arcade Game Complete!");
+  EXPECT_FALSE(ui->successDialog->dialog->hidden());
+  EXPECT_TRUE(ui->successDialog->stars->hidden());
+}
+
+TEST(MenuFlow, ALeagueMatchReturnsToTheLeagueTableWithTheRoundPlayed) {
+  MenuScene scene;
+  scene.Tap({"league-button.png"});
+  scene.Tap({"russia-flag.png"});
+  scene.Tap({"play-button.png"});
+  PlayTheMatch(scene, 0.8f, Menu::kSceneName);
+  Menu& menu = *scene.menu();
+  ExpectOnly(scene, menu.leagueLayer.get());
+  EXPECT_EQ(menu.leagueLayer->remainingLine->text(), "Matches Remaining: 6");
+  EXPECT_EQ(menu.leagueLayer->bandNames[1]->text(), "Ilse Parro");
+  // Back goes to the main menu, as from a league table reached the usual way.
+  scene.Tap({"back-arrow.png"});
+  ExpectOnly(scene, menu.mainMenuLayer.get());
+  EXPECT_TRUE(menu.history.empty());
+  // The next visit of the menu (not after a league match) opens on the main menu again.
+  scene.Revisit();
+  ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
+}
+
+TEST(MenuFlow, ATournamentUnderWayIsShownAgainAfterARestart) {
+  MenuScene scene;
+  scene.Tap({"tournament-button.png"});
+  scene.Tap({"friendly-button.png", TournamentController::Friendly});
+  scene.Tap({"germany-flag.png"});
+  ASSERT_EQ(scene.engine.sceneName(), "TournamentScene");
+  scene.Tap({"play-button.png"});
+  PlayTheMatch(scene, 1.0f, "TournamentScene");
+  ASSERT_EQ(TournamentController::instance().humanPlayer()->wins, 1) << "the quarter-final was lost";
+
+  // The game ends and starts again: the tournament button leads to the bracket at the semi-finals.
+  testing::TempDataDir::ResetCareer();
+  scene.engine.LoadSceneNow(Menu::kSceneName);
+  scene.backend.RunFrame();
+  scene.Tap({"tournament-button.png"});
+  scene.backend.RunFrame();
+  ASSERT_EQ(scene.engine.sceneName(), "TournamentScene");
+  GameObject* object = scene.engine.Find("TournamentMain");
+  ASSERT_NE(object, nullptr);
+  const TournamentLayer& bracket = *object->GetComponent<TournamentMain>()->tournamentLayer;
+  ASSERT_NE(bracket.roundName, nullptr);
+  EXPECT_EQ(bracket.roundName->text(), "Semi Finals");
+  EXPECT_NE(TapDriver::Find(scene.canvas(), {"play-button.png"}), nullptr);
+
+  // A forfeit drops it: after the next restart the button opens the selection.
+  scene.Back();
+  scene.Tap({"ok-button.png"});
+  scene.backend.RunFrame();
+  ASSERT_EQ(scene.engine.sceneName(), Menu::kSceneName);
+  testing::TempDataDir::ResetCareer();
+  scene.Revisit();
+  scene.Tap({"tournament-button.png"});
+  ExpectOnly(scene, scene.menu()->tournamentSelectLayer.get());
+}
+
+TEST(MenuFlow, WhereNoLikeCanBeConfirmedNeitherTheButtonNorTheDialogPromisesCoins) {
+  MenuScene scene;
+  TqSupportMenu desktop;  // no Android side: a like never comes back
+  TqSupportMenu::SetInstanceForTests(&desktop);
+  scene.Revisit();
+  Menu& menu = *scene.menu();
+  EXPECT_EQ(menu.mainMenuLayer->likeReward->alpha(), 0.0f);
+  scene.Tap({"like-button.png"});
+  EXPECT_EQ(menu.dialogLayer->text()->text(), "Like Our Facebook page. We post all our Free games and updates there!");
+  EXPECT_EQ(menu.dialogLayer->text()->text().find("coins"), std::string::npos);
+  TqSupportMenu::SetInstanceForTests(scene.android.support.get());
 }
 
 }  // namespace

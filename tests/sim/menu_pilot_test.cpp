@@ -58,9 +58,10 @@ TEST(MenuPilot, ALeagueThroughTheMenusPlaysTheDirectRunsGamesAndRestartsWhenOver
   for (const LeagueMemberDAO& m : finalTable) wins += m.wins;
   EXPECT_EQ(wins, 28);
   EXPECT_EQ(viaMenus[0].screens, (Screens{"main menu", "country", "league", "match"}));
-  EXPECT_EQ(viaMenus[3].screens, (Screens{"main menu", "league", "match"}));
-  EXPECT_NE(viaMenus[6].reward.text.find("Ranking"), std::string::npos);
-  EXPECT_EQ(viaMenus[7].screens, (Screens{"main menu", "league", "main menu", "country", "league", "match"}));
+  // A league match returns to the league table, where the next one starts.
+  EXPECT_EQ(viaMenus[3].screens, (Screens{"league", "match"}));
+  EXPECT_NE(viaMenus[6].reward.text.find("League Completed!"), std::string::npos);
+  EXPECT_EQ(viaMenus[7].screens, (Screens{"league", "main menu", "country", "league", "match"}));
 
   testing::TempDataDir data(true);
   for (int i = 0; i < options.matches; ++i) {

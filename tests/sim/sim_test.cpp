@@ -93,7 +93,7 @@ TEST(Simulation, AWholeLeagueIsPlayedAndCreditedToTheProfile) {
     credited += game.reward.score;
     EXPECT_EQ(game.profileScore, credited);
     if (i == 6) {
-      EXPECT_NE(game.reward.text.find("Tournament Completed! Ranking: "), std::string::npos);
+      EXPECT_NE(game.reward.text.find("League Completed! "), std::string::npos);
     }
   }
   LeagueController& league = LeagueController::instance();

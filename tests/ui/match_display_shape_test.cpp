@@ -166,7 +166,7 @@ class RefereeWithDisplay {
 // Every way a point ends, played through the referee's events: the line says whose point it
 // was and why, then goes again before the next serve is struck.
 TEST(MatchDisplayShape, AfterEachPointTheDisplaySaysWhoseItWasAndWhy) {
-  enum Step { ServerHits, ReceiverHits, ServerSide, ReceiverSide, ToFloor };
+  enum Step { ServerHits, ReceiverHits, ServerSide, ReceiverSide, ToFloor, NetTouch };
   struct Case {
     std::vector<Step> steps;
     const char* winner;
@@ -175,7 +175,13 @@ TEST(MatchDisplayShape, AfterEachPointTheDisplaySaysWhoseItWasAndWhy) {
   // The player serves the first point.
   const Case cases[] = {
       {{ServerHits, ToFloor}, "Opponent's point", "Out"},
-      {{ServerHits, ServerSide, ReceiverSide, ToFloor}, "Your point", "Missed"},
+      {{ServerHits, ServerSide, ReceiverSide, ToFloor}, "Your point", "Opponent missed"},
+      {{ServerHits, ServerSide, ReceiverSide, ReceiverHits, ServerSide, ToFloor}, "Opponent's point", "You missed"},
+      // Into the net and back down on the striker's own side: the net, for either striker.
+      {{ServerHits, ServerSide, NetTouch, ServerSide}, "Opponent's point", "Net"},
+      {{ServerHits, ServerSide, ReceiverSide, ReceiverHits, NetTouch, ReceiverSide}, "Your point", "Net"},
+      // Over the net off its top and long: out, not the net.
+      {{ServerHits, ServerSide, NetTouch, ToFloor}, "Opponent's point", "Out"},
       {{ServerHits, ReceiverSide, ReceiverSide}, "Your point", "Double bounce"},
       {{ServerHits, ReceiverHits}, "Your point", "Hit before the bounce"},
       {{ServerHits, ServerSide, ReceiverSide, ReceiverHits, ServerSide, ServerSide}, "Opponent's point",
@@ -195,6 +201,7 @@ TEST(MatchDisplayShape, AfterEachPointTheDisplaySaysWhoseItWasAndWhy) {
         case ServerSide: scene.Bounce(true); break;
         case ReceiverSide: scene.Bounce(false); break;
         case ToFloor: scene.Floor(); break;
+        case NetTouch: scene.engine.Find("Ball")->GetComponent<BallController>()->touchedNet = true; break;
       }
     }
     ASSERT_FALSE(ui.pointWinnerLabel->hidden());
