@@ -1,5 +1,6 @@
 // The generated UI art: every sprite the game's screens name is in the atlas they take it from,
-// at all three resolutions; the fonts exist and their glyphs lie on their page sprites; every
+// at all three resolutions; the fonts exist, hold every letter of every language and their
+// kerning, and their glyphs lie on their page sprites; every
 // atlas reads back in the TexturePacker hash layout.
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/toolkit/bitmap_font.h"
@@ -45,6 +48,30 @@ std::map<std::string, std::vector<std::string>> QuotedSprites() {
   };
   for (const std::string& flag : kFlags) quoted["Atlas-Sprites"].push_back(flag);
   return quoted;
+}
+
+// Printable ASCII, Latin-1, Latin Extended-A, and every letter the shipped language files use.
+// The face draws no IJ and ij digraphs, no apostrophe-n and no long s (none of which our
+// languages write): those four are boxes.
+std::set<uint32_t> NeededLetters() {
+  std::set<uint32_t> letters;
+  for (uint32_t c = 32; c < 127; ++c) letters.insert(c);
+  for (uint32_t c = 0xA0; c <= 0x17F; ++c) {
+    if (c != 0xAD && c != 0x132 && c != 0x133 && c != 0x149 && c != 0x17F) letters.insert(c);
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(NETCORD_TEXT_DIR)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (size_t i = 0; i < text.size();) {
+      const uint8_t b = uint8_t(text[i]);
+      const size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : 4;
+      uint32_t cp = len == 1 ? b : b & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+      for (size_t k = 1; k < len && i + k < text.size(); ++k) cp = (cp << 6) | (uint8_t(text[i + k]) & 0x3F);
+      if (cp >= 32) letters.insert(cp);
+      i += len;
+    }
+  }
+  return letters;
 }
 
 class GeneratedArt : public ::testing::Test {
@@ -127,7 +154,7 @@ TEST_F(GeneratedArt, DescriptorsAreInTheHashLayout) {
   }
 }
 
-TEST_F(GeneratedArt, FontsHaveEveryPrintableGlyphOnTheirPageSprite) {
+TEST_F(GeneratedArt, FontsHaveEveryLetterOfEveryLanguageAndKerningOnTheirPageSprite) {
   for (const char* name : {"futura-14", "futura-19", "futura-25", "futura-32"}) {
     int lineHeightAt1x = 0;
     for (int scale : kScales) {
@@ -137,12 +164,16 @@ TEST_F(GeneratedArt, FontsHaveEveryPrintableGlyphOnTheirPageSprite) {
       EXPECT_EQ(font.pageFile(), std::string(name) + ".png");
       const AtlasFrame* page = Atlas("Atlas-Fonts", scale).Find(font.pageFile());
       ASSERT_NE(page, nullptr);
-      for (uint32_t c = 32; c < 127; ++c) {
+      for (uint32_t c : NeededLetters()) {
         const BitmapGlyph* g = font.Glyph(c);
-        ASSERT_NE(g, nullptr) << name << " lacks '" << char(c) << "'";
-        EXPECT_LE(g->x + g->width, page->sourceWidth) << name << " '" << char(c) << "'";
-        EXPECT_LE(g->y + g->height, page->sourceHeight) << name << " '" << char(c) << "'";
+        ASSERT_NE(g, nullptr) << name << " lacks U+" << std::hex << c;
+        EXPECT_LE(g->x + g->width, page->sourceWidth) << name << " U+" << std::hex << c;
+        EXPECT_LE(g->y + g->height, page->sourceHeight) << name << " U+" << std::hex << c;
       }
+      // The box for a letter the font lacks, and the face's kerning.
+      EXPECT_NE(font.Glyph(0xFFFD), nullptr) << name;
+      EXPECT_LT(font.Kerning('A', 'V'), 0) << name << " at " << scale << "x";
+      EXPECT_LT(font.Kerning('T', 'o'), 0) << name << " at " << scale << "x";
       if (scale == 1) lineHeightAt1x = font.lineHeight();
       EXPECT_NEAR(font.lineHeight(), lineHeightAt1x * scale, scale) << name << " at " << scale << "x";
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/log.h"
+
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_container.h"
 #include "platform/toolkit/ui_sprite.h"
@@ -191,6 +193,35 @@ TEST_F(UiTextLayout, UnknownCharactersAndBrokenUtf8DoNotBreakTheLine) {
   auto text = font.AddTextInstance("a\xff\xfe" "b \xe2\x82\xac", 0, 0, 1, 0);
   EXPECT_EQ(text->lineCount(), 1);
   EXPECT_FLOAT_EQ(text->width(), 60.0f);  // a ? ? b space ?
+}
+
+// The mono font with a kerning pair and the box a missing letter is drawn as.
+TEST(UiTextGlyphs, KerningPairsTightenAndAMissingLetterIsABoxLoggedOnce) {
+  Engine engine;
+  UiCanvas& canvas = testing::PrepareCanvas(engine);
+  std::string descriptor = "info face=\"boxed\" size=16\ncommon lineHeight=20 base=16 scaleW=960 scaleH=20 pages=1\n";
+  descriptor += "page id=0 file=\"mono.png\"\n";
+  for (int c = 32; c < 127; ++c) {
+    descriptor += "char id=" + std::to_string(c) + " x=" + std::to_string((c - 32) * 10) +
+                  " y=0 width=10 height=20 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=15\n";
+  }
+  descriptor += "char id=65533 x=940 y=0 width=10 height=20 xoffset=2 yoffset=0 xadvance=14 page=0 chnl=15\n";
+  descriptor += "kerning first=65 second=86 amount=-3\n";
+  canvas.AddFont(BitmapFont::Parse("boxed", descriptor).font);
+  UiText font{canvas.Toolkit("Test-Atlas"), "boxed", "mono.png"};
+
+  EXPECT_FLOAT_EQ(font.SizeForText("AV").x, 17.0f);
+  EXPECT_FLOAT_EQ(font.SizeForText("VA").x, 20.0f);
+  LogCapture log;
+  auto text = font.AddTextInstance("a\xd0\x96" "b", 0, 0, 1, 0);  // a, Cyrillic Zhe, b
+  EXPECT_FLOAT_EQ(text->width(), 34.0f);
+  text->SetText("\xd0\x96\xd0\x96");
+  EXPECT_FLOAT_EQ(text->width(), 28.0f);
+  EXPECT_EQ(log.Problems(), 1);
+  EXPECT_TRUE(log.HasFragment("U+0416")) ;
+  // The box is drawn, not skipped: two quads from the box's place on the page.
+  const UiDrawList& list = canvas.BuildDrawList(480, 320);
+  EXPECT_EQ(list.vertices.size(), 8u);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "platform/toolkit/ui_text.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "platform/engine/log.h"
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/texture_atlas.h"
@@ -47,6 +52,21 @@ void Decode(std::string_view text, std::vector<uint32_t>& out) {
   }
 }
 
+// A letter the font lacks is drawn as the font's box (U+FFFD), else as '?', so the gap shows;
+// each such letter is logged once per font.
+uint32_t Replacement(const BitmapFont& font, uint32_t missing) {
+  static std::mutex mutex;
+  static std::set<std::pair<std::string, uint32_t>> logged;
+  {
+    std::lock_guard lock(mutex);
+    if (logged.emplace(font.name(), missing).second) {
+      Log::Warning("Font {} has no glyph for U+{:04X}; it is drawn as a box", font.name(), missing);
+    }
+  }
+  if (font.Glyph(0xFFFD)) return 0xFFFD;
+  return font.Glyph('?') ? uint32_t('?') : uint32_t(' ');
+}
+
 }  // namespace
 
 UiText::UiText(UiToolkit& fontsToolkit, std::string_view fontName, std::string_view pageFileName)
@@ -85,9 +105,8 @@ void UiText::LayOut(std::string_view text, float scale, UiTextAlignMode align, U
   if (!font || text.empty()) return;
   std::vector<uint32_t> cps;
   Decode(text, cps);
-  const uint32_t fallback = font->Glyph('?') ? uint32_t('?') : uint32_t(' ');
   for (uint32_t& cp : cps) {
-    if (cp != '\n' && !font->Glyph(cp)) cp = fallback;
+    if (cp != '\n' && !font->Glyph(cp)) cp = Replacement(*font, cp);
   }
   auto advance = [&](size_t i, size_t lineStart) {
     const BitmapGlyph* g = font->Glyph(cps[i]);

@@ -1,8 +1,15 @@
 #include "font_baker.h"
 
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace netcord::art {
@@ -14,7 +21,97 @@ struct GlyphBitmap {
   std::vector<unsigned char> coverage;
   int x = 0, y = 0;
 };
+
+// Kerning of a face in font units, first and second code point -> amount; worked out once per
+// face (every size of it scales the same pairs).
+using KerningTable = std::map<std::pair<unsigned, unsigned>, int>;
+
+KerningTable KerningInFontUnits(FT_Face face, const std::vector<unsigned>& codes) {
+  KerningTable table;
+  hb_face_t* hbFace = hb_ft_face_create_referenced(face);
+  hb_font_t* font = hb_font_create(hbFace);
+  const int upem = int(hb_face_get_upem(hbFace));
+  hb_font_set_scale(font, upem, upem);
+  hb_ot_font_set_funcs(font);
+  // Kerning alone: no ligature may swallow a pair.
+  hb_feature_t features[4];
+  hb_feature_from_string("kern=1", -1, &features[0]);
+  hb_feature_from_string("liga=0", -1, &features[1]);
+  hb_feature_from_string("clig=0", -1, &features[2]);
+  hb_feature_from_string("calt=0", -1, &features[3]);
+  std::vector<std::pair<unsigned, hb_codepoint_t>> present;
+  for (unsigned c : codes) {
+    hb_codepoint_t glyph = 0;
+    if (hb_font_get_nominal_glyph(font, c, &glyph)) present.emplace_back(c, glyph);
+  }
+  hb_buffer_t* buffer = hb_buffer_create();
+  for (const auto& [a, glyphA] : present) {
+    const int nominal = hb_font_get_glyph_h_advance(font, glyphA);
+    for (const auto& [b, glyphB] : present) {
+      (void)glyphB;
+      hb_buffer_clear_contents(buffer);
+      const uint32_t pair[2] = {a, b};
+      hb_buffer_add_utf32(buffer, pair, 2, 0, 2);
+      hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+      hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+      hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+      hb_shape(font, buffer, features, 4);
+      unsigned count = 0;
+      const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+      if (count != 2) continue;
+      const int amount = pos[0].x_advance - nominal;
+      if (amount != 0) table[{a, b}] = amount;
+    }
+  }
+  hb_buffer_destroy(buffer);
+  hb_font_destroy(font);
+  hb_face_destroy(hbFace);
+  return table;
+}
+
+const KerningTable& KerningOf(FT_Face face, const std::vector<unsigned>& codes) {
+  static std::mutex mutex;
+  static std::map<FT_Face, KerningTable> tables;
+  std::lock_guard lock(mutex);
+  auto found = tables.find(face);
+  if (found == tables.end()) found = tables.emplace(face, KerningInFontUnits(face, codes)).first;
+  return found->second;
+}
+
+// The box drawn for a missing letter: a hollow rectangle of the capitals' height.
+GlyphBitmap ReplacementBox(int pixelSize) {
+  GlyphBitmap b;
+  b.code = FontBaker::kReplacement;
+  b.height = std::max(4, int(std::lround(pixelSize * 0.7)));
+  b.width = std::max(3, int(std::lround(pixelSize * 0.5)));
+  const int stroke = std::max(1, int(std::lround(pixelSize * 0.07)));
+  b.left = std::max(1, pixelSize / 14);
+  b.top = b.height;
+  b.advance = b.width + 2 * b.left;
+  b.coverage.assign(size_t(b.width) * b.height, 0);
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      const bool edge = x < stroke || y < stroke || x >= b.width - stroke || y >= b.height - stroke;
+      if (edge) b.coverage[size_t(y) * b.width + x] = 255;
+    }
+  }
+  return b;
+}
 }  // namespace
+
+const std::vector<unsigned>& FontBaker::CodePoints() {
+  static const std::vector<unsigned> codes = [] {
+    std::vector<unsigned> c;
+    for (unsigned i = 32; i < 127; ++i) c.push_back(i);        // ASCII
+    for (unsigned i = 0xA0; i <= 0x17F; ++i) c.push_back(i);   // Latin-1 and Latin Extended-A
+    for (unsigned i : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Au, 0x201Cu, 0x201Du, 0x201Eu, 0x2022u, 0x2026u,
+                       0x2039u, 0x203Au, 0x20ACu}) {
+      c.push_back(i);  // dashes, quotes, bullet, ellipsis, single guillemets, euro
+    }
+    return c;
+  }();
+  return codes;
+}
 
 BakedFont FontBaker::Bake(FT_Face face, const std::string& name, int pixelSize, int scale) {
   FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixelSize));
@@ -25,8 +122,13 @@ BakedFont FontBaker::Bake(FT_Face face, const std::string& name, int pixelSize, 
   const int lineHeight = std::max(ascender - descender, int(std::lround(pixelSize * 1.22)));
   const int base = ascender + (lineHeight - (ascender - descender)) / 2;
   std::vector<GlyphBitmap> glyphs;
-  for (unsigned c = 32; c < 127; ++c) {
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+  for (unsigned c : CodePoints()) {
+    // A code point the face does not cover gets no glyph here (and is drawn as the box); a
+    // no-break space without its own glyph is the space, which French needs before ! ? : ;
+    unsigned load = c;
+    if (c == 0xA0 && FT_Get_Char_Index(face, c) == 0) load = ' ';
+    if (load != ' ' && FT_Get_Char_Index(face, load) == 0) continue;
+    if (FT_Load_Char(face, load, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
     FT_GlyphSlot g = face->glyph;
     GlyphBitmap b;
     b.code = c;
@@ -41,6 +143,7 @@ BakedFont FontBaker::Bake(FT_Face face, const std::string& name, int pixelSize, 
     }
     glyphs.push_back(std::move(b));
   }
+  glyphs.push_back(ReplacementBox(pixelSize));
   // Shelves on a page about square; two pixels between glyphs so filtering stays inside.
   const int pad = 2;
   int area = 0;
@@ -92,20 +195,12 @@ BakedFont FontBaker::Bake(FT_Face face, const std::string& name, int pixelSize, 
          " xadvance=" + std::to_string(g.advance) + " page=0 chnl=15\n";
   }
   std::vector<std::string> kernings;
-  if (FT_HAS_KERNING(face)) {
-    for (auto& a : glyphs) {
-      for (auto& b : glyphs) {
-        FT_Vector k;
-        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.code), FT_Get_Char_Index(face, b.code), FT_KERNING_DEFAULT,
-                           &k) == 0) {
-          const int amount = int(std::lround(k.x / 64.0));
-          if (amount != 0) {
-            kernings.push_back("kerning first=" + std::to_string(a.code) + " second=" + std::to_string(b.code) +
-                               " amount=" + std::to_string(amount) + "\n");
-          }
-        }
-      }
-    }
+  const double unitsToPixels = double(pixelSize) / double(face->units_per_EM);
+  for (const auto& [pair, units] : KerningOf(face, CodePoints())) {
+    const int amount = int(std::lround(units * unitsToPixels));
+    if (amount == 0) continue;
+    kernings.push_back("kerning first=" + std::to_string(pair.first) + " second=" + std::to_string(pair.second) +
+                       " amount=" + std::to_string(amount) + "\n");
   }
   d += "kernings count=" + std::to_string(kernings.size()) + "\n";
   for (auto& k : kernings) d += k;
