@@ -244,7 +244,9 @@ Routine AdBundle::Download(std::string address, AdBundleLoadingListener* listene
   inRequest = false;
 
   const std::string& error = request->error();
-  if (error.empty() || error.find("406") != std::string::npos) {
+  // 406 is the server's "your copy is current": a poll that succeeded. Judged by the status
+  // itself: a transport error's text may hold the digits too (a refused port 14061).
+  if (error.empty() || request->responseCode() == 406) {
     InAppAdLog::Instance().setLastSuccessfullPollUnixTimestamp(NowSeconds());
   }
   if (!error.empty()) {

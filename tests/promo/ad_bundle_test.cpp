@@ -284,18 +284,60 @@ TEST_F(AdBundleFixture, ARefreshWithoutNetworkOrNotDueOrWithoutServerCompletesAt
   EXPECT_FALSE(ads().inRequest);
 }
 
+// Plain http only to this machine, as browsers treat it (a publisher's or a tester's own
+// server); every other host is fetched over https or not at all.
 TEST_F(AdBundleFixture, OnlyHttpsLeavesTheMachine) {
+  const struct {
+    const char* url;
+    bool allowed;
+  } cases[] = {
+      {"https://ads.example.com/inappads/adbundle.php", true},
+      {"http://ads.example.com/inappads/adbundle.php", false},
+      {"http://127.0.0.1:8080/x", true},
+      {"http://127.255.3.4/x", true},
+      {"http://localhost:9/x", true},
+      {"http://[::1]:9/x", true},
+      {"http://128.0.0.1/x", false},
+      {"http://127.0.0.1.example.com/x", false},
+      {"http://127.0.0.256/x", false},
+      {"http://10.0.0.1/x", false},
+      {"http://[::2]/x", false},
+      {"file:///etc/passwd", false},
+      {"ftp://127.0.0.1/x", false},
+      {"gopher://127.0.0.1/x", false},
+  };
+  // The game's own options: what leaves the machine is its policy, not a test switch.
+  const WebRequestOptions game;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string why;
+    EXPECT_EQ(WebRequest::IsAllowedAddress(c.url, game.allowLoopbackHttp, &why), c.allowed) << why;
+  }
+  // With loopback http turned off, only https remains.
   std::string why;
-  EXPECT_TRUE(WebRequest::IsAllowedAddress("https://ads.example.com/inappads/adbundle.php", false, &why));
-  EXPECT_FALSE(WebRequest::IsAllowedAddress("http://ads.example.com/inappads/adbundle.php", true, &why));
   EXPECT_FALSE(WebRequest::IsAllowedAddress("http://127.0.0.1:8080/x", false, &why));
-  EXPECT_TRUE(WebRequest::IsAllowedAddress("http://127.0.0.1:8080/x", true, &why));
-  EXPECT_FALSE(WebRequest::IsAllowedAddress("file:///etc/passwd", true, &why));
-  EXPECT_FALSE(WebRequest::IsAllowedAddress("ftp://127.0.0.1/x", true, &why));
   auto request = WebRequest::Get("file:///etc/passwd", AdBundle::requestOptions());
   EXPECT_TRUE(request->isDone());
   EXPECT_NE(request->error().find("only https"), std::string::npos);
   EXPECT_TRUE(request->body().empty());
+}
+
+// A poll counts as done on the server's 406 (the game's copy is current), never because an
+// error's text holds the digits: a refused connection to port 14061 is no answer at all.
+TEST_F(AdBundleFixture, APollIsJudgedByItsHttpStatusNotByTheErrorText) {
+  AdBundle::SetPublisherServer("http://127.0.0.1:14061");
+  AdBundle& bundle = ads();
+  bundle.timeToNextPoll = 1e9f;
+  LogCapture log;
+  RecordingListener listener;
+  bundle.TryToRefreshBundle(true, &listener);
+  ASSERT_TRUE(RunUntilComplete(listener));
+  ASSERT_TRUE(listener.request);
+  if (listener.request->responseCode() != 0 || listener.request->error().find("406") == std::string::npos) {
+    GTEST_SKIP() << "something answers on port 14061: " << listener.request->error();
+  }
+  EXPECT_EQ(InAppAdLog::Instance().lastSuccessfullPollUnixTimestamp(), 0);
+  EXPECT_EQ(log.Count("Error "), 1);
 }
 
 TEST_F(AdBundleFixture, TheCampaignNameIsCampWhenEmptyOrAbsent) {

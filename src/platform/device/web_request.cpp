@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string>
 
 namespace netcord {
 
@@ -13,8 +14,23 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// 127.0.0.0/8 written as four decimal parts, [::1] or localhost: names that never leave the machine.
 bool IsLoopbackHost(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+  int parts = 0;
+  size_t i = 0;
+  while (i <= host.size()) {
+    size_t end = host.find('.', i);
+    if (end == std::string::npos) end = host.size();
+    const std::string part = host.substr(i, end - i);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(part) > 255 || (parts == 0 && part != "127")) {
+      return false;
+    }
+    ++parts;
+    i = end + 1;
+  }
+  return parts == 4;
 }
 
 struct UrlDeleter {
@@ -52,7 +68,7 @@ bool WebRequest::IsAllowedAddress(const std::string& url, bool allowLoopbackHttp
   const std::string scheme = Part(u.get(), CURLUPART_SCHEME);
   if (scheme == "https") return true;
   if (scheme == "http" && allowLoopbackHttp && IsLoopbackHost(Part(u.get(), CURLUPART_HOST))) return true;
-  if (why) *why = "refused address \"" + url + "\": only https is fetched";
+  if (why) *why = "refused address \"" + url + "\": only https is fetched (http only from this machine)";
   return false;
 }
 
@@ -89,6 +105,7 @@ WebRequest::WebRequest(std::string url, const WebRequestOptions& options) : url_
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
   }
+  if (!options_.caBundleFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caBundleFile.c_str());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
   curl_easy_setopt(e, CURLOPT_TIMEOUT, options_.totalTimeoutSeconds);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));

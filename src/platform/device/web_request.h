@@ -2,7 +2,8 @@
 // One HTTP GET, moved on without ever waiting: Poll() does whatever the transfer can do now and
 // returns, so the game's main thread calls it once a frame (a routine waits on it like on any
 // other condition). Everything that arrives is untrusted:
-//   - only https, or plain http to a loopback address when the options allow it (test servers);
+//   - only https, or plain http to this machine (127.0.0.0/8, [::1], localhost), as browsers
+//     treat them, unless the options forbid even that: a server there is the player's own;
 //   - redirects are followed only from https to https; a plain-http request follows none;
 //   - a connect timeout and a total timeout;
 //   - the body is capped: a transfer that would pass the cap is aborted.
@@ -19,7 +20,9 @@ struct WebRequestOptions {
   size_t maxBodyBytes = 8u << 20;
   long connectTimeoutSeconds = 10;
   long totalTimeoutSeconds = 60;
-  bool allowLoopbackHttp = false;
+  bool allowLoopbackHttp = true;
+  // Certificates to trust instead of the system's store (a PEM file); empty: the system's.
+  std::string caBundleFile;
 };
 
 class WebRequest {
