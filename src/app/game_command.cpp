@@ -17,6 +17,7 @@
 
 #include "app/commands.h"
 #include "app/game_scenes.h"
+#include "app/option_checks.h"
 #include "career/player_settings.h"
 #include "localisation/game_texts.h"
 #include "match/match_controller.h"
@@ -60,6 +61,7 @@ struct GameOptions {
   std::string scene = SplashScreen::kSceneName;
   std::string taps;  // comma-separated sprite names ("name#tag" for one of several, "back" for the back key)
   std::string adEndpoint;  // the ad-bundle server for this run
+  std::string adCertificates;  // certificates to trust for it instead of the system's
   int galleryPage = 0;
   std::vector<std::string> resizes;  // "WIDTHxHEIGHT@SECONDS": the window is resized then
   bool verbose = false;  // the game's diagnostic lines too, not only warnings and errors
@@ -200,6 +202,7 @@ int RunGame(const GameOptions& options) {
   DeviceSettings::Apply(settings);
   if (options.seed) Random::Seed(*options.seed);
   if (!options.adEndpoint.empty()) AdBundle::SetPublisherServer(options.adEndpoint);
+  if (!options.adCertificates.empty()) AdBundle::requestOptions().caBundleFile = options.adCertificates;
 
   // What "--scene MatchScene" plays; the menu writes its own parameters before a match.
   MatchController::MatchParameters parameters = MatchController::InitParameters();
@@ -211,6 +214,11 @@ int RunGame(const GameOptions& options) {
   UiCanvas::PrefetchAtlases({"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"}, window.width, window.height);
   Engine engine;
   RegisterGameScenes(engine, options.galleryPage);
+  // A usage error, with a display or without one.
+  if (!engine.HasScene(options.scene)) {
+    Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
+    return 2;
+  }
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
     Log::Warning("No display: the autopilot plays a headless match instead");
@@ -223,10 +231,6 @@ int RunGame(const GameOptions& options) {
     const std::string system = TqSupportMenu::instance().GetSystemLocale();
     PlayerSettings::instance().ApplyLanguage(system.empty() ? SdlBackend::PreferredLocales()
                                                             : std::vector<std::string>{system});
-  }
-  if (!engine.HasScene(options.scene)) {
-    Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
-    return 2;
   }
   // Every match is recorded into the data directory's replays folder, the last ones kept.
   ReplayRecorder recorder(engine);
@@ -289,25 +293,20 @@ CommandRun AddGameCommand(CLI::App& app) {
       ->capture_default_str();
   app.add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
   app.add_option("--exit-after", options->exitAfter, "Quit after this many seconds (0 to 86400)")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            try {
-              size_t used = 0;
-              const double seconds = std::stod(text, &used);
-              if (used == text.size() && seconds >= 0.0 && seconds <= 86400.0) return {};
-            } catch (const std::exception&) {
-            }
-            return "wants a number of seconds from 0 to 86400, not " + text;
-          },
-          "SECONDS"));
-  app.add_option("--seed", options->seed, "Seed of the game's random draws");
+      ->check(NumberCheck(0.0, 86400.0, "a number of seconds"));
+  app.add_option("--seed", options->seed, "Seed of the game's random draws")->check(SeedCheck());
   app.add_option("--data-dir", options->dataDir, "Directory of the game's files");
   app.add_flag("--offline", options->offline, "Behave as if there were no network");
   app.add_option("--sound-dir", options->soundDir, "Directory of the sound clips (WAV)");
   app.add_option("--autopilot", options->autopilot, "Let the autopilot play the human side, with this skill (0 to 1)")
-      ->check(CLI::Range(0.0f, 1.0f));
+      ->check(NumberCheck(0.0, 1.0));
   app.add_option("--ad-endpoint", options->adEndpoint,
-                 "The ad-bundle server (https://host[:port]; the endpoint path is fixed), instead of the configured one");
+                 "The ad-bundle server (https://host[:port], or http:// for one on this machine; the endpoint path "
+                 "is fixed), instead of the configured one")
+      ->check(AdServerCheck());
+  app.add_option("--ad-ca", options->adCertificates,
+                 "Trust the certificates of this PEM file for the ad-bundle server instead of the system's")
+      ->check(ReadableFileCheck());
   app.add_option("--gallery-page", options->galleryPage, "The gallery's first page (counted from 0)");
   app.add_option("--resize", options->resizes,
                  "Resize the window to WIDTHxHEIGHT this many seconds after it opens, WIDTHxHEIGHT@SECONDS "

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/option_checks.h"
 #include "app/game_scenes.h"
 #include "platform/backend/sdl/openal_audio.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -98,7 +99,8 @@ CommandRun AddReplayCommand(CLI::App& app) {
   CLI::App* cmd = app.add_subcommand("replay", "Play a recorded match again");
   cmd->add_option("files", args->files, "The recording (a .replay file); with --json, any number of them")->required();
   cmd->add_flag("--json", args->json, "Play it headless and print it as `netcord sim --json` does");
-  cmd->add_option("--exit-after", args->exitAfter, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
+  cmd->add_option("--exit-after", args->exitAfter, "Stop after this many seconds (0 to 86400)")
+      ->check(NumberCheck(0.0, 86400.0, "a number of seconds"));
   cmd->add_option("--screenshot", args->screenshot, "Write the last frame to this PNG file");
   return [args] {
     if (args->json) Log::SetLevel(spdlog::level::warn);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/option_checks.h"
 #include "persistence/proto_io.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/files.h"
@@ -36,11 +37,11 @@ CommandRun AddSimCommand(CLI::App& app) {
   auto args = std::make_shared<SimArguments>();
   CLI::App* cmd = app.add_subcommand("sim", "Play headless matches as fast as the CPU allows");
   cmd->add_option("--matches", args->matches, "Number of games")->check(CLI::Range(1, 1000000));
-  cmd->add_option("--seed", args->seed, "Seed: the same seed plays the same games");
+  cmd->add_option("--seed", args->seed, "Seed: the same seed plays the same games")->check(SeedCheck());
   CLI::Option* difficulty = cmd->add_option("--difficulty", args->difficulty, "Opponent in arcade games (league and "
                                                                              "tournament opponents have their own)")
                                 ->check(CLI::IsMember({"easy", "medium", "hard"}));
-  cmd->add_option("--skill", args->skill, "How well the autopilot plays, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+  cmd->add_option("--skill", args->skill, "How well the autopilot plays, 0 to 1")->check(NumberCheck(0.0, 1.0));
   cmd->add_flag("--json", args->json, "One JSON object per game, then a summary line");
   cmd->add_option("--mode", args->mode, "How results are used")->check(CLI::IsMember({"arcade", "league", "tournament"}));
   cmd->add_option("--type", args->type, "Tournament type")->check(CLI::IsMember({"friendly", "world", "olympics"}));
