@@ -4,18 +4,27 @@
 // DIR/ads.txt (its TexturePacker hash description) and an ad description in the JSON form of the
 // built-in configuration asset (DIR/ads.json unless --ads names another file); the parts pass
 // the game's own checks first, and the written archive is read back before it is kept.
+// `netcord adbundle serve DIR [--port N]`: the ad-bundle endpoint on this machine, answering
+// exactly what the game asks (see Serve below); the reference for the publisher's server.
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "app/commands.h"
 #include "platform/device/files.h"
+#include "platform/device/loopback_http_server.h"
 #include "platform/device/zip_archive.h"
 #include "platform/engine/log.h"
+#include "promo/ad_bundle.h"
 #include "promo/ad_bundle_reader.h"
 #include "promo/ads_proto_serializer.h"
 #include "promo/in_app_ads_config.h"
@@ -151,6 +160,88 @@ int Pack(const std::string& directory, const std::string& out, std::string adsFi
   return 0;
 }
 
+
+// The newest *.zip of the directory (last written; the later name on a tie), if any.
+std::optional<std::string> NewestBundle(const std::string& directory, int64_t& writtenAt) {
+  std::optional<std::string> newest;
+  for (const std::string& name : Files::ListDirectory(directory)) {
+    if (name.size() < 5 || name.compare(name.size() - 4, 4, ".zip") != 0) continue;
+    const std::optional<int64_t> time = Files::LastWriteUnixSeconds(directory + "/" + name);
+    if (!time || Files::IsDirectory(directory + "/" + name)) continue;
+    if (!newest || *time >= writtenAt) {
+      newest = name;
+      writtenAt = *time;
+    }
+  }
+  return newest;
+}
+
+std::optional<int64_t> WholeSeconds(const std::string& text) {
+  int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// One poll of the game: GET <endpoint path>?app=NAME&t=SECONDS (t twice, with the same value:
+// the time its cached archive was written, 0 when it has none). The game's copy is current
+// when no bundle of the directory was written after it: 406, no body. Otherwise the newest
+// bundle, which the game then writes as its cached copy. A bundle written in the very second
+// of the game's copy is sent again rather than missed.
+LoopbackHttpServer::Response AnswerPoll(const std::string& directory, const LoopbackHttpServer::Request& request) {
+  std::string app;
+  std::vector<std::string> times;
+  for (const auto& [key, value] : request.query) {
+    if (key == "app") app = value;
+    if (key == "t") times.push_back(value);
+  }
+  std::optional<int64_t> since = times.empty() ? std::nullopt : WholeSeconds(times.front());
+  const bool agree = std::all_of(times.begin(), times.end(), [&](const std::string& t) { return WholeSeconds(t) == since; });
+  if (app.empty() || !since || !agree) {
+    return {400, "wants ?app=NAME&t=SECONDS (whole seconds since 1970, 0 for none)\n"};
+  }
+  int64_t writtenAt = 0;
+  const std::optional<std::string> newest = NewestBundle(directory, writtenAt);
+  if (!newest) return {404, "no bundle (*.zip) in " + directory + "\n"};
+  if (*since != 0 && writtenAt < *since) return {406, ""};
+  std::string archive;
+  std::string why;
+  if (!Files::ReadAll(directory + "/" + *newest, archive, &why, AdBundleReader::kMaxArchiveBytes)) {
+    return {500, why + "\n"};
+  }
+  // Never send what the game would refuse: it would keep asking for it.
+  const BundleReadResult read = AdBundleReader::ReadArchive(archive);
+  if (!read.ok) return {500, *newest + " would be refused by the game: " + read.error + "\n"};
+  return {200, std::move(archive), "application/zip"};
+}
+
+int Serve(const std::string& directory, int port) {
+  if (!Files::IsDirectory(directory)) {
+    std::cerr << "adbundle: " << directory << " is not a directory\n";
+    return 2;
+  }
+  std::mutex printing;
+  LoopbackHttpServer server(std::string(AdBundle::kEndpointPath), [&](const LoopbackHttpServer::Request& request) {
+    LoopbackHttpServer::Response response = AnswerPoll(directory, request);
+    std::lock_guard<std::mutex> lock(printing);
+    std::cerr << "GET " << request.target << " -> " << response.status;
+    if (response.status == 200) std::cerr << " (" << response.body.size() << " bytes)";
+    if (response.status >= 400 && response.status != 406) std::cerr << ": " << response.body;
+    else std::cerr << "\n";
+    return response;
+  });
+  std::string why;
+  const int bound = server.Bind(port, &why);
+  if (bound == 0) {
+    std::cerr << "adbundle: " << why << "\n";
+    return 1;
+  }
+  const std::string address = "http://127.0.0.1:" + std::to_string(bound);
+  std::cout << "Serving the newest bundle of " << directory << " at " << address << AdBundle::kEndpointPath
+            << "; start the game with --ad-endpoint " << address << std::endl;
+  return server.Listen() ? 0 : 1;
+}
+
 }  // namespace
 
 CommandRun AddAdBundleCommand(CLI::App& app) {
@@ -162,6 +253,8 @@ CommandRun AddAdBundleCommand(CLI::App& app) {
     std::string directory;
     std::string out;
     std::string ads;
+    std::string served;
+    int port = 8080;
   };
   auto options = std::make_shared<Options>();
   CLI::App* check = cmd->add_subcommand("check", "Read a bundle as the game would; print it or why it is refused");
@@ -171,9 +264,15 @@ CommandRun AddAdBundleCommand(CLI::App& app) {
   pack->add_option("DIR", options->directory, "Directory holding ads.png, ads.txt and ads.json")->required();
   pack->add_option("OUT", options->out, "The archive to write")->required();
   pack->add_option("--ads", options->ads, "The ad description (default DIR/ads.json)");
-  return [options, check] {
+  CLI::App* serve = cmd->add_subcommand("serve", "Serve the newest bundle of DIR on this machine, as the game asks");
+  serve->add_option("DIR", options->served, "Directory of packed bundles (*.zip)")->required();
+  serve->add_option("--port", options->port, "Port on 127.0.0.1 (0: any free one)")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  return [options, check, serve] {
     Log::SetConsoleEnabled(false);
     if (check->parsed()) return Check(options->file, options->asJson);
+    if (serve->parsed()) return Serve(options->served, options->port);
     return Pack(options->directory, options->out, options->ads);
   };
 }
