@@ -22,6 +22,7 @@ class DialogLayer : public LayerBase {
 
   static constexpr int kDepth = -1;      // background and buttons
   static constexpr int kTextDepth = -2;  // the message, in front
+  static constexpr int kShadeDepth = 0;  // the dimmed screen behind the box, before every screen
 
   explicit DialogLayer(UiCanvas& canvas);
 
@@ -36,12 +37,14 @@ class DialogLayer : public LayerBase {
   void ShowYesNoWithText(std::string text);
   // Showing re-applies the stored style, so only that style's buttons appear.
   void SetHidden(bool hidden) override;
+  void LayoutChildren() override;
 
   Style dialogStyle = Style::YesNo;
   int data = 0;  // the owner's payload for the question; the dialog never reads it
   Event<bool> onDialogDone;
 
   UiSprite* background() const { return background_; }
+  UiSprite* shade() const { return shade_; }
   UiZoomButton* yes() const { return yes_; }
   UiZoomButton* cancel() const { return cancel_; }
   UiZoomButton* ok() const { return ok_; }
@@ -50,8 +53,10 @@ class DialogLayer : public LayerBase {
 
  private:
   void ApplyStyle();
+  void FitShade();
 
   std::optional<UiText> font_;
+  UiSprite* shade_ = nullptr;
   UiSprite* background_ = nullptr;
   UiZoomButton* yes_ = nullptr;
   UiZoomButton* cancel_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/toolkit/ui_sprite.h"
 #include "platform/toolkit/ui_toolkit.h"
 #include "platform/toolkit/ui_zoom_button.h"
+#include "ui/dialog_layer.h"
 #include "ui/tq_zoom_button.h"
 
 namespace netcord {
@@ -281,6 +283,54 @@ TEST(MenuLayout, EveryFlagRaisesItsOwnIndex) {
   std::vector<int> expected;
   for (int i = 13; i >= 0; --i) expected.push_back(i);
   EXPECT_EQ(raised, expected);
+}
+
+// The menu's question as the player opens it (the back key: "Exit App?"; the like button: a
+// long invitation), at a desktop window and at a wide phone: its message centred in the box
+// and in the room above the buttons, the buttons a pair centred under it, the screen dimmed.
+TEST(MenuLayout, TheDialogsTextAndButtonsAreCentredAtEverySize) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1280, 720}, {2340, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    MenuScene scene(w, h);
+    const float s = float(scene.canvas().scaleFactor());
+    for (const bool like : {false, true}) {
+      SCOPED_TRACE(like ? "like invitation" : "exit question");
+      if (like) {
+        scene.Tap({"like-button.png"});
+      } else {
+        scene.Back();
+      }
+      const DialogLayer& dialog = *scene.menu()->dialogLayer;
+      ASSERT_EQ(scene.menu()->activeLayer, &dialog);
+      const UiRect box = dialog.background()->screenRect();
+      EXPECT_NEAR(box.center().x, w / 2.0f, kTolerance);
+      EXPECT_NEAR(box.center().y, h / 2.0f, kTolerance);
+      const UiRect text = dialog.text()->screenRect();
+      const UiRect cancel = dialog.cancel()->screenRect(), yes = dialog.yes()->screenRect();
+      ASSERT_NE(TapDriver::Find(scene.canvas(), {"cancel-button.png"}), nullptr);
+      ASSERT_NE(TapDriver::Find(scene.canvas(), {"ok-button.png"}), nullptr);
+      EXPECT_NEAR(text.center().x, box.center().x, 1.0f);
+      EXPECT_NEAR((cancel.x + yes.right()) / 2.0f, box.center().x, 1.0f);
+      EXPECT_NEAR(cancel.center().y, yes.center().y, kTolerance);
+      // Between the box's top (15 in) and the buttons (8 above them), in the middle.
+      const float roomTop = box.y + 15.0f * s, roomBottom = std::min(cancel.y, yes.y) - 8.0f * s;
+      EXPECT_GE(text.y, roomTop - 1.0f);
+      EXPECT_LE(text.bottom(), roomBottom + 1.0f);
+      EXPECT_NEAR(text.center().y, (roomTop + roomBottom) / 2.0f, 1.0f);
+      EXPECT_LE(text.width, 0.9f * box.width + 1.0f);
+      // The screen behind, dimmed: the shade covers it, in front of the menu's art.
+      const UiSprite& shade = *dialog.shade();
+      EXPECT_FALSE(shade.hidden());
+      EXPECT_LE(shade.screenRect().x, 0.0f);
+      EXPECT_LE(shade.screenRect().y, 0.0f);
+      EXPECT_GE(shade.screenRect().right(), float(w));
+      EXPECT_GE(shade.screenRect().bottom(), float(h));
+      EXPECT_GT(shade.color().a, 0.3f);
+      EXPECT_LT(shade.depth(), scene.menu()->background->depth());
+      scene.Tap({"cancel-button.png"});
+      ASSERT_EQ(scene.menu()->activeLayer, scene.menu()->mainMenuLayer.get());
+    }
+  }
 }
 
 }  // namespace

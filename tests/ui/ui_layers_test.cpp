@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/toolkit/ui_canvas.h"
@@ -101,13 +102,28 @@ TEST(DialogLayer, PlacesItsPartsAroundTheCentreAtEveryScale) {
     // Offsets in logical pixels, s screen pixels each.
     const UiRect box = dialog.background()->screenRect();
     EXPECT_EQ(box.center(), glm::vec2(240, 160) * s);
-    EXPECT_EQ(dialog.cancel()->screenRect().center(), glm::vec2(240 - 75, 160 + 60) * s);
-    EXPECT_EQ(dialog.yes()->screenRect().center(), glm::vec2(240 + 50, 160 + 60) * s);
+    // The pair of buttons centred under the box's centre, 60 below the screen's; the message
+    // centred on the box, above the buttons and below the box's top.
+    const UiRect cancel = dialog.cancel()->screenRect(), yes = dialog.yes()->screenRect();
+    EXPECT_FLOAT_EQ((cancel.x + yes.right()) * 0.5f, box.center().x);
+    EXPECT_LT(cancel.right(), yes.x);
+    EXPECT_FLOAT_EQ(cancel.center().y, (160 + 60) * s);
+    EXPECT_FLOAT_EQ(yes.center().y, (160 + 60) * s);
     EXPECT_FLOAT_EQ(dialog.ok()->screenRect().center().x, 240 * s);
     EXPECT_FLOAT_EQ(dialog.ok()->screenRect().bottom(), box.bottom() - 15 * s);
+    dialog.SetText("Exit App?");
     const UiRect text = dialog.text()->screenRect();
-    EXPECT_FLOAT_EQ(text.y, box.y + 15 * s);
-    EXPECT_FLOAT_EQ(text.x, box.x + 0.05f * box.width);
+    EXPECT_NEAR(text.center().x, box.center().x, 1.0f);
+    EXPECT_GE(text.y, box.y + 15 * s);
+    EXPECT_LT(text.bottom(), std::min(cancel.y, yes.y));
+    // The dimmed screen: all of it, behind the box, in front of the screens' depths.
+    const UiRect shade = dialog.shade()->screenRect();
+    EXPECT_LE(shade.x, 0.0f);
+    EXPECT_LE(shade.y, 0.0f);
+    EXPECT_GE(shade.right(), 480 * s);
+    EXPECT_GE(shade.bottom(), 320 * s);
+    EXPECT_GT(dialog.shade()->depth(), dialog.background()->depth());
+    EXPECT_LE(dialog.shade()->depth(), 0);
     EXPECT_EQ(dialog.background()->depth(), -1);
     EXPECT_EQ(dialog.text()->depth(), -2);
     // A long message wraps inside 90 % of the background.

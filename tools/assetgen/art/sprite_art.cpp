@@ -610,6 +610,13 @@ std::vector<SpriteRecipe> SpriteCatalogue() {
   s.push_back({kSprites, "vs-string.png", 48, 30, [](cairo_t* cr, F f, double w, double h) {
                  OutlinedLabel(cr, f, Weight::Black, "VS", w / 2, h / 2, 22, kGold, kGoldDeep, Hex(0x1A1F3A), 2.2);
                }});
+  // Plain white, tinted and stretched by the screens: the dimmed screen behind a dialog or the
+  // pause overlay, the dark band behind a table of rows over the menu's art.
+  s.push_back({kSprites, "shade.png", 8, 8, [](cairo_t* cr, F, double w, double h) {
+                 cairo_set_source_rgb(cr, 1, 1, 1);
+                 cairo_rectangle(cr, 0, 0, w, h);
+                 cairo_fill(cr);
+               }});
   s.push_back({kSprites, "separator-line.png", 200, 2, [](cairo_t* cr, F, double w, double h) {
                  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
                  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.0);
