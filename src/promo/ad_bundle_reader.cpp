@@ -84,7 +84,8 @@ bool AdBundleReader::CheckAtlasText(std::string_view text, const UiImage& image,
     }
     auto rotated = entry.find("rotated");
     if (rotated != entry.end() && rotated->is_boolean() && rotated->get<bool>()) std::swap(w, h);
-    if (x < 0 || y < 0 || x + w > image.width || y + h > image.height) {
+    // Compared without a sum: x + w of two values near 2^63 would overflow. w and h are positive.
+    if (x < 0 || y < 0 || w > image.width || x > image.width - w || h > image.height || y > image.height - h) {
       return refuse("sprite \"" + it.key() + "\" (" + std::to_string(x) + ", " + std::to_string(y) + ", " +
                     std::to_string(w) + " x " + std::to_string(h) + ") lies outside the " +
                     std::to_string(image.width) + " x " + std::to_string(image.height) + " image");

@@ -57,6 +57,15 @@ TEST(AdBundleReader, EveryCapRefusesTheWholeBundleWithAReason) {
       {"a frame outside the image",
        with([](BundleParts& p) { p.text = BundleParts::Atlas({{"one.png", 0}, {"two.png", 40}}, 32); }),
        "lies outside the 64 x 32 image"},
+      // Where x + w no longer fits in 64 bits: a sum that overflowed would pass as small.
+      {"a frame past the end of 64 bits", with([](BundleParts& p) {
+         p.text = R"({"frames":{"one.png":{"frame":{"x":9223372036854775807,"y":0,"w":9223372036854775807,"h":8}}}})";
+       }),
+       "lies outside the 64 x 32 image"},
+      {"a frame as tall as 64 bits allow", with([](BundleParts& p) {
+         p.text = R"({"frames":{"one.png":{"frame":{"x":0,"y":1,"w":8,"h":9223372036854775807}}}})";
+       }),
+       "lies outside the 64 x 32 image"},
       {"a frame of no whole numbers", with([](BundleParts& p) {
          p.text = R"({"frames":{"one.png":{"frame":{"x":0.5,"y":0,"w":8,"h":8}}}})";
        }),
