@@ -48,7 +48,8 @@ int PlayHeadless(const std::vector<ReplayRecord>& records) {
     std::cout << SimGameJson(game) << '\n';
   }
   std::cout << SimSummaryJson(summary) << '\n';
-  return 0;
+  // As sim: a match that did not finish is no success.
+  return summary.unfinished == 0 ? 0 : 1;
 }
 
 int PlayInWindow(const ReplayRecord& record, const ReplayArguments& args) {

@@ -1,8 +1,13 @@
 #include "persistence/replay_serializer.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "match/game_constants.h"
+#include "match/match_records.h"
+#include "match/player_inventory.h"
 #include "persistence/protobuf_log.h"
+#include "platform/engine/game_clock.h"
 #include "replay_records.pb.h"
 
 namespace netcord {
@@ -21,26 +26,62 @@ float FromBits(uint32_t bits) {
   return value;
 }
 
-// FNV-1a over the frames: a file whose columns were cut or changed does not match it.
-uint64_t Digest(const ReplayRecord& r) {
+// FNV-1a over the encoded recording without its digest: any byte changed, cut or forged (a
+// clock, a seed, a frame) no longer matches it.
+uint64_t Digest(wire::ReplayModel m) {
+  m.clear_digest();
+  const std::string bytes = m.SerializeAsString();
   uint64_t h = 0xcbf29ce484222325ULL;
-  auto mix = [&h](uint64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      h ^= (v >> (8 * i)) & 0xffu;
-      h *= 0x100000001b3ULL;
-    }
-  };
-  mix(r.frames.size());
-  for (const ReplayFrame& f : r.frames) {
-    mix(Bits(f.seconds));
-    mix((static_cast<uint64_t>(Bits(f.pointerX)) << 32) | Bits(f.pointerY));
-    mix(f.buttons);
+  for (const char c : bytes) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 0x100000001b3ULL;
   }
-  mix(r.touches.size());
-  mix(r.screens.size());
-  mix(r.pauses.size());
-  mix(r.randomState);
   return h;
+}
+
+bool Finite(double v, double min, double max) { return std::isfinite(v) && v >= min && v <= max; }
+
+// Empty when a match of this game could start from the record; else what could not.
+std::string Implausible(const ReplayRecord& r) {
+  const auto screenOk = [](int width, int height, float dpi) {
+    return width >= 1 && height >= 1 && width <= 16384 && height <= 16384 && Finite(dpi, 0.0, 2000.0);
+  };
+  if (r.difficulty < PlayerInventory::EasyModeItem || r.difficulty > PlayerInventory::HardModeItem) {
+    return "holds an unknown difficulty " + std::to_string(r.difficulty);
+  }
+  if (r.gameMode < GameModeArcade || r.gameMode > GameModeTournament) {
+    return "holds an unknown game mode " + std::to_string(r.gameMode);
+  }
+  if (r.player1Flag < 0 || r.player1Flag >= GameConstants::kFlagCount || r.player2Flag < 0 ||
+      r.player2Flag >= GameConstants::kFlagCount) {
+    return "holds an unknown country flag";
+  }
+  constexpr double kMaxClock = 1e9;  // game seconds: some thirty years
+  if (!Finite(r.clockTime, 0.0, kMaxClock) || !Finite(r.clockFixedTime, 0.0, kMaxClock) ||
+      !Finite(r.clockRealTime, 0.0, kMaxClock) || r.clockFrameCount < 0 || r.clockFixedStepCount < 0) {
+    return "holds a game clock out of range";
+  }
+  if (!Finite(r.clockAccumulator, 0.0, GameClock::kFixedDeltaTime)) return "holds a clock accumulator out of range";
+  // The scenes set 2 (0 while paused); a clock nobody set runs at 1.
+  if (r.clockTimeScale != 0.0f && r.clockTimeScale != 1.0f && r.clockTimeScale != 2.0f) {
+    return "holds a time scale the game never sets";
+  }
+  if (!screenOk(r.screen.width, r.screen.height, r.screen.dpi)) return "holds an impossible screen size";
+  for (const ReplayScreen& s : r.screens) {
+    if (!screenOk(s.width, s.height, s.dpi)) return "holds an impossible screen size";
+  }
+  constexpr double kMaxPixel = 1e6;
+  const auto pointOk = [](float x, float y) { return Finite(x, -kMaxPixel, kMaxPixel) && Finite(y, -kMaxPixel, kMaxPixel); };
+  if (!pointOk(r.initialPointerX, r.initialPointerY)) return "holds a pointer off any screen";
+  for (const ReplayFrame& f : r.frames) {
+    if (!Finite(f.seconds, 0.0, 3600.0)) return "holds a frame of an impossible length";
+    if (!pointOk(f.pointerX, f.pointerY)) return "holds a pointer off any screen";
+  }
+  for (const ReplayTouch& t : r.touches) {
+    if (t.phase < 0 || t.phase > 4) return "holds a touch of an unknown phase";
+    if (!pointOk(t.x, t.y) || !pointOk(t.dx, t.dy)) return "holds a touch off any screen";
+  }
+  return {};
 }
 
 bool Fail(std::string* error, std::string why) {
@@ -130,7 +171,7 @@ bool ReplaySerializer::Serialize(const ReplayRecord& r, std::string& out, std::s
     w->set_frame(p.frame);
     w->set_paused(p.paused);
   }
-  m.set_digest(Digest(r));
+  m.set_digest(Digest(m));
   if (!m.SerializeToString(&out)) return Fail(error, "the recording could not be encoded");
   return true;
 }
@@ -159,6 +200,7 @@ bool ReplaySerializer::Deserialize(std::string_view bytes, ReplayRecord& record,
   if (static_cast<size_t>(m.touches_size()) + m.screens_size() + m.pauses_size() > kMaxSparseEvents) {
     return Fail(error, "holds more touches, screen changes or pauses than a recording may");
   }
+  if (m.digest() != Digest(m)) return Fail(error, "cut short or damaged: it does not match its digest");
   ReplayRecord r;
   r.formatVersion = m.formatversion();
   r.buildVersion = m.buildversion();
@@ -192,22 +234,13 @@ bool ReplaySerializer::Deserialize(std::string_view bytes, ReplayRecord& record,
     r.frames[i] = {FromBits(static_cast<uint32_t>(s)), FromBits(static_cast<uint32_t>(x)),
                    FromBits(static_cast<uint32_t>(y)), m.buttons(idx)};
   }
-  for (const auto& t : m.touches()) {
-    if (t.phase() < 0 || t.phase() > 4) return Fail(error, "holds a touch of an unknown phase");
-  }
-  for (const auto& w : m.screens()) {
-    if (w.width() < 1 || w.height() < 1 || w.width() > 16384 || w.height() > 16384) return Fail(error, "holds an impossible screen size");
-  }
-  if (m.screen().width() < 1 || m.screen().height() < 1 || m.screen().width() > 16384 || m.screen().height() > 16384) {
-    return Fail(error, "holds an impossible screen size");
-  }
   for (const auto& t : m.touches()) r.touches.push_back({t.frame(), t.fingerid(), t.phase(), t.x(), t.y(), t.dx(), t.dy()});
   for (const auto& w : m.screens()) r.screens.push_back({w.frame(), w.width(), w.height(), w.dpi()});
   for (const auto& p : m.pauses()) r.pauses.push_back({p.frame(), p.paused()});
   if (!FrameOrdered(r.touches, frames) || !FrameOrdered(r.screens, frames) || !FrameOrdered(r.pauses, frames)) {
     return Fail(error, "its touches, screen changes or pauses are out of order");
   }
-  if (m.digest() != Digest(r)) return Fail(error, "cut short or damaged: its frames do not match their digest");
+  if (const std::string why = Implausible(r); !why.empty()) return Fail(error, why);
   record = std::move(r);
   return true;
 }

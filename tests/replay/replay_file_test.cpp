@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cmath>
+#include <functional>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +60,25 @@ std::string ForgeTooLong() {
     m.add_pointerxbits(0);
     m.add_pointerybits(0);
     m.add_buttons(0);
+  }
+  return m.SerializeAsString();
+}
+
+// A recording of this build changed by `change`; with `sealed` its digest is made anew to match,
+// as a forger who knows the format would.
+template <typename Change>
+std::string Forge(Change change, bool sealed = true) {
+  wire::ReplayModel m;
+  EXPECT_TRUE(m.ParseFromString(Encode(SmallRecording(50))));
+  change(m);
+  if (sealed) {
+    m.clear_digest();
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : m.SerializeAsString()) {
+      h ^= static_cast<unsigned char>(c);
+      h *= 0x100000001b3ULL;
+    }
+    m.set_digest(h);
   }
   return m.SerializeAsString();
 }
@@ -130,6 +152,25 @@ TEST(ReplayFile, BadRecordingsAreRefusedWithOneLine) {
     EXPECT_FALSE(ReplaySerializer::Serialize(tooLong, bytes));
   }
   cases.push_back({"too many frames", ForgeTooLong(), "more than the 1000000 a recording may hold"});
+  // Any field changed without the digest made anew: refused as damaged, the header as the frames.
+  using M = wire::ReplayModel;
+  cases.push_back({"a forged clock", Forge([](M& m) { m.mutable_clock()->set_time(12345.0); }, false), "does not match its digest"});
+  cases.push_back({"a forged seed", Forge([](M& m) { m.set_randomstate(m.randomstate() + 1); }, false), "does not match its digest"});
+  cases.push_back({"a forged frame", Forge([](M& m) { m.set_buttons(7, 3); }, false), "does not match its digest"});
+  // Sealed anew, a value no match starts from is still refused.
+  const std::pair<const char*, std::function<void(M&)>> forged[] = {
+      {"an unknown difficulty", [](M& m) { m.set_difficulty(7); }},
+      {"an unknown game mode", [](M& m) { m.set_gamemode(-1); }},
+      {"an unknown country flag", [](M& m) { m.set_player2flag(14); }},
+      {"a game clock out of range", [](M& m) { m.mutable_clock()->set_time(std::nan("")); }},
+      {"a game clock out of range", [](M& m) { m.mutable_clock()->set_fixedtime(-1.0); }},
+      {"a clock accumulator out of range", [](M& m) { m.mutable_clock()->set_accumulator(1e300); }},
+      {"a time scale the game never sets", [](M& m) { m.mutable_clock()->set_timescale(3.0f); }},
+      {"an impossible screen size", [](M& m) { m.mutable_screen()->set_dpi(std::nanf("")); }},
+      {"an impossible screen size", [](M& m) { m.mutable_screen()->set_width(0); }},
+      {"a frame of an impossible length", [](M& m) { m.set_framesecondsbits(3, 0x7f800000LL - m.framesecondsbits(0)); }},
+  };
+  for (const auto& [why, change] : forged) cases.push_back({why, Forge(change), why});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -143,6 +184,24 @@ TEST(ReplayFile, BadRecordingsAreRefusedWithOneLine) {
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, error + "\n");
   }
+}
+
+// A recording that ends before its match does is played, printed and reported as unfinished:
+// exit code 1, as sim has for an unfinished game, and its game seconds are a number.
+TEST(ReplayFile, APlaybackThatEndsUnfinishedExitsWithOne) {
+  testing::TempDataDir dir(true);
+  dir.Write("short.replay", Encode(SmallRecording(120)));
+  const std::string command = std::string(NETCORD_BINARY) + " replay '" + dir.File("short.replay") + "' --json";
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << out;
+  EXPECT_NE(out.find("\"finished\":false"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"game_seconds\":null"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"unfinished\":1"), std::string::npos) << out;
 }
 
 TEST(ReplayFile, TheReplaysFolderKeepsTheNewestTwenty) {
