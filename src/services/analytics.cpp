@@ -87,7 +87,10 @@ void Analytics::OnNotificationMessage(const std::string& message) {
   if (message == TqSupportMenu::RateSuccessNotification) Log::Debug("Analytics: app rated");
 }
 
-void Analytics::OnRateDialogClosed(bool success) {}
+void Analytics::OnRateDialogClosed(bool success) {
+  // Nothing is counted; the line says how the prompt was left.
+  Log::Debug("Analytics: rate dialog closed {}", success ? "with rating" : "without rating");
+}
 
 void Analytics::onAdOpened(const std::string& package) {}
 
