@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -140,6 +141,30 @@ TEST_F(LeagueTest, TheFirstRoundCreditsTheOpponentAndDrawsTheOtherThreeMatches) 
   }
   EXPECT_EQ(TotalWins(), 4);
   EXPECT_EQ(Saved(), league.model);
+}
+
+// A computer member who loses a drawn match scores 2 x its difficulty to 8 points, both ends
+// included, over every round of many leagues.
+TEST_F(LeagueTest, AComputerLoserScoresFromTwiceItsDifficultyToEight) {
+  Random::Seed(31);
+  std::map<int, std::set<int>> seen;  // loser points by difficulty
+  for (int l = 0; l < 10; ++l) {
+    league.CreateLeagueWithFlag(5);
+    for (int round = 0; round < 7; ++round) {
+      const std::vector<LeagueMemberDAO> before = members();
+      league.AdvanceToNextRound();
+      for (size_t i = 1; i < members().size(); ++i) {
+        const LeagueMemberDAO& m = members()[i];
+        if (m.wins == before[i].wins) seen[m.difficulty].insert(m.points - before[i].points);
+      }
+      league.ReportGameScore(11, 5);
+    }
+  }
+  for (const auto& [difficulty, points] : std::map<int, std::set<int>>{
+           {0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {1, {2, 3, 4, 5, 6, 7, 8}}, {2, {4, 5, 6, 7, 8}}}) {
+    EXPECT_EQ(seen[difficulty], points) << "difficulty " << difficulty;
+  }
+  Random::Reseed();
 }
 
 TEST_F(LeagueTest, TheRealResultReplacesTheProvisionalOne) {

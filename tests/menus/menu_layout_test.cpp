@@ -91,6 +91,26 @@ TEST(MenuLayout, AShrunkenModeButtonGrowsByThirtyPercentOfItsOwnSizeWhilePressed
   EXPECT_NEAR(arcade.localScale().x, f, 1e-4f);
 }
 
+// The menu's background starts at the top-left corner and is stretched on each axis to the
+// screen, but never shrunk: an axis with room to spare keeps the sprite's own size.
+TEST(MenuLayout, TheBackgroundCoversTheScreenAndIsNeverShrunk) {
+  struct Case {
+    int width, height, scale;
+  };
+  for (const Case& c : {Case{480, 320, 1}, Case{400, 800, 1}, Case{640, 240, 1}, Case{320, 200, 1}, Case{1280, 720, 2}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    MenuScene scene(c.width, c.height, ScreenInsets{}, c.scale);
+    const UiSprite& background = *scene.menu()->background;
+    const glm::vec2 scale = background.localScale();
+    const UiRect drawn = background.screenRect();
+    const glm::vec2 own(drawn.width / scale.x, drawn.height / scale.y);
+    EXPECT_FLOAT_EQ(scale.x, std::max(float(c.width) / own.x, 1.0f));
+    EXPECT_FLOAT_EQ(scale.y, std::max(float(c.height) / own.y, 1.0f));
+    EXPECT_NEAR(drawn.x, 0.0f, kTolerance);
+    EXPECT_NEAR(drawn.y, 0.0f, kTolerance);
+  }
+}
+
 TEST(MenuLayout, TheLeftSideTheSocialButtonTheHandAndTheBadge) {
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(Name(screen));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,67 @@ TEST(MenuFlow, ATapDuringASlideChangesNothing) {
   EXPECT_EQ(scene.engine.sceneName(), Menu::kSceneName);
   EXPECT_EQ(menu.selectOpponent->hidden(), true);
   EXPECT_EQ(menu.parameters.player1Flag, 0);
+}
+
+// Half way through a slide: moving forward the new screen comes in from the right and the old one
+// leaves to the left; going back, the reverse.
+TEST(MenuFlow, ForwardSlidesInFromTheRightAndBackFromTheLeft) {
+  MenuScene scene;
+  Menu& menu = *scene.menu();
+  const float W = scene.canvas().screenWidth();
+  struct Case {
+    const char* what;
+    const char* button;  // nullptr: the back key
+    const LayerBase* from;
+    const LayerBase* to;
+    bool forward;
+  };
+  const Case cases[] = {
+      {"arcade", "arcade-button.png", menu.mainMenuLayer.get(), menu.difficultyLayer.get(), true},
+      {"its back arrow", "back-arrow.png", menu.difficultyLayer.get(), menu.mainMenuLayer.get(), false},
+      {"the back key opens the exit question", nullptr, menu.mainMenuLayer.get(), menu.dialogLayer.get(), true},
+      {"the back key closes it", nullptr, menu.dialogLayer.get(), menu.mainMenuLayer.get(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(menu.activeLayer, c.from);
+    if (c.button) {
+      ASSERT_TRUE(scene.finger.Tap({c.button}));
+    } else {
+      scene.finger.PressBack();
+    }
+    scene.backend.RunGameSeconds(Menu::kSlideSeconds * 0.5);
+    ASSERT_TRUE(menu.inAnimation);
+    const float in = c.to->localPosition().x, out = c.from->localPosition().x;
+    EXPECT_FALSE(c.to->hidden());
+    EXPECT_GT(std::abs(in), 0.1f * W);
+    EXPECT_LT(std::abs(in), 0.9f * W);
+    EXPECT_EQ(in > 0.0f, c.forward) << "coming in at " << in;
+    EXPECT_EQ(out < 0.0f, c.forward) << "leaving at " << out;
+    EXPECT_NEAR(std::abs(in - out), W, 1.0f);  // side by side
+    scene.Settle();
+    ExpectOnly(scene, c.to);
+  }
+}
+
+// The main menu's league badge is shown exactly when the league's next match is active, which it
+// always is, league or none: every fixed step shows it again.
+TEST(MenuFlow, TheLeagueBadgeShowsWhenTheNextLeagueMatchIsActive) {
+  for (const bool league : {false, true}) {
+    SCOPED_TRACE(league ? "a league in progress" : "no league");
+    MenuScene scene;
+    if (league) {
+      LeagueController::instance().CreateLeagueWithFlag(4);
+      scene.Revisit();
+    }
+    ASSERT_EQ(LeagueController::instance().isLeagueInProgress(), league);
+    MainMenuLayer& main = *scene.menu()->mainMenuLayer;
+    scene.backend.RunFrame();
+    EXPECT_EQ(main.exclamationBadge->alpha(), 1.0f);
+    main.showLeagueExclamationBadge(false);
+    scene.backend.RunFrame();
+    EXPECT_EQ(main.exclamationBadge->alpha(), 1.0f);
+  }
 }
 
 TEST(MenuFlow, TheHandHintShowsOnTheFirstVisitOnly) {

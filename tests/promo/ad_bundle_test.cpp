@@ -181,6 +181,43 @@ TEST_F(AdBundleDownload, After406TheNextAutomaticPollWaitsForTheFullInterval) {
   EXPECT_EQ(server.queries().size(), 2u);
 }
 
+// The ad subsystem counts seconds on the device's local clock: a poll is due when the cached
+// bundle's 600 s have passed since the last one as the local clock counts them, and a good poll
+// is recorded in local seconds. A fresh bundle and ad log per row.
+TEST_F(AdBundleDownload, PollsAreTimedAndRecordedOnTheLocalClock) {
+  struct Case {
+    int64_t localOffset;  // local time minus UTC, seconds
+    int64_t sinceLastPoll;
+    bool due;
+  };
+  const Case cases[] = {{3 * 3600, 599, false}, {3 * 3600, 600, true}, {-3 * 3600, 599, false}, {-3 * 3600, 600, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.localOffset) + " s from UTC, " + std::to_string(c.sinceLastPoll) + " s since");
+    Clock::Freeze(Ticks::FromUnixSeconds(kNowSeconds), c.localOffset);
+    const int64_t localNow = kNowSeconds + c.localOffset;
+    InAppAdLog::ResetInstance();
+    SetUpCache();
+    LoopbackServer server(Serve(BundleParts::Good("fresh").Zip()));
+    AdBundle::SetPublisherServer(server.address());
+    Engine caseEngine;
+    HeadlessBackend caseBackend(caseEngine);
+    AdBundle& bundle = *AdBundle::Instance(caseEngine);
+    bundle.timeToNextPoll = 1e9f;  // only the refresh below
+    InAppAdLog::Instance().setLastSuccessfullPollUnixTimestamp(localNow - c.sinceLastPoll);
+    RecordingListener listener;
+    bundle.TryToRefreshBundle(false, &listener);
+    EXPECT_EQ(listener.started, c.due ? 1 : 0);
+    ASSERT_TRUE(caseBackend.RunUntil(
+        [&] {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+          return listener.completed > 0;
+        },
+        50000));
+    EXPECT_EQ(InAppAdLog::Instance().lastSuccessfullPollUnixTimestamp(), c.due ? localNow : localNow - c.sinceLastPoll);
+    AdBundle::SetPublisherServer(std::nullopt);
+  }
+}
+
 TEST_F(AdBundleDownload, ABundleWithSecondsTillPollZeroAsksAtEveryAutomaticPoll) {
   BundleParts parts = BundleParts::Good("eager");
   parts.model.secondsTillPoll = 0;

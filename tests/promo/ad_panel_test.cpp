@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/engine/random.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_sprite.h"
@@ -171,6 +174,56 @@ TEST_F(AdPanelTest, AnEmptyBundleOrAllZeroWeightsStillWork) {
   std::set<std::string> links;
   for (const AdConfigModel& ad : chosen) links.insert(*ad.actionLink);
   EXPECT_EQ(links, (std::set<std::string>{"a", "b", "c"}));
+}
+
+// Ads are drawn by weight: over many seeded draws of one ad each is taken in proportion to its
+// weight, and an ad of weight 0 next to others practically never.
+TEST_F(AdPanelTest, AdsAreChosenInProportionToTheirWeights) {
+  BundleParts parts = BundleParts::Good();
+  parts.model.adConfig = std::vector<AdConfigModel>{testing::Ad("a", "one.png", 1), testing::Ad("none", "one.png", 0),
+                                                    testing::Ad("b", "one.png", 3), testing::Ad("c", "one.png", 6)};
+  parts.config = AdsProtoSerializer::Encode(parts.model);
+  dir.Write("netcord.zip", parts.Zip());
+  Engine other;
+  AdBundle& bundle = *AdBundle::Instance(other);
+  Random::Seed(5);
+  std::map<std::string, int> taken;
+  constexpr int kDraws = 6000;
+  for (int i = 0; i < kDraws; ++i) ++taken[*AdPanel::Instance().ChooseAdsToDisplay(bundle, 1).at(0).actionLink];
+  // Five standard deviations of a share at 6000 draws is at most 0.033.
+  EXPECT_NEAR(taken["a"] / double(kDraws), 0.1, 0.033);
+  EXPECT_NEAR(taken["b"] / double(kDraws), 0.3, 0.033);
+  EXPECT_NEAR(taken["c"] / double(kDraws), 0.6, 0.033);
+  EXPECT_LE(taken["none"], 2);
+  Random::Reseed();
+}
+
+// The chosen ads are shown by group, the higher group first, and within a group the lower weight
+// first, whatever order the bundle lists them in.
+TEST_F(AdPanelTest, ChosenAdsAreOrderedByGroupThenLowerWeightFirst) {
+  const std::vector<std::pair<int, float>> listed = {{1, 5}, {0, 9}, {1, 2}, {2, 4}, {0, 1}, {1, 3}};
+  const std::vector<std::pair<int, float>> shown = {{2, 4}, {1, 2}, {1, 3}, {1, 5}, {0, 1}, {0, 9}};
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "listed backwards" : "listed forwards");
+    std::vector<AdConfigModel> list;
+    for (const auto& [group, weight] : listed) {
+      list.push_back(testing::Ad("ad" + std::to_string(list.size()), "one.png", weight, group));
+    }
+    if (reversed) std::reverse(list.begin(), list.end());
+    BundleParts parts = BundleParts::Good();
+    parts.model.adConfig = list;
+    parts.config = AdsProtoSerializer::Encode(parts.model);
+    dir.Write("netcord.zip", parts.Zip());
+    Engine other;
+    AdBundle& bundle = *AdBundle::Instance(other);
+    for (int draw = 0; draw < 20; ++draw) {
+      std::vector<std::pair<int, float>> order;
+      for (const AdConfigModel& ad : AdPanel::Instance().ChooseAdsToDisplay(bundle, 6)) {
+        order.emplace_back(ad.groupIndex, ad.weight);
+      }
+      EXPECT_EQ(order, shown);
+    }
+  }
 }
 
 TEST_F(AdPanelTest, ANewAtlasWhileIconsOfTheOldOneAreOnTheScreenLeavesThemDrawable) {

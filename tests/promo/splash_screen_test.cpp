@@ -82,6 +82,24 @@ TEST_F(SplashScreenTest, WithoutANetworkTheMenuIsAskedForDuringTheStart) {
   EXPECT_EQ(menuLoads, 1);
 }
 
+// Every trigger of the way to the menu logs "Exit started", also once the scene change has been
+// asked for; only that first request changes the scene. Here the screen is already leaving when
+// its start (no network) and then a completed refresh send it on.
+TEST_F(SplashScreenTest, EveryTriggerLogsTheExitButOnlyTheFirstLoadsTheMenu) {
+  NetworkState::SetAnswerForTests(false);
+  LogCapture log;
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  ASSERT_NE(splash(), nullptr);
+  splash()->exiting = true;
+  backend.RunFrame();
+  EXPECT_EQ(log.Count("Exit started"), 1);
+  splash()->OnBundleLoadingComplete();
+  EXPECT_EQ(log.Count("Exit started"), 2);
+  backend.RunFrames(3);
+  EXPECT_EQ(menuLoads, 0);
+  EXPECT_EQ(engine.sceneName(), SplashScreen::kSceneName);
+}
+
 TEST_F(SplashScreenTest, ARefreshNotYetDueSendsTheGameOnAtOnce) {
   testing::LoopbackServer server([](const httplib::Request&, httplib::Response& r) { r.status = 406; });
   AdBundle::SetPublisherServer(server.address());

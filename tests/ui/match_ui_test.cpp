@@ -239,10 +239,24 @@ TEST(MatchUi, TheResultPanelSlidesInFillsTheBarFromStartToEndAndSlidesOut) {
     std::vector<float> values;
     bool sawBelow = false;
     double inPlaceAt = -1.0;
+    // The panel's height over its place in screen heights, half way through each slide: coming in
+    // with an exponential ease-out it is nearly there; going out with a back ease-in it first
+    // rises a little above its place.
+    const float H = scene.engine.System<UiCanvas>().screenHeight();
+    float midIn = 1.0f, midOut = -1.0f;
+    bool sampledIn = false, sampledOut = false;
     while (completedAt < 0.0 && scene.engine.time() < calledAt + 12.0) {
       scene.backend.RunFrame();
       values.push_back(panel.progress->value());
       const double t = scene.engine.time() - calledAt;
+      if (!sampledIn && t >= 0.25 + kFrame) {
+        sampledIn = true;
+        midIn = panel.localPosition().y / H;
+      }
+      if (!sampledOut && t >= 7.75 + kFrame) {
+        sampledOut = true;
+        midOut = panel.localPosition().y / H;
+      }
       if (!panel.hidden() && panel.localPosition().y < -100.0f && t < 0.3) sawBelow = true;
       if (inPlaceAt < 0.0 && panel.localPosition() == glm::vec2(0.0f)) inPlaceAt = t;
       // Nothing moves on the bar before the panel has stood for its 2.5 seconds.
@@ -252,6 +266,10 @@ TEST(MatchUi, TheResultPanelSlidesInFillsTheBarFromStartToEndAndSlidesOut) {
     }
     ASSERT_GE(completedAt, 0.0);
     EXPECT_TRUE(sawBelow);
+    EXPECT_GT(midIn, -0.07f);
+    EXPECT_LT(midIn, 0.0f);
+    EXPECT_GT(midOut, 0.04f);
+    EXPECT_LT(midOut, 0.11f);
     EXPECT_NEAR(inPlaceAt, 0.5, 2.5 * kFrame);
     EXPECT_NEAR(completedAt - calledAt, 8.0, 2.5 * kFrame);
     EXPECT_TRUE(panel.hidden());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_progress_bar.h"
@@ -136,13 +137,20 @@ TEST(RateAppLayer, AnswersAndDrawsAnyTextAgainAndAgain) {
   prompt.Init(screen.atlas("Atlas-Fonts"), screen.atlas("Atlas-Sprites"));
   std::vector<bool> answers;
   prompt.onDialogDone.Subscribe([&](bool success) { answers.push_back(success); });
+  // Each answer is reported to analytics as the way the prompt was left.
+  Log::SetLevel(spdlog::level::debug);
+  LogCapture log;
   for (TqZoomButton* button : {prompt.later, prompt.rate}) {
     finger = button->screenRect().center();
     down = true;
     backend.RunFrame();
     down = false;
     backend.RunFrame();
+    EXPECT_EQ(log.Count("Analytics: rate dialog closed"), 1);
+    EXPECT_EQ(log.Count(button == prompt.later ? "closed without rating" : "closed with rating"), 1);
+    log.Clear();
   }
+  Log::SetLevel(spdlog::level::info);
   EXPECT_EQ(answers, (std::vector<bool>{false, true}));
   EXPECT_FALSE(prompt.hidden());  // it never hides itself
 
