@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,40 @@ TEST_F(AdBundleFixture, OnlyHttpsLeavesTheMachine) {
   EXPECT_TRUE(request->isDone());
   EXPECT_NE(request->error().find("only https"), std::string::npos);
   EXPECT_TRUE(request->body().empty());
+}
+
+// A publisher's or a tester's own https server: its certificate is trusted when given as the
+// certificates to trust, and not otherwise (the system's store knows nothing of it).
+TEST_F(AdBundleFixture, AnHttpsServerOfOneselfIsTrustedThroughTheGivenCertificates) {
+  const std::string cert = dir.File("cert.pem"), key = dir.File("key.pem");
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext "
+                           "subjectAltName=DNS:localhost,IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
+                           "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate here";
+  const std::string zip = BundleParts::Good("own").Zip();
+  httplib::SSLServer server(cert.c_str(), key.c_str());
+  server.Get(std::string(AdBundle::kEndpointPath), [&zip](const httplib::Request&, httplib::Response& response) {
+    response.set_content(zip, "application/zip");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&server] { server.listen_after_bind(); });
+  AdBundle::SetPublisherServer("https://127.0.0.1:" + std::to_string(port));
+  AdBundle& bundle = ads();
+  bundle.timeToNextPoll = 1e9f;
+  for (const bool trusted : {false, true}) {
+    SCOPED_TRACE(trusted);
+    AdBundle::requestOptions().caBundleFile = trusted ? cert : std::string();
+    LogCapture log;
+    RecordingListener listener;
+    bundle.TryToRefreshBundle(true, &listener);
+    ASSERT_TRUE(RunUntilComplete(listener, 300000));
+    EXPECT_EQ(Campaign(bundle), trusted ? "own" : "ad");  // else the built-in bundle stays
+    EXPECT_EQ(log.Has("Successfull loading of AdBundle"), trusted);
+    if (!trusted) EXPECT_TRUE(log.HasFragment("certificate")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+  server.stop();
+  serving.join();
 }
 
 // A poll counts as done on the server's 406 (the game's copy is current), never because an
