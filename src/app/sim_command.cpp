@@ -29,6 +29,7 @@ struct SimArguments {
   std::string dataDir;
   bool throughMenus = false;
   std::string recordDir;
+  int fps = 60;
 };
 
 }  // namespace
@@ -50,6 +51,8 @@ CommandRun AddSimCommand(CLI::App& app) {
   cmd->add_flag("--through-menus", args->throughMenus,
                 "League and tournament: start at the menu and reach every match by tapping the real screens");
   cmd->add_option("--record", args->recordDir, "Write a recording of every game to this directory");
+  cmd->add_option("--fps", args->fps, "Frames per real second the match is played at (default 60)")
+      ->check(CLI::Range(1, 1000));
   return [args, difficulty] {
     if (args->throughMenus && !args->recordDir.empty()) {
       std::cerr << "sim: --record records games played directly, not --through-menus\n";
@@ -72,6 +75,7 @@ CommandRun AddSimCommand(CLI::App& app) {
     options.matches = args->matches;
     options.seed = args->seed;
     options.skill = args->skill;
+    options.frameSeconds = 1.0f / static_cast<float>(args->fps);
     static const std::map<std::string, PlayerInventory::Item> kDifficulties = {
         {"easy", PlayerInventory::EasyModeItem},
         {"medium", PlayerInventory::MediumModeItem},

@@ -21,6 +21,12 @@ struct ReplayTouch {
   float x = 0.0f, y = 0.0f, dx = 0.0f, dy = 0.0f;
 };
 
+struct ReplayPointerSample {
+  uint32_t frame = 0;
+  float at = 0.0f;  // share of the frame's time
+  float x = 0.0f, y = 0.0f;
+};
+
 struct ReplayScreen {
   uint32_t frame = 0;  // from this frame on
   int width = 0;
@@ -60,6 +66,7 @@ struct ReplayRecord {
   std::vector<ReplayTouch> touches;  // in frame order
   std::vector<ReplayScreen> screens;  // in frame order
   std::vector<ReplayPause> pauses;   // in frame order
+  std::vector<ReplayPointerSample> pointerSamples;  // in frame order
 
   // Real seconds the recorded frames add up to.
   double RealSeconds() const {

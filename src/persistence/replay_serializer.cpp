@@ -81,6 +81,9 @@ std::string Implausible(const ReplayRecord& r) {
     if (t.phase < 0 || t.phase > 4) return "holds a touch of an unknown phase";
     if (!pointOk(t.x, t.y) || !pointOk(t.dx, t.dy)) return "holds a touch off any screen";
   }
+  for (const ReplayPointerSample& p : r.pointerSamples) {
+    if (!pointOk(p.x, p.y)) return "holds a pointer off any screen";
+  }
   return {};
 }
 
@@ -171,6 +174,13 @@ bool ReplaySerializer::Serialize(const ReplayRecord& r, std::string& out, std::s
     w->set_frame(p.frame);
     w->set_paused(p.paused);
   }
+  for (const ReplayPointerSample& p : r.pointerSamples) {
+    wire::ReplayPointerSampleModel* w = m.add_pointersamples();
+    w->set_frame(p.frame);
+    w->set_at(p.at);
+    w->set_x(p.x);
+    w->set_y(p.y);
+  }
   m.set_digest(Digest(m));
   if (!m.SerializeToString(&out)) return Fail(error, "the recording could not be encoded");
   return true;
@@ -197,8 +207,9 @@ bool ReplaySerializer::Deserialize(std::string_view bytes, ReplayRecord& record,
       static_cast<size_t>(m.pointerybits_size()) != frames || static_cast<size_t>(m.buttons_size()) != frames) {
     return Fail(error, "cut short: its frame columns do not hold the " + std::to_string(frames) + " frames it names");
   }
-  if (static_cast<size_t>(m.touches_size()) + m.screens_size() + m.pauses_size() > kMaxSparseEvents) {
-    return Fail(error, "holds more touches, screen changes or pauses than a recording may");
+  if (static_cast<size_t>(m.touches_size()) + m.screens_size() + m.pauses_size() + m.pointersamples_size() >
+      kMaxSparseEvents) {
+    return Fail(error, "holds more touches, pointer samples, screen changes or pauses than a recording may");
   }
   if (m.digest() != Digest(m)) return Fail(error, "cut short or damaged: it does not match its digest");
   ReplayRecord r;
@@ -237,8 +248,13 @@ bool ReplaySerializer::Deserialize(std::string_view bytes, ReplayRecord& record,
   for (const auto& t : m.touches()) r.touches.push_back({t.frame(), t.fingerid(), t.phase(), t.x(), t.y(), t.dx(), t.dy()});
   for (const auto& w : m.screens()) r.screens.push_back({w.frame(), w.width(), w.height(), w.dpi()});
   for (const auto& p : m.pauses()) r.pauses.push_back({p.frame(), p.paused()});
-  if (!FrameOrdered(r.touches, frames) || !FrameOrdered(r.screens, frames) || !FrameOrdered(r.pauses, frames)) {
-    return Fail(error, "its touches, screen changes or pauses are out of order");
+  for (const auto& p : m.pointersamples()) {
+    if (!(p.at() >= 0.0f && p.at() <= 1.0f)) return Fail(error, "holds a pointer sample outside its frame");
+    r.pointerSamples.push_back({p.frame(), p.at(), p.x(), p.y()});
+  }
+  if (!FrameOrdered(r.touches, frames) || !FrameOrdered(r.screens, frames) || !FrameOrdered(r.pauses, frames) ||
+      !FrameOrdered(r.pointerSamples, frames)) {
+    return Fail(error, "its touches, pointer samples, screen changes or pauses are out of order");
   }
   if (const std::string why = Implausible(r); !why.empty()) return Fail(error, why);
   record = std::move(r);

@@ -70,6 +70,7 @@ void BallController::Apply(const Trajectory::Launch& launch) {
     if (launch.setsAngularVelocity) body_->angularVelocity = launch.angularVelocity;
   }
   myLandingPosition = launch.landingPosition;
+  launchTime_ = engine().time();
   myHighestPositionAfterRebound = launch.highestPositionAfterRebound;
   seemingHighestPositionAfterRebound_ = launch.seemingHighestPositionAfterRebound;
 }

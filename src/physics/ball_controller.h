@@ -47,6 +47,8 @@ class BallController : public Component {
   const glm::vec3& landingPosition() const { return myLandingPosition; }
   const glm::vec3& highestPositionAfterRebound() const { return myHighestPositionAfterRebound; }
   const glm::vec3& seemingHighestPositionAfterRebound() const { return seemingHighestPositionAfterRebound_; }
+  // Game time of the last launch (at a fixed step, the step's time).
+  double launchTime() const { return launchTime_; }
 
   // The launches return whether the ball was launched: one whose numbers are not finite is
   // refused and leaves the ball as it was.
@@ -83,6 +85,7 @@ class BallController : public Component {
   glm::vec3 myLandingPosition{0.0f};
   glm::vec3 myHighestPositionAfterRebound{0.0f};
   glm::vec3 seemingHighestPositionAfterRebound_{0.0f};
+  double launchTime_ = 0.0;
   bool isServe_ = false;
   bool resolved_ = false;
   bool warnedNoMarker_ = false;

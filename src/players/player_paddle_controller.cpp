@@ -50,6 +50,7 @@ void PlayerPaddleController::Start() {
 void PlayerPaddleController::FixedUpdate() {
   if (match_ && match_->IsPaused()) {
     madeFirstTouch_ = false;
+    fingerPath_.clear();
     return;
   }
   const Input& input = engine().input();
@@ -59,28 +60,64 @@ void PlayerPaddleController::FixedUpdate() {
     return;
   }
   if (!mainCamera_) return;
-  const glm::vec2 pointer = input.pointerPositionAtFixedStep();
-  const Ray ray = mainCamera_->ScreenPointToRay(pointer);
-  if (std::abs(ray.direction.y) < 1e-6f) return;
-  const float distance = (tablePlaneY - ray.origin.y) / ray.direction.y;
-  if (distance < 0.0f) return;
-  const glm::vec3 hit = ray.GetPoint(distance);
-  const glm::vec3 position(hit.x, transform().position().y, std::min(hit.z, tableCenterZ));
+  const GameClock& clock = engine().clock();
+  if (fingerFrame_ != clock.frameCount()) {
+    fingerFrame_ = clock.frameCount();
+    TakeFingerPoints();
+  }
+  if (fingerPath_.empty()) return;
+  const FingerPoint finger = FingerAt(clock.fixedTime());
+  const glm::vec3 position(finger.onPlane.x, transform().position().y, std::min(finger.onPlane.z, tableCenterZ));
   transform().SetPosition(position);
   setRotationFromPosition(position);
   // Written in place: a sample built aside and copied in stalled the step on its own stores.
   Movement& sample = movementQueue_.emplace_back();
   sample.position = position;
-  sample.deltaTime = engine().clock().fixedDeltaTime();
-  sample.mousePos = glm::vec3(pointer, 0.0f);
+  sample.deltaTime = clock.fixedDeltaTime();
+  sample.mousePos = glm::vec3(finger.screen, 0.0f);
   while (static_cast<int>(movementQueue_.size()) > maxMovementQueueSize) movementQueue_.erase(movementQueue_.begin());
   CheckIfBallTunneledThrough();
+}
+
+void PlayerPaddleController::TakeFingerPoints() {
+  // The frame's points are projected through the camera its steps see; a point of an earlier
+  // frame stays as it was seen then, so the camera's own moves do not swing the paddle.
+  if (fingerPath_.size() > 1) fingerPath_.erase(fingerPath_.begin(), fingerPath_.end() - 1);
+  const GameClock& clock = engine().clock();
+  const Input& input = engine().input();
+  const double end = clock.frameEndTime();
+  const double start = end - clock.frameDeltaTime();
+  auto add = [&](double time, glm::vec2 screen) {
+    const Ray ray = mainCamera_->ScreenPointToRay(screen);
+    if (std::abs(ray.direction.y) < 1e-6f) return;
+    const float distance = (tablePlaneY - ray.origin.y) / ray.direction.y;
+    if (distance < 0.0f) return;
+    if (!fingerPath_.empty() && time <= fingerPath_.back().time) fingerPath_.pop_back();
+    fingerPath_.push_back({time, ray.GetPoint(distance), screen});
+  };
+  for (const PointerSample& sample : input.pointerSamples) add(start + (end - start) * sample.at, sample.position);
+  add(end, input.pointerPosition);
+}
+
+PlayerPaddleController::FingerPoint PlayerPaddleController::FingerAt(double time) const {
+  if (time <= fingerPath_.front().time) return fingerPath_.front();
+  for (size_t i = 1; i < fingerPath_.size(); ++i) {
+    const FingerPoint& b = fingerPath_[i];
+    if (time > b.time) continue;
+    const FingerPoint& a = fingerPath_[i - 1];
+    const float f = static_cast<float>((time - a.time) / (b.time - a.time));
+    return {time, glm::mix(a.onPlane, b.onPlane, f), glm::mix(a.screen, b.screen, f)};
+  }
+  return fingerPath_.back();
 }
 
 void PlayerPaddleController::Update() {
   // The clock stands still while paused, so no fixed step sees the pause: the paddle forgets the
   // press here and waits for a new one after the pause, wherever the pointer went meanwhile.
-  if (match_ && match_->IsPaused()) madeFirstTouch_ = false;
+  if (match_ && match_->IsPaused()) {
+    madeFirstTouch_ = false;
+    fingerPath_.clear();
+  }
   if (inactivityTimeout > 0.0f) inactivityTimeout -= engine().deltaTime();
   if (isInServe_) ServeUpdate();
 }

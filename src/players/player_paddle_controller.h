@@ -76,7 +76,20 @@ class PlayerPaddleController : public PlayerBase {
   void MoveCameraToIdle();
   float Side() const;
 
+  // The finger on the paddle's plane at moments of game time: the ends of the recent frames
+  // and the pointer's samples between them, oldest first. At each fixed step the paddle stands
+  // where this path is at the step's time, so a swing reads the same however many frames cut it.
+  struct FingerPoint {
+    double time = 0.0;  // game seconds
+    glm::vec3 onPlane{0.0f};
+    glm::vec2 screen{0.0f};
+  };
+  void TakeFingerPoints();
+  FingerPoint FingerAt(double time) const;
+
   std::vector<Movement> movementQueue_;
+  std::vector<FingerPoint> fingerPath_;
+  long fingerFrame_ = -1;  // the frame whose points fingerPath_ ends with
   glm::vec3 prevMyPosition_{0.0f};
   glm::vec3 prevBallPosition_{0.0f};
   bool isInServe_ = false;

@@ -35,7 +35,7 @@ void ReplayPlayback::Begin() {
   Input& input = engine_.input();
   input.pointerPosition = {record_.initialPointerX, record_.initialPointerY};
   input.pointerDown = record_.initialPointerDown;
-  next_ = nextTouch_ = nextScreen_ = nextPause_ = 0;
+  next_ = nextTouch_ = nextScreen_ = nextPause_ = nextSample_ = 0;
   Random::SetState({record_.randomState, record_.randomInc});
   engine_.LoadSceneNow("MatchScene");
 }
@@ -60,6 +60,11 @@ float ReplayPlayback::ApplyFrame(Input& input) {
   for (Key key : {Key::Escape, Key::Space, Key::Return, Key::P}) {
     if (f.buttons & (1u << bit)) input.PressKey(key);
     ++bit;
+  }
+  input.pointerSamples.clear();
+  while (nextSample_ < record_.pointerSamples.size() && record_.pointerSamples[nextSample_].frame <= index) {
+    const ReplayPointerSample& s = record_.pointerSamples[nextSample_++];
+    if (s.frame == index) input.pointerSamples.push_back({s.at, {s.x, s.y}});
   }
   input.touches.clear();
   while (nextTouch_ < record_.touches.size() && record_.touches[nextTouch_].frame <= index) {

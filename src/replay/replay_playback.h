@@ -40,7 +40,7 @@ class ReplayPlayback {
   Engine& engine_;
   const ReplayRecord& record_;
   size_t next_ = 0;
-  size_t nextTouch_ = 0, nextScreen_ = 0, nextPause_ = 0;
+  size_t nextTouch_ = 0, nextScreen_ = 0, nextPause_ = 0, nextSample_ = 0;
 };
 
 }  // namespace netcord

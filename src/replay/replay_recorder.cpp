@@ -97,6 +97,7 @@ void ReplayRecorder::OnFrame(float realSeconds, const Input& input, const Screen
     r.touches.push_back({frame, t.fingerId, static_cast<int>(t.phase), t.position.x, t.position.y, t.deltaPosition.x,
                          t.deltaPosition.y});
   }
+  for (const PointerSample& s : input.pointerSamples) r.pointerSamples.push_back({frame, s.at, s.position.x, s.position.y});
   r.frames.push_back({realSeconds, input.pointerPosition.x, input.pointerPosition.y, Buttons(input)});
 }
 

@@ -19,6 +19,10 @@ namespace {
 constexpr float kLead = 0.12f;          // game seconds of swing before the contact
 constexpr float kFollowThrough = 0.1f;  // and after it
 constexpr float kReachSpeed = 40.0f;    // how fast the finger gets into position, units per second
+constexpr double kFingerRate = 120.0;   // finger samples per game second (a phone's touch rate)
+// Game seconds from the opponent's stroke until the finger starts for the ball: longer than a
+// frame at 11 fps, so that when it sees the stroke does not change when it moves.
+constexpr double kReaction = 0.18;
 
 glm::vec3 MoveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
   const glm::vec3 d = to - from;
@@ -95,8 +99,10 @@ bool Autopilot::PlanReturn(Engine& engine) {
   glm::vec3 spin = ballHolder.script->spin;
   bool keepSpinOnce = ballHolder.script->isServe() && ballHolder.script->contactsWithTable == 0;
   bool bouncedOnOurSide = match_->ballHitOpponentSide();
+  // The ball stands where the last fixed step left it, which can be short of the frame's time.
+  const double seenAt = engine.clock().fixedTime();
   const float dt = 0.005f;
-  for (float t = 0.0f; t < 4.0f; t += dt) {
+  for (float t = dt; t < 4.0f; t += dt) {
     const glm::vec3 a = gravity + spin;
     p += v * dt + 0.5f * a * dt * dt;
     v += a * dt;
@@ -117,7 +123,7 @@ bool Autopilot::PlanReturn(Engine& engine) {
     const bool reachable = height > -0.6f && height < 1.0f;
     const bool lowApex = v.y <= 0.0f && height <= -0.6f;
     if ((reachable || lowApex) && p.z < -0.4f) {
-      plan_.contactTime = engine.time() + t;
+      plan_.contactTime = seenAt + t;
       plan_.contact = {p.x, paddleY, p.z};
       break;
     }
@@ -141,55 +147,84 @@ void Autopilot::Drive(Engine& engine, Input& input) {
   const double now = engine.time();
   const float frame = std::max(engine.clock().deltaTime(), 0.001f);
   const double next = now + frame;  // the steps of the coming frame end about here
-  GameObject& ballObject = *paddle_->ball().ball;
-  const glm::vec3 ball = ballObject.transform().position();
-  glm::vec3 paddle = paddle_->transform().position();
+  const glm::vec3 paddle = paddle_->transform().position();
   home_.y = paddle.y;
 
-  if (paddle_->isInServe()) {
+  // What it sees, it sees once a frame; its finger moves on its own clock in between, so the
+  // same plan makes the same stroke at any frame rate.
+  const bool serving = paddle_->isInServe();
+  const bool returning =
+      !serving && match_->isBallInGame() && match_->activePlayer() == &match_->player1() && !match_->isServe();
+  if (serving) {
     if (phase_ != Phase::ServeHold && phase_ != Phase::ServeSwing) StartServe(engine);
-    if (phase_ == Phase::ServeHold) {
-      target_ = MoveTowards(target_, {target_.x, paddle.y, ball.z - 1.4f}, kReachSpeed * frame);
-      if (paddle_->canHitServe()) {
-        if (holdUntil_ == 0.0) holdUntil_ = now + Uniform(0.05f, 0.4f);
-        if (now >= holdUntil_) {
-          phase_ = Phase::ServeSwing;
-          const float forward = Uniform(18.0f, 30.0f);
-          plan_.swing = {Uniform(-0.25f, 0.25f) * forward, 0.0f, forward};
-        }
-      }
-    } else {
-      target_ += plan_.swing * frame;
-      if (target_.z > ball.z + 1.5f) phase_ = Phase::Recover;
-    }
-  } else if (match_->isBallInGame() && match_->activePlayer() == &match_->player1() && !match_->isServe()) {
+    if (phase_ == Phase::ServeHold && paddle_->canHitServe() && holdUntil_ == 0.0) holdUntil_ = now + Uniform(0.05f, 0.4f);
+  } else if (returning) {
     if (plannedShot_ != match_->numShotsInPoint()) {
       plannedShot_ = match_->numShotsInPoint();
       phase_ = PlanReturn(engine) ? Phase::Waiting : Phase::Recover;
+      moveFrom_ = paddle_->ball().script->launchTime() + kReaction;
     }
-    if (phase_ == Phase::Waiting || phase_ == Phase::Swinging) {
-      const double untilContact = plan_.contactTime - next;
-      if (untilContact > kLead) {
-        phase_ = Phase::Waiting;
-        const glm::vec3 start = plan_.contact - plan_.swing * kLead;
-        target_ = MoveTowards(target_, start, kReachSpeed * frame);
-      } else if (untilContact > -kFollowThrough) {
-        phase_ = Phase::Swinging;
-        target_ = plan_.contact - plan_.swing * static_cast<float>(untilContact);
-      } else {
-        phase_ = Phase::Recover;
-      }
-    }
-    if (phase_ == Phase::Recover) target_ = MoveTowards(target_, home_, 20.0f * frame);
   } else {
     phase_ = Phase::Recover;
     plannedShot_ = -1;
-    target_ = MoveTowards(target_, home_, 20.0f * frame);
   }
 
-  target_.y = paddle.y;
-  target_.z = std::min(target_.z, 0.0f);
+  // The finger's path through the frame: its moves are straight between the moments it turns,
+  // and only those moments are handed on as samples (the steps blend the rest).
+  const glm::vec3 ball = paddle_->ball().ball->transform().position();
+  const double fingerStep = 1.0 / kFingerRate;
+  double t = fingerTime_ > now && fingerTime_ < next ? fingerTime_ : now;
+  double sampleAt = (std::floor(t / fingerStep) + 1.0) * fingerStep;
+  glm::vec3 last = target_;
+  double lastAt = t;
+  glm::vec3 velocity(0.0f);
+  bool first = true;
+  while (t < next) {
+    const double to = std::min(sampleAt, next);
+    MoveFinger(to, static_cast<float>(to - t), ball, paddle.y);
+    const glm::vec3 v = (target_ - last) / static_cast<float>(to - lastAt);
+    if (!first && glm::length(v - velocity) > 1e-3f) {
+      input.pointerSamples.push_back({static_cast<float>((lastAt - now) / frame), ToScreen(last)});
+    }
+    first = false;
+    velocity = v;
+    last = target_;
+    lastAt = to;
+    t = to;
+    sampleAt += fingerStep;
+  }
+  fingerTime_ = next;
   input.SetPointer(ToScreen(target_), true);
+}
+
+void Autopilot::MoveFinger(double at, float dt, const glm::vec3& ball, float paddleY) {
+  if (phase_ == Phase::ServeHold) {
+    target_ = MoveTowards(target_, {target_.x, paddleY, ball.z - 1.4f}, kReachSpeed * dt);
+    if (holdUntil_ != 0.0 && at >= holdUntil_) {
+      phase_ = Phase::ServeSwing;
+      const float forward = Uniform(18.0f, 30.0f);
+      plan_.swing = {Uniform(-0.25f, 0.25f) * forward, 0.0f, forward};
+    }
+  } else if (phase_ == Phase::ServeSwing) {
+    target_ += plan_.swing * dt;
+    if (target_.z > ball.z + 1.5f) phase_ = Phase::Recover;
+  } else if (phase_ == Phase::Waiting && at <= moveFrom_) {
+    target_ = MoveTowards(target_, home_, 20.0f * dt);  // not off yet
+  } else if (phase_ == Phase::Waiting || phase_ == Phase::Swinging) {
+    const double untilContact = plan_.contactTime - at;
+    if (untilContact > kLead) {
+      phase_ = Phase::Waiting;
+      target_ = MoveTowards(target_, plan_.contact - plan_.swing * kLead, kReachSpeed * dt);
+    } else if (untilContact > -kFollowThrough) {
+      phase_ = Phase::Swinging;
+      target_ = plan_.contact - plan_.swing * static_cast<float>(untilContact);
+    } else {
+      phase_ = Phase::Recover;
+    }
+  }
+  if (phase_ == Phase::Recover) target_ = MoveTowards(target_, home_, 20.0f * dt);
+  target_.y = paddleY;
+  target_.z = std::min(target_.z, 0.0f);
 }
 
 }  // namespace netcord

@@ -43,6 +43,8 @@ class Autopilot {
   void StartServe(Engine& engine);
   float Uniform(float lo, float hi);
   float Gaussian(float sigma);
+  // Moves the finger on to game time `at`, `dt` after where it was.
+  void MoveFinger(double at, float dt, const glm::vec3& ball, float paddleY);
   glm::vec2 ToScreen(const glm::vec3& world) const;
 
   float skill_;
@@ -53,6 +55,8 @@ class Autopilot {
   glm::vec3 home_{0.0f, 0.0f, -9.0f};
   double holdUntil_ = 0.0;
   double phaseStart_ = 0.0;
+  double fingerTime_ = 0.0;  // game time the finger has been moved to
+  double moveFrom_ = 0.0;    // game time the finger sets off for the planned return
   int plannedShot_ = -1;  // numShotsInPoint the plan answers
   Engine* engine_ = nullptr;
   long sceneLoad_ = -1;

@@ -178,7 +178,9 @@ void Engine::Frame(float realSeconds) {
   const int steps = clock_.BeginFrame(realSeconds);
   for (int s = 0; s < steps; ++s) {
     clock_.BeginFixedStep();
-    input_.SetFixedStepFraction(static_cast<float>(s + 1) / static_cast<float>(steps));
+    // The step's own moment in the frame: steps are not spread evenly over a frame, whose
+    // last step falls short of its end by what the clock carries over to the next frame.
+    input_.SetFixedStepFraction(clock_.fixedStepFrameFraction());
     StartPending();
     ForEachEnabled(0, [](Component& c) { c.FixedUpdate(); });
     const float dt = clock_.fixedDeltaTime();

@@ -28,6 +28,12 @@ void GameClock::BeginFixedStep() {
 
 void GameClock::EndFixedSteps() { inFixedStep_ = false; }
 
+float GameClock::fixedStepFrameFraction() const {
+  if (!inFixedStep_ || deltaTime_ <= 0.0f) return 1.0f;
+  const double start = time_ - deltaTime_;
+  return static_cast<float>(std::clamp((fixedTime_ - start) / deltaTime_, 0.0, 1.0));
+}
+
 float GameClock::interpolation() const {
   return static_cast<float>(std::clamp(accumulator_ / kFixedDeltaTime, 0.0, 1.0));
 }

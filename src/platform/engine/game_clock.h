@@ -29,6 +29,12 @@ class GameClock {
   double time() const { return inFixedStep_ ? fixedTime_ : time_; }
   // Game time of the last fixed step taken.
   double fixedTime() const { return fixedTime_; }
+  // The current frame's span of game time, also while its fixed steps run: it ends at
+  // frameEndTime() and lasts frameDeltaTime(). Its fixed steps lie within it.
+  double frameEndTime() const { return time_; }
+  float frameDeltaTime() const { return deltaTime_; }
+  // Share [0, 1] of the frame's span at which the current fixed step lies (1 outside steps).
+  float fixedStepFrameFraction() const;
   double realTime() const { return realTime_; }
   long frameCount() const { return frameCount_; }
   long fixedStepCount() const { return fixedStepCount_; }

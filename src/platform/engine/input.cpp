@@ -17,6 +17,7 @@ glm::vec2 Input::pointerPositionAtFixedStep() const {
 void Input::BeginFrame() {
   keysDown_.clear();
   framePointerStart_ = pointerPosition;
+  pointerSamples.clear();
   pointerPressed = false;
   pointerReleased = false;
 }

@@ -19,6 +19,13 @@ struct Touch {
 
 enum class Key { Escape, Space, Return, P };
 
+// Where the pointer was seen during a frame, before its end: `at` is the share (0 to 1) of the
+// frame's time that had passed.
+struct PointerSample {
+  float at = 0.0f;
+  glm::vec2 position{0.0f};
+};
+
 class Input {
  public:
   // The pointer: the mouse, or the first finger on a touch screen.
@@ -27,6 +34,9 @@ class Input {
   bool pointerPressed = false;     // went down this frame
   bool pointerReleased = false;    // went up this frame
   std::vector<Touch> touches;
+  // The pointer's path through the frame, oldest first, when the backend saw more than its end
+  // (a finger is sampled faster than a slow frame); pointerPosition is where the frame ends.
+  std::vector<PointerSample> pointerSamples;
 
   // Where the pointer stood at the current fixed step. A frame's fixed steps are spread over
   // the real time since the last frame, so the pointer is blended from the last frame's position

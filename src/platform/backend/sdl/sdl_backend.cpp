@@ -211,6 +211,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       mouse_ = glm::vec2(static_cast<float>(event.motion.x) * sx, static_cast<float>(event.motion.y) * sy) - origin;
+      if (fingers_.empty()) motions_.push_back({event.motion.timestamp, mouse_});
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -239,6 +240,7 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
       } else if (it != fingers_.end()) {
         it->deltaPosition += at - it->position;
         it->position = at;
+        if (it == fingers_.begin()) motions_.push_back({event.tfinger.timestamp, at});
         if (event.type == SDL_FINGERUP) {
           it->phase = TouchPhase::Ended;
         } else if (it->phase != TouchPhase::Began) {
@@ -269,8 +271,12 @@ void SdlBackend::PumpEvents() {
   bool release = releaseNextFrame_;
   releaseNextFrame_ = false;
   if (release) mouseDown_ = false;
+  motions_.clear();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  const uint32_t pumpTicks = SDL_GetTicks();
+  const uint32_t frameTicks = pumpTicks - lastPumpTicks_;
+  lastPumpTicks_ = pumpTicks;
 
   input.touches.assign(fingers_.begin(), fingers_.end());
   // A press of the device's own (a finger, the mouse button) takes the pointer from a script
@@ -287,13 +293,28 @@ void SdlBackend::PumpEvents() {
   if (scripted) {
     // A scripted pointer stands in for the device's.
     script(engine_, input);
-  } else if (!fingers_.empty()) {
-    // The pointer is the first finger on a touch screen.
-    const Touch& first = fingers_.front();
-    input.SetPointer(first.position, first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled);
   } else {
-    input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
-    if (input.pointerDown) mouseDownShown_ = true;
+    if (!fingers_.empty()) {
+      // The pointer is the first finger on a touch screen.
+      const Touch& first = fingers_.front();
+      input.SetPointer(first.position, first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled);
+    } else {
+      input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
+      if (input.pointerDown) mouseDownShown_ = true;
+    }
+    // A slow frame still knows the finger's path through it: the moves it saw, at their times
+    // (the paddle follows them step by step). A frame of a few milliseconds needs none.
+    constexpr size_t kMaxSamples = 32;
+    if (frameTicks >= 10 && motions_.size() > 1) {
+      const size_t stride = (motions_.size() + kMaxSamples - 1) / kMaxSamples;
+      for (size_t i = 0; i + 1 < motions_.size(); i += stride) {
+        const uint32_t ago = pumpTicks - motions_[i].ticks;
+        if (ago == 0 || ago >= frameTicks) continue;
+        const float at = 1.0f - static_cast<float>(ago) / static_cast<float>(frameTicks);
+        if (!input.pointerSamples.empty() && at <= input.pointerSamples.back().at) continue;
+        input.pointerSamples.push_back({at, motions_[i].position});
+      }
+    }
   }
 }
 

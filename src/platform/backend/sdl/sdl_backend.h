@@ -157,6 +157,14 @@ class SdlBackend {
   bool mouseHeldLastFrame_ = false;
   bool deviceHadPointer_ = false;  // the device drove the pointer last frame, in place of a script
   std::vector<Touch> fingers_;
+  // Where the mouse or the first finger moved since the last frame, with the event's time (ms),
+  // and when the last frame's events were taken.
+  struct Motion {
+    uint32_t ticks = 0;
+    glm::vec2 position{0.0f};
+  };
+  std::vector<Motion> motions_;
+  uint32_t lastPumpTicks_ = 0;
   bool minimised_ = false, focused_ = true, paused_ = false;
   std::vector<uint8_t> captured_;
   int capturedWidth_ = 0, capturedHeight_ = 0;
