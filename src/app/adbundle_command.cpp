@@ -74,9 +74,10 @@ json Report(const Bundle& bundle) {
 
 int Check(const std::string& file, bool asJson) {
   std::string bytes, why;
+  // A file that is not there or cannot be read fails the check (1); 2 is for usage errors.
   if (!Files::ReadAll(file, bytes, &why, AdBundleReader::kMaxArchiveBytes + 1)) {
     std::cerr << "adbundle: " << why << "\n";
-    return 2;
+    return 1;
   }
   const BundleReadResult read = AdBundleReader::ReadArchive(bytes);
   if (asJson) {
@@ -120,7 +121,7 @@ int Pack(const std::string& directory, const std::string& out, std::string adsFi
       !Files::ReadAll(directory + "/ads.txt", text, &why, AdBundleReader::kMaxEntryBytes + 1) ||
       !Files::ReadAll(adsFile, ads, &why, AdBundleReader::kMaxEntryBytes + 1)) {
     std::cerr << "adbundle: " << why << "\n";
-    return 2;
+    return 1;
   }
   const nlohmann::json description = nlohmann::json::parse(ads, nullptr, false);
   std::optional<InAppAdsConfig> config =
@@ -152,7 +153,7 @@ int Pack(const std::string& directory, const std::string& out, std::string adsFi
   }
   if (!Files::WriteAtomic(out, archive, &why)) {
     std::cerr << "adbundle: " << why << "\n";
-    return 2;
+    return 1;
   }
   std::cout << out << ": " << archive.size() << " bytes, "
             << (config->adConfig.empty() ? 0 : config->adConfig.size()) << " ads\n";

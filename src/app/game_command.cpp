@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -181,9 +182,13 @@ int RunHeadless(const GameOptions& options) {
   sim.seed = options.seed.value_or(1);
   sim.skill = options.autopilot.value_or(0.5f);
   const SimGame game = PlaySimGame(sim, 0);
-  std::cout << "Headless match: you " << game.humanScore << " - computer " << game.computerScore << " after "
-            << static_cast<long>(game.gameSeconds + 0.5) << " game seconds" << (game.finished ? "" : " (stopped early)")
-            << "\n";
+  // The game clock runs at twice real time: a player would have watched half the game seconds.
+  const double minutes = game.gameSeconds / 2.0 / 60.0;
+  char played[96];
+  std::snprintf(played, sizeof played, "%ld game seconds (%.1f minutes of play: the game clock runs at twice real time)",
+                static_cast<long>(game.gameSeconds + 0.5), minutes);
+  std::cout << "Headless match: you " << game.humanScore << " - computer " << game.computerScore << " after " << played
+            << (game.finished ? "" : " (stopped early)") << "\n";
   if (!scratch.empty()) Files::RemoveAll(scratch);
   return 0;
 }
@@ -221,7 +226,13 @@ int RunGame(const GameOptions& options) {
   }
   SdlBackend backend(engine);
   if (!backend.Open(window)) {
-    Log::Warning("No display: the autopilot plays a headless match instead");
+    // A player without a display is told what the game needs and what they get instead.
+    char skill[16];
+    std::snprintf(skill, sizeof skill, "%.2f", options.autopilot.value_or(0.5f));
+    std::cerr << "Netcord needs a display to open its window: start it from a desktop session. Instead the autopilot "
+                 "(skill "
+              << skill << ") plays one headless match against " << options.difficulty
+              << "; `netcord sim --json` plays such matches and shows every point.\n";
     return RunHeadless(options);
   }
   // The texts' language, before the first screen.

@@ -35,6 +35,7 @@ struct ReplayArguments {
   bool json = false;
   double exitAfter = -1.0;
   std::string screenshot;
+  bool verbose = false;
 };
 
 // One JSON line per recording, then the summary; wall seconds count the playing only.
@@ -103,8 +104,10 @@ CommandRun AddReplayCommand(CLI::App& app) {
   cmd->add_option("--exit-after", args->exitAfter, "Stop after this many seconds (0 to 86400)")
       ->check(NumberCheck(0.0, 86400.0, "a number of seconds"));
   cmd->add_option("--screenshot", args->screenshot, "Write the last frame to this PNG file");
+  cmd->add_flag("--verbose", args->verbose, "Also show the game's diagnostic lines");
   return [args] {
-    if (args->json) Log::SetLevel(spdlog::level::warn);
+    // As in the game, a viewer sees warnings and errors; the diagnostics are for --verbose.
+    if (args->json || !args->verbose) Log::SetLevel(spdlog::level::warn);
     std::string error;
     if (!args->json && args->files.size() != 1) {
       std::cerr << "replay: the window plays one recording at a time\n";

@@ -45,7 +45,8 @@ CommandRun AddSimCommand(CLI::App& app) {
   cmd->add_option("--skill", args->skill, "How well the autopilot plays, 0 to 1")->check(NumberCheck(0.0, 1.0));
   cmd->add_flag("--json", args->json, "One JSON object per game, then a summary line");
   cmd->add_option("--mode", args->mode, "How results are used")->check(CLI::IsMember({"arcade", "league", "tournament"}));
-  cmd->add_option("--type", args->type, "Tournament type")->check(CLI::IsMember({"friendly", "world", "olympics"}));
+  CLI::Option* type = cmd->add_option("--type", args->type, "Tournament type (with --mode tournament)")
+                          ->check(CLI::IsMember({"friendly", "world", "olympics"}));
   cmd->add_option("--data-dir", args->dataDir, "Where the profile, league and medals are read and written "
                                                  "(default: a fresh temporary directory)");
   cmd->add_flag("--through-menus", args->throughMenus,
@@ -53,7 +54,7 @@ CommandRun AddSimCommand(CLI::App& app) {
   cmd->add_option("--record", args->recordDir, "Write a recording of every game to this directory");
   cmd->add_option("--fps", args->fps, "Frames per real second the match is played at (default 60)")
       ->check(CLI::Range(1, 1000));
-  return [args, difficulty] {
+  return [args, difficulty, type] {
     if (args->throughMenus && !args->recordDir.empty()) {
       std::cerr << "sim: --record records games played directly, not --through-menus\n";
       return 2;
@@ -69,6 +70,10 @@ CommandRun AddSimCommand(CLI::App& app) {
     if (difficulty->count() > 0 && args->mode != "arcade") {
       std::cerr << "sim: --difficulty chooses the opponent of arcade games; in " << args->mode
                 << " games each opponent has its own difficulty\n";
+      return 2;
+    }
+    if (type->count() > 0 && args->mode != "tournament") {
+      std::cerr << "sim: --type chooses the kind of tournament; it needs --mode tournament\n";
       return 2;
     }
     SimOptions options;
@@ -152,7 +157,7 @@ CommandRun AddSimCommand(CLI::App& app) {
     } else {
       std::cout << summary.games << " games, human won " << summary.humanWins << ", "
                 << summary.meanStrokesPerPoint() << " strokes a point, " << summary.gameSecondsPerWallSecond()
-                << " game seconds per second\n";
+                << " game seconds played per second (the game clock runs at twice real time)\n";
     }
     if (!scratch.empty()) {
       Files::SetScratchDirectory("");

@@ -22,6 +22,12 @@ if(NOT ads EQUAL 5 OR NOT sprites EQUAL 6 OR NOT warnings EQUAL 0)
   message(FATAL_ERROR "expected 5 ads, 6 sprites and no warnings:\n${out}")
 endif()
 
+# A file that is not there fails the check (1), as a refused one does; 2 is for usage errors.
+execute_process(COMMAND ${EMULATOR} "${NETCORD}" adbundle check "${WORK}/no-such.zip" RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "a missing archive should fail with exit code 1, got ${rc}:\n${err}")
+endif()
+
 # Half an archive is not a bundle.
 execute_process(COMMAND head -c 2000 "${WORK}/netcord.zip" OUTPUT_FILE "${WORK}/half.zip")
 execute_process(COMMAND ${EMULATOR} "${NETCORD}" adbundle check "${WORK}/half.zip" RESULT_VARIABLE rc OUTPUT_VARIABLE out)

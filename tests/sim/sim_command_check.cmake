@@ -1,6 +1,7 @@
 # `netcord sim` from the command line: the same seed prints the same games without an error, the scratch data
 # directory it makes without --data-dir is gone afterwards (one given is kept), and a
-# --difficulty that league and tournament games would ignore is refused.
+# --difficulty that league and tournament games would ignore is refused, as is a --type outside
+# tournaments; --fps plays finished games, the same ones for the same seed.
 #   cmake -DNETCORD=<netcord binary> -DWORK=<scratch folder> -P sim_command_check.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/tmp")
@@ -52,4 +53,22 @@ endforeach()
 run_sim(out err rc --matches 1 --mode league --seed 9)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "a league game without --difficulty failed (exit ${rc}):\n${out}${err}")
+endif()
+
+# --type names a kind of tournament: in any other mode it would mean nothing, and says so.
+foreach(mode "" "--mode;arcade" "--mode;league")
+  run_sim(out err rc --matches 1 --type world ${mode})
+  if(NOT rc EQUAL 2 OR NOT err MATCHES "--mode tournament")
+    message(FATAL_ERROR "--type world with '${mode}' was not a usage error (exit ${rc}):\n${out}${err}")
+  endif()
+endforeach()
+
+# --fps cuts the same real time into other frames: the games still finish, and the same seed at
+# the same rate plays the same games.
+run_sim(slow err rc --matches 1 --seed 9 --fps 20 --json)
+run_sim(slowAgain err rc2 --matches 1 --seed 9 --fps 20 --json)
+game_lines("${slow}" slowGames)
+game_lines("${slowAgain}" slowAgainGames)
+if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0 OR NOT slowGames MATCHES "\"finished\":true" OR NOT slowGames STREQUAL slowAgainGames)
+  message(FATAL_ERROR "sim --fps 20 did not play the same finished game twice (exit ${rc}, ${rc2}):\n${slow}\n---\n${slowAgain}${err}")
 endif()
