@@ -122,6 +122,9 @@ TEST_F(AdPanelTest, OnlyAdsWithABadgeGetOneOverTheirIconsTopRightCorner) {
     const UiRect icon = items.icons[i]->screenRect(), badge = items.badges[b++]->screenRect();
     EXPECT_NEAR(badge.center().y, icon.y, 0.01f);       // centred on the icon's top edge
     EXPECT_GT(badge.right(), icon.right());              // overhanging its right side
+    // Its left edge 0.9 of its width left of the cell's right boundary, a gap of 0.1 icon right
+    // of the icon.
+    EXPECT_NEAR(badge.x, icon.right() + 0.1f * icon.width - 0.9f * badge.width, 0.01f);
     EXPECT_EQ(items.badges[b - 1]->depth(), 3);
   }
 }

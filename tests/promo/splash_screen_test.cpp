@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/log.h"
@@ -30,25 +31,37 @@ class SplashScreenTest : public testing::AdBundleFixture {
   int menuLoads = 0;
 };
 
+// The logo keeps its own size unless that is wider than 0.8 of the screen or taller than 0.75 of
+// it; it is centred, with "Loading..." below it.
 TEST_F(SplashScreenTest, TheLogoIsCentredAndFitsAndLoadingSitsBelowIt) {
   NetworkState::SetAnswerForTests(false);
-  Engine portrait;
-  portrait.screen() = {720, 1280, 96.0f, std::nullopt};
-  portrait.RegisterScene("MenuScene", [](Engine& e) { e.CreateObject("Menu"); });
-  RegisterSplashScene(portrait);
-  portrait.LoadSceneNow(SplashScreen::kSceneName);
-  SplashScreen& screen = *portrait.Find("SplashScreen")->GetComponent<SplashScreen>();
-  screen.exiting = true;  // keeps it on the screen to be measured
-  HeadlessBackend portraitBackend(portrait);
-  portraitBackend.RunFrame();
-  const UiRect logo = screen.logo()->screenRect();
-  EXPECT_NEAR(logo.center().x, 360.0f, 1.0f);
-  EXPECT_NEAR(logo.center().y, 640.0f, 1.0f);
-  EXPECT_LE(logo.width, 0.8f * 720.0f + 0.5f);
-  const UiRect text = screen.loadingText()->screenRect();
-  EXPECT_NEAR(text.center().x, 360.0f, 1.0f);
-  EXPECT_GT(text.y, logo.bottom());
-  EXPECT_LT(text.bottom(), 1280.0f);
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{720, 1280}, Case{240, 1280}, Case{1280, 150}, Case{2400, 1800}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Engine other;
+    other.screen() = {c.width, c.height, 96.0f, std::nullopt};
+    other.RegisterScene("MenuScene", [](Engine& e) { e.CreateObject("Menu"); });
+    RegisterSplashScene(other);
+    other.LoadSceneNow(SplashScreen::kSceneName);
+    SplashScreen& screen = *other.Find("SplashScreen")->GetComponent<SplashScreen>();
+    screen.exiting = true;  // keeps it on the screen to be measured
+    HeadlessBackend otherBackend(other);
+    otherBackend.RunFrame();
+    const float W = float(c.width), H = float(c.height);
+    const UiRect logo = screen.logo()->screenRect();
+    const glm::vec2 scale = screen.logo()->localScale();
+    const glm::vec2 own(logo.width / scale.x, logo.height / scale.y);
+    EXPECT_FLOAT_EQ(scale.x, scale.y);
+    EXPECT_NEAR(scale.x, std::min({1.0f, 0.8f * W / own.x, 0.75f * H / own.y}), 1e-4f);
+    EXPECT_NEAR(logo.center().x, W / 2.0f, 1.0f);
+    EXPECT_NEAR(logo.center().y, H / 2.0f, 1.0f);
+    const UiRect text = screen.loadingText()->screenRect();
+    EXPECT_NEAR(text.center().x, W / 2.0f, 1.0f);
+    EXPECT_GT(text.y, logo.bottom());
+    if (c.height > 300) EXPECT_LT(text.bottom(), H);  // on a strip of a screen it goes below
+  }
 }
 
 // A window shows the scene as it is built before its first frame: the logo and "Loading..." are

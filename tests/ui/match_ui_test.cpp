@@ -259,9 +259,13 @@ TEST(MatchUi, TheResultPanelSlidesInFillsTheBarFromStartToEndAndSlidesOut) {
       }
       if (!panel.hidden() && panel.localPosition().y < -100.0f && t < 0.3) sawBelow = true;
       if (inPlaceAt < 0.0 && panel.localPosition() == glm::vec2(0.0f)) inPlaceAt = t;
-      // Nothing moves on the bar before the panel has stood for its 2.5 seconds.
+      // Nothing moves on the bar before the panel has stood for its 2.5 seconds; then it fills
+      // over 1 second.
       if (t < 2.5) {
         EXPECT_FLOAT_EQ(panel.progress->value(), c.start);
+      }
+      if (t > 3.5 + 2.5 * kFrame) {
+        EXPECT_FLOAT_EQ(panel.progress->value(), c.end);
       }
     }
     ASSERT_GE(completedAt, 0.0);
