@@ -33,7 +33,8 @@ std::set<std::string>& Held() {
 bool SetAside(const std::string& path, std::string& aside, std::string& error) {
   const std::string base = path + std::string(ProtoIO::kUnreadableSuffix);
   aside = base;
-  for (int n = 2; Files::Look(aside) != Files::Presence::Missing; ++n) aside = base + "." + std::to_string(n);
+  // A name the system cannot look at ends the search: the rename then fails and says why.
+  for (int n = 2; Files::Look(aside) == Files::Presence::Present; ++n) aside = base + "." + std::to_string(n);
   return Files::Rename(path, aside, &error);
 }
 
