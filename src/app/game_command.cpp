@@ -228,11 +228,13 @@ int RunGame(const GameOptions& options) {
   if (!backend.Open(window)) {
     // A player without a display is told what the game needs and what they get instead.
     char skill[16];
-    std::snprintf(skill, sizeof skill, "%.2f", options.autopilot.value_or(0.5f));
+    std::snprintf(skill, sizeof skill, "%g", options.autopilot.value_or(0.5f));
     std::cerr << "Netcord needs a display to open its window: start it from a desktop session. Instead the autopilot "
                  "(skill "
-              << skill << ") plays one headless match against " << options.difficulty
-              << "; `netcord sim --json` plays such matches and shows every point.\n";
+              << skill << ") plays one headless match against " << options.difficulty << "; `netcord sim --matches 1"
+              << " --difficulty " << options.difficulty << " --skill " << skill
+              << (options.seed ? " --seed " + std::to_string(*options.seed) : std::string()) << " --json` plays the same"
+              << " match and shows its every point.\n";
     return RunHeadless(options);
   }
   // The texts' language, before the first screen.
