@@ -210,6 +210,11 @@ TEST(MatchLifecycle, TheRatingPromptNeedsANetwork) {
     MatchRun run(M::GameModeArcade, P::EasyModeItem);
     DeviceSettings::Apply({run.dataDir.path(), false});
     NetworkState::SetAnswerForTests(network);
+    // Back from the background before the match has started: nothing is asked yet.
+    run.engine.ApplicationPause(true);
+    run.engine.ApplicationPause(false);
+    EXPECT_EQ(run.display->rateLayerShown, 0);
+    EXPECT_EQ(run.display->pauseMenuShown, 0);
     // The app comes back from the background: rating prompt with a network, pause menu without.
     run.backend.RunFrames(2);
     run.engine.ApplicationPause(true);

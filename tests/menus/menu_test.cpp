@@ -311,6 +311,14 @@ TEST(MenuFlow, TheHandHintShowsOnTheFirstVisitOnly) {
 }
 
 TEST(MenuFlow, ThePromotionTipShowsOnceWithItsOkButtonGoingBack) {
+  {
+    // A profile made outside the promotion's days gets no tip, message or not.
+    MenuConfig config(R"("noAdsOnPromotionDay":true,"promotionStart":"2000-01-01T00:00:00",)"
+                      R"("promotionEnd":"2000-01-02T00:00:00","promotionMessage":"Welcome back!")");
+    MenuScene scene;
+    scene.Settle();
+    ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
+  }
   MenuConfig config(R"("noAdsOnPromotionDay":true,"promotionStart":"2000-01-01T00:00:00","promotionEnd":"2999-01-01T00:00:00",)"
                     R"("promotionMessage":"Welcome back!")");
   MenuScene scene;

@@ -300,13 +300,14 @@ TEST_F(ComputerOpponent, ItsServeRisesThreeAndLandsInItsRegionFromASpotWithinFou
   ExpectSpan(sideSpin, d.sideSpin[0], d.sideSpin[1], "twice the side spin");
 }
 
-// It strikes only a ball that has bounced on its side since the human's stroke, and shows the
-// player where its return will land.
+// It strikes only the ball, only when it is its turn, and only once the ball has bounced on its
+// side since the human's stroke; and it shows the player where its return will land.
 TEST_F(ComputerOpponent, NeverVolleysAndMarksWhereItsReturnWillLand) {
   auto* marker = ball->marker->GetComponent<Renderer>();
+  GameObject& stray = engine.CreateObject("Stray");
+  HumanStrikes();  // the human's serve
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i == 0 ? "the human's serve" : "a rally stroke");
-    HumanStrikes();
     ai->inactivityTimeout = 0.0f;
     ball->HideMarker();
     ballObject->transform().SetPosition({0.0f, 5.67f, 6.0f});
@@ -314,9 +315,26 @@ TEST_F(ComputerOpponent, NeverVolleysAndMarksWhereItsReturnWillLand) {
     ASSERT_TRUE(match->isBallInGame());
     EXPECT_FALSE(marker->enabled);
     match->OnBallHitTable();
+    const int shots = match->numShotsInPoint();
+    ai->OnTriggerEnter(stray);
+    EXPECT_EQ(match->numShotsInPoint(), shots);
     ASSERT_TRUE(BallEntersReachAgain());
     EXPECT_TRUE(marker->enabled);
     EXPECT_EQ(ball->marker->transform().position(), ball->landingPosition());
+    // Its return bounces on the human's side and comes back into its reach: the human's ball.
+    ballObject->transform().SetPosition({0.0f, 5.67f, -3.0f});
+    match->OnBallHitTable();
+    ai->inactivityTimeout = 0.0f;
+    ballObject->transform().SetPosition({0.0f, 5.67f, 6.0f});
+    const glm::vec3 landing = ball->landingPosition();
+    ai->OnTriggerEnter(*ballObject);
+    EXPECT_EQ(ball->landingPosition(), landing) << "the computer struck the human's ball";
+    ASSERT_TRUE(match->isBallInGame());
+    // The human strikes it back.
+    ballObject->transform().SetPosition({0.5f, 5.67f, -6.0f});
+    ball->KickBallNetHeight({1.0f, 0.0f, 4.0f}, 3.0f, glm::vec3(0.0f));
+    match->OnPlayerHitBall(*paddle);
+    ASSERT_EQ(match->activePlayer(), &match->player2());
   }
 }
 

@@ -290,6 +290,29 @@ TEST_F(HumanPaddle, AFastSwingThatPassesTheBallBetweenStepsStillConnects) {
   EXPECT_GT(body->velocity.z, 0.0f);
 }
 
+// A ball crossing sideways in front of the swing: its own path back never meets the paddle, but
+// the paddle's path from where the ball was does.
+TEST_F(HumanPaddle, ASwingThroughABallCrossingSidewaysStillConnects) {
+  WaitForServe();
+  ServeArmed(26.0f);
+  ai->inactivityTimeout = 1e6f;
+  ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
+  match->OnPlayerHitBall(*engine.Find("AIPaddle"));
+  body->useGravity = false;
+  ballObject->transform().SetPosition({0.3f, 4.2f, -2.0f});
+  match->OnBallHitTable();
+  for (int i = 0; i < 5; ++i) StepPaddleTo({0.3f, 0, -3.0f});
+  // Still in front of the paddle for one more step, then off to the side at 25 units a second.
+  body->velocity = glm::vec3(0.0f);
+  ballObject->transform().SetPosition({0.3f, human->transform().position().y, -2.5f});
+  const int shots = match->numShotsInPoint();
+  StepPaddleTo({0.3f, 0, -3.0f});
+  body->velocity = {25.0f, 0.0f, 0.0f};
+  StepPaddleTo({0.3f, 0, -3.0f});
+  StepPaddleTo({0.3f, 0, -1.9f});
+  EXPECT_EQ(match->numShotsInPoint(), shots + 1);
+}
+
 TEST_F(HumanPaddle, ASwingThatPassesBesideTheBallMisses) {
   WaitForServe();
   ServeArmed(26.0f);
@@ -407,14 +430,34 @@ TEST_F(HumanStroke, TheCameraFollowsHalfWayTowardsWhereTheReturnRises) {
     ball->MakeKinematic(true);
     ASSERT_TRUE(backend.RunUntil([this] { return !cameraController->shouldMove(); }, 2000));
     EXPECT_LT(glm::distance(cam->transform().position(), expected), 1e-3f);
-    // The human's stroke back, after its bounce on the human's side.
-    ballObject->transform().SetPosition({0.5f, 5.67f, -6.0f});
+    // The human's stroke back, after its bounce on the human's side: the camera returns.
+    const glm::vec3 B0(0.5f, human->transform().position().y, -6.0f);
+    ballObject->transform().SetPosition(B0);
     match->OnBallHitTable();
+    human->inactivityTimeout = 0.0f;
+    ASSERT_TRUE(SwingThrough(B0, {0, 0, 20}).struck);
+    ball->MakeKinematic(true);
+    ASSERT_TRUE(backend.RunUntil([this] { return !cameraController->shouldMove(); }, 2000));
+    EXPECT_LT(glm::distance(cam->transform().position(), idle), 1e-3f);
     ball->MakeKinematic(false);
-    ball->KickBallNetHeight({1.0f, 0.0f, 4.0f}, 3.0f, glm::vec3(0.0f));
-    match->OnPlayerHitBall(*engine.Find("Paddle"));
   }
   EXPECT_GE(moved, 4);
+  // At each serve, the human's own or the computer's, it is back at its place too.
+  for (const bool humanServes : {true, false}) {
+    SCOPED_TRACE(humanServes ? "the human serves" : "the computer serves");
+    cam->transform().SetPosition(idle + glm::vec3(2.0f, 0.0f, 1.0f));
+    if (!match->isServe()) {
+      ball->MakeKinematic(false);
+      ballObject->transform().SetPosition({0.0f, -0.1f, -3.0f});  // the point is over
+    } else {
+      match->OnPlayerHitBall(*engine.Find("Paddle"));  // a serve straight to the floor
+      ballObject->transform().SetPosition({0.0f, -0.1f, 3.0f});
+    }
+    WaitForServe();
+    ASSERT_EQ(match->playerThatServesInCurrentPoint() == &match->player1(), humanServes);
+    ASSERT_TRUE(backend.RunUntil([this] { return !cameraController->shouldMove(); }, 2000));
+    EXPECT_LT(glm::distance(cam->transform().position(), idle), 1e-3f);
+  }
 }
 
 TEST_F(HumanPaddle, NeverCrossesTheMiddleOfTheTable) {
