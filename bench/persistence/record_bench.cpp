@@ -7,8 +7,8 @@
 #include <string>
 
 #include "persistence/proto_io.h"
+#include "platform/base/log.h"
 #include "platform/device/device_settings.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 namespace {

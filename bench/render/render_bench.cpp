@@ -20,14 +20,14 @@
 #include <vector>
 
 #include "match/match_scene.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/mesh_library.h"
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/scene_draw_list.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/trail_tracker.h"
-#include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "sim/autopilot.h"
 #include "ui/match_ui.h"

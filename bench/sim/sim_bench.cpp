@@ -9,9 +9,9 @@
 
 #include <time.h>
 
+#include "platform/base/log.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 #include "sim/match_simulation.h"
 
 namespace netcord {

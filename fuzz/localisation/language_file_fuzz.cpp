@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "localisation/ui_language_manager.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/engine/resources.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include <string>
 
 #include "app/commands.h"
+#include "platform/base/log.h"
 #include "platform/device/files.h"
 #include "platform/device/loopback_http_server.h"
 #include "platform/device/zip_archive.h"
-#include "platform/engine/log.h"
 #include "promo/ad_bundle.h"
 #include "promo/ad_bundle_reader.h"
 #include "promo/ads_proto_serializer.h"

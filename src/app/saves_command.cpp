@@ -18,12 +18,12 @@
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
 #include "persistence/proto_serializer.h"
-#include "promo/ads_proto_serializer.h"
+#include "platform/base/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/files.h"
 #include "platform/device/ticks.h"
 #include "platform/device/utf16.h"
-#include "platform/engine/log.h"
+#include "promo/ads_proto_serializer.h"
 
 namespace netcord::app {
 

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "persistence/proto_io.h"
+#include "platform/base/log.h"
+#include "platform/base/saturating.h"
 #include "platform/device/clock.h"
-#include "platform/engine/log.h"
 #include "platform/engine/random.h"
-#include "platform/engine/saturating.h"
 
 namespace netcord {
 

@@ -7,9 +7,9 @@
 
 #include "localisation/game_texts.h"
 #include "persistence/proto_io.h"
+#include "platform/base/log.h"
 #include "platform/device/clock.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "services/tq_notification_center.h"
 #include "services/tq_support_menu.h"
 

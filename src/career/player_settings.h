@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "persistence/player_model.h"
-#include "platform/engine/saturating.h"
+#include "platform/base/saturating.h"
 
 namespace netcord {
 

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "career/league_controller.h"
-#include "match/game_constants.h"
+#include "match/records/game_constants.h"
 #include "persistence/proto_io.h"
-#include "platform/engine/log.h"
-#include "platform/engine/saturating.h"
+#include "platform/base/log.h"
+#include "platform/base/saturating.h"
 
 namespace netcord {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "localisation/ui_language_manager.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

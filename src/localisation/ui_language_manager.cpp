@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/engine/resources.h"
 
 namespace netcord {

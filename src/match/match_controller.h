@@ -11,9 +11,10 @@
 #include <glm/glm.hpp>
 
 #include "match/match_display.h"
-#include "match/match_records.h"
-#include "match/player_inventory.h"
-#include "match/rally_referee.h"
+#include "match/records/match_records.h"
+#include "match/records/player_inventory.h"
+#include "match/records/rally_referee.h"
+#include "physics/ball_holder.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -37,7 +38,7 @@ const char* PointReasonName(PointReason reason);  // "out", "missed", "double bo
 
 class MatchController : public Component, public RallyReferee {
  public:
-  // The shared records (match/match_records.h) under the names the match gives them.
+  // The shared records (match/records/match_records.h) under the names the match gives them.
   using GameMode = netcord::GameMode;
   using enum netcord::GameMode;
   using TableHolder = netcord::TableHolder;

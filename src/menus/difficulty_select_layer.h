@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "match/player_inventory.h"
+#include "match/records/player_inventory.h"
 #include "platform/toolkit/ui_text.h"
 #include "ui/layer_base.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "match/game_constants.h"
+#include "match/records/game_constants.h"
 #include "menus/screen_placement.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_sprite.h"

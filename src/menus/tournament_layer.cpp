@@ -2,8 +2,8 @@
 
 #include "career/tournament_controller.h"
 #include "localisation/game_texts.h"
-#include "match/game_constants.h"
 #include "match/match_controller.h"
+#include "match/records/game_constants.h"
 #include "menus/league_layer.h"
 #include "menus/screen_placement.h"
 #include "platform/engine/engine.h"

@@ -8,7 +8,7 @@
 #include "career/tournament_controller.h"
 #include "menus/league_layer.h"
 #include "menus/screen_placement.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_sprite.h"
 #include "platform/toolkit/ui_toolkit.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "services/tq_support_menu.h"
 
 namespace netcord {

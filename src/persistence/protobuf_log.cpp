@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

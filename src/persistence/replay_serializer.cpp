@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "match/game_constants.h"
-#include "match/match_records.h"
-#include "match/player_inventory.h"
+#include "match/records/game_constants.h"
+#include "match/records/match_records.h"
+#include "match/records/player_inventory.h"
 #include "persistence/protobuf_log.h"
 #include "platform/engine/game_clock.h"
 #include "replay_records.pb.h"

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/log.h"
 #include "platform/engine/renderer.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/rigid_body/physics_world.h"
+#include "platform/rigid_body/rigidbody.h"
+#include "platform/rigid_body/sphere_collider.h"
 
 namespace netcord {
 
@@ -24,14 +24,6 @@ void SetMarkerVisible(GameObject& marker, bool visible) {
   }
 }
 }  // namespace
-
-BallHolder BallHolder::Create(Engine& engine) {
-  BallHolder holder;
-  holder.ball = engine.Find("Ball");
-  holder.script = holder.ball ? holder.ball->GetComponent<BallController>() : nullptr;
-  if (!holder.script) Log::Error("The scene has no \"Ball\" with a ball controller");
-  return holder;
-}
 
 void BallController::Start() {
   if (marker) SetMarkerVisible(*marker, false);

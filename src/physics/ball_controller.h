@@ -18,8 +18,8 @@
 
 #include <glm/glm.hpp>
 
-#include "match/match_records.h"
-#include "match/rally_referee.h"
+#include "match/records/match_records.h"
+#include "match/records/rally_referee.h"
 #include "physics/trajectory.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"

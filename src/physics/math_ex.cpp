@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine/same_math.h"
+#include "platform/base/same_math.h"
 
 namespace netcord {
 

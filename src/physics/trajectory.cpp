@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "physics/math_ex.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

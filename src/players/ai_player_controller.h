@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "match/player_inventory.h"
+#include "match/records/player_inventory.h"
 #include "players/player_base.h"
 
 namespace netcord {

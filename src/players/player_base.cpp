@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "physics/ball_controller.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/rigid_body/rigidbody.h"
 
 namespace netcord {
 

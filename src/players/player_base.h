@@ -4,8 +4,9 @@
 
 #include <glm/glm.hpp>
 
-#include "match/match_records.h"
-#include "match/rally_referee.h"
+#include "match/records/match_records.h"
+#include "match/records/rally_referee.h"
+#include "physics/ball_holder.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
 

@@ -5,11 +5,11 @@
 
 #include "physics/ball_controller.h"
 #include "physics/math_ex.h"
+#include "platform/base/log.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/renderer.h"
-#include "platform/physics/collider.h"
+#include "platform/rigid_body/collider.h"
 #include "players/camera_controller.h"
 
 namespace netcord {

@@ -1,6 +1,6 @@
 #include "players/position_follower.h"
 
-#include "match/rally_referee.h"
+#include "match/records/rally_referee.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/renderer.h"
 

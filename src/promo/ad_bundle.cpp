@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "platform/base/log.h"
 #include "platform/device/clock.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 #include "platform/toolkit/png_codec.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "promo/ad_bundle_reader.h"

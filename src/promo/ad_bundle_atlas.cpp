@@ -1,6 +1,6 @@
 #include "promo/ad_bundle_atlas.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/texture_atlas.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "promo/ad_bundle.h"

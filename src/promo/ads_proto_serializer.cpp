@@ -6,7 +6,7 @@
 #include "ad_records.pb.h"
 #include "persistence/protobuf_log.h"
 #include "persistence/wire_check.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

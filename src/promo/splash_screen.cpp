@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "localisation/game_texts.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_sprite.h"
 #include "platform/toolkit/ui_text.h"

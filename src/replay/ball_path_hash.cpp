@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 
 namespace netcord {
 

@@ -5,10 +5,10 @@
 #include "career/player_settings.h"
 #include "match/match_controller.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
-#include "platform/engine/log.h"
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 #include "replay/ball_path_hash.h"
 #include "replay/replay_playback.h"
 

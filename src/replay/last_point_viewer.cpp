@@ -1,7 +1,7 @@
 #include "replay/last_point_viewer.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/input.h"
-#include "platform/engine/log.h"
 #include "replay/replay_recorder.h"
 #include "ui/match_ui.h"
 

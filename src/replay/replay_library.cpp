@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "persistence/replay_serializer.h"
+#include "platform/base/log.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 #include "services/tq_support_menu.h"
 
 namespace netcord {

@@ -1,7 +1,7 @@
 #include "services/analytics.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "services/tq_notification_center.h"
 #include "services/tq_support_menu.h"
 

@@ -4,10 +4,10 @@
 
 #include <memory>
 
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
 #include "platform/device/files.h"
 #include "platform/device/ticks.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 #include "services/config_base.h"
 
 #ifndef NETCORD_GAME_ANALYTICS_KEYS

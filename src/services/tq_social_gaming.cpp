@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/base/log.h"
 #include "platform/device/runtime_platform.h"
-#include "platform/engine/log.h"
 #include "services/tq_social_gaming_android.h"
 
 namespace netcord {

@@ -1,7 +1,7 @@
 #include "services/tq_support_menu_android.h"
 
+#include "platform/base/log.h"
 #include "platform/device/device_settings.h"
-#include "platform/engine/log.h"
 #include "services/config_base.h"
 
 namespace netcord {

@@ -1,8 +1,8 @@
 #include "services/tq_uid.h"
 
+#include "platform/base/log.h"
 #include "platform/device/files.h"
 #include "platform/device/install_id_store.h"
-#include "platform/engine/log.h"
 #include "services/tq_support_menu.h"
 
 namespace netcord {

@@ -7,9 +7,9 @@
 #include "physics/ball_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/rigid_body/physics_world.h"
+#include "platform/rigid_body/rigidbody.h"
+#include "platform/rigid_body/sphere_collider.h"
 #include "players/player_paddle_controller.h"
 
 namespace netcord {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "match/match_controller.h"
-#include "match/player_inventory.h"
+#include "match/records/player_inventory.h"
 #include "persistence/replay_record.h"
 
 namespace netcord {

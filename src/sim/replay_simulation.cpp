@@ -4,7 +4,7 @@
 #include "match/match_scene.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 #include "replay/ball_path_hash.h"
 #include "replay/replay_playback.h"
 #include "ui/match_ui.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
-#include "platform/engine/log.h"
 #include "platform/toolkit/texture_atlas.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"

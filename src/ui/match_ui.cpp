@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "localisation/game_texts.h"
-#include "match/game_constants.h"
+#include "match/records/game_constants.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/toolkit/ui_canvas.h"

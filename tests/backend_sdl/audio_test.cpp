@@ -18,8 +18,8 @@
 #include "platform/backend/sdl/openal_audio.h"
 #include "platform/backend/sdl/sound_directory.h"
 #include "platform/backend/sdl/wav_file.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 namespace {

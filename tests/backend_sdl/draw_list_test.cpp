@@ -9,9 +9,9 @@
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/scene_draw_list.h"
 #include "platform/backend/sdl/trail_tracker.h"
+#include "platform/base/log.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/renderer.h"
 
 namespace netcord {

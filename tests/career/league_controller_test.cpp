@@ -14,7 +14,7 @@
 #include "career/career_fixture.h"
 #include "support/full_disk.h"
 #include "persistence/proto_serializer.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 namespace {

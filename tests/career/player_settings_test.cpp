@@ -6,8 +6,8 @@
 #include "persistence/proto_io.h"
 #include "persistence/proto_serializer.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "services/tq_notification_center.h"
 
 namespace netcord {

@@ -6,8 +6,8 @@
 #include "career/career_fixture.h"
 #include "persistence/proto_io.h"
 #include "persistence/proto_serializer.h"
+#include "platform/base/log.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 namespace {

@@ -15,16 +15,16 @@
 #include <thread>
 #include <vector>
 
-#include "support/temp_data_dir.h"
 #include "career/player_settings.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/device/jni_bridge.h"
-#include "platform/engine/log.h"
 #include "services/config_base.h"
 #include "services/tq_notification_center.h"
 #include "services/tq_social_gaming_android.h"
 #include "services/tq_social_gaming_game_circle.h"
 #include "services/tq_support_menu_android.h"
+#include "support/temp_data_dir.h"
 
 // The VM keeps its own allocations until the process ends; they are not the game's leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libjvm.so\nleak:libjava.so\n"; }

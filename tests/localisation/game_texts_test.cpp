@@ -12,8 +12,8 @@
 #include "career/player_settings.h"
 #include "localisation/game_texts.h"
 #include "localisation/ui_language_manager.h"
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 namespace {

@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "localisation/ui_language_manager.h"
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
-#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "support/temp_data_dir.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "match/game_constants.h"
 #include "match/match_controller.h"
+#include "match/records/game_constants.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/renderer.h"
 

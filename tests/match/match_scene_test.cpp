@@ -8,7 +8,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/random.h"
-#include "platform/physics/box_collider.h"
+#include "platform/rigid_body/box_collider.h"
 #include "players/player_paddle_controller.h"
 #include "support/temp_data_dir.h"
 

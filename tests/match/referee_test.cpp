@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "match/rally_referee.h"
-#include "platform/engine/log.h"
+#include "match/records/rally_referee.h"
+#include "platform/base/log.h"
 #include "referee_fixture.h"
 
 namespace netcord::testing {

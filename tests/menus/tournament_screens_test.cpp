@@ -5,8 +5,8 @@
 
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
-#include "match/game_constants.h"
 #include "match/match_controller.h"
+#include "match/records/game_constants.h"
 #include "menus/menu_scene_fixture.h"
 #include "menus/tournament_layer.h"
 #include "menus/tournament_main.h"

@@ -11,10 +11,10 @@
 #include <random>
 #include <thread>
 
-#include "support/temp_data_dir.h"
 #include "persistence/proto_io.h"
+#include "platform/base/log.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
+#include "support/temp_data_dir.h"
 
 namespace netcord {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "persistence/proto_io.h"
+#include "platform/base/log.h"
 #include "support/full_disk.h"
 #include "support/in_child.h"
 #include "support/temp_data_dir.h"
-#include "persistence/proto_io.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 namespace {

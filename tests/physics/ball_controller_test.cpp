@@ -8,12 +8,12 @@
 #include "physics/ball_controller.h"
 #include "physics/trajectory.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/engine/renderer.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/rigid_body/box_collider.h"
+#include "platform/rigid_body/physics_world.h"
+#include "platform/rigid_body/rigidbody.h"
+#include "platform/rigid_body/sphere_collider.h"
 
 namespace netcord {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/rigid_body/box_collider.h"
+#include "platform/rigid_body/physics_world.h"
+#include "platform/rigid_body/rigidbody.h"
+#include "platform/rigid_body/sphere_collider.h"
 
 namespace netcord {
 namespace {

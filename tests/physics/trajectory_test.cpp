@@ -9,7 +9,7 @@
 #include "physics/math_ex.h"
 #include "physics/trajectory.h"
 #include "physics/vector3_range.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/event.h"
-#include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/renderer.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
-#include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "support/temp_data_dir.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "match/player_inventory.h"
+#include "match/records/player_inventory.h"
 #include "match_scene_fixture.h"
 #include "physics/math_ex.h"
 #include "platform/engine/renderer.h"

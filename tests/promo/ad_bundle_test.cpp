@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "promo/ad_bundle_fixture.h"
 #include "promo/ads_proto_serializer.h"
 #include "promo/bundle_builder.h"

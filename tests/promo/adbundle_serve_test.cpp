@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "promo/ad_bundle_fixture.h"
 #include "promo/bundle_builder.h"
 

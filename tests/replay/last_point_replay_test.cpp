@@ -12,7 +12,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 #include "replay/ball_path_hash.h"
 #include "replay/last_point_replay.h"
 #include "replay/last_point_viewer.h"

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/temp_data_dir.h"
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
 #include "platform/device/ticks.h"
-#include "platform/engine/log.h"
 #include "services/config_base.h"
 #include "services/tq_build_config.h"
+#include "support/temp_data_dir.h"
 
 namespace netcord {
 namespace {

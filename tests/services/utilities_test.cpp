@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <set>
 
-#include "support/temp_data_dir.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/engine/random.h"
 #include "services/reset_transformation.h"
 #include "services/singleton.h"
@@ -14,6 +13,7 @@
 #include "services/tq_notification_center.h"
 #include "services/tq_uid.h"
 #include "services/wait_and_execute.h"
+#include "support/temp_data_dir.h"
 
 namespace netcord {
 namespace {

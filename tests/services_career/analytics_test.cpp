@@ -2,12 +2,12 @@
 
 #include "career/league_controller.h"
 #include "career/player_settings.h"
-#include "support/temp_data_dir.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "services/analytics.h"
 #include "services/tq_notification_center.h"
+#include "support/temp_data_dir.h"
 
 namespace netcord {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "sim/tap_driver.h"
 #include "ui/layer_base.h"

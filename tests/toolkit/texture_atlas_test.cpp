@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/png_codec.h"
 #include "platform/toolkit/texture_atlas.h"

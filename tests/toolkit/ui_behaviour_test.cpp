@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_progress_bar.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_container.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/engine/random.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_progress_bar.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/base/log.h"
 #include "platform/device/device_settings.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 

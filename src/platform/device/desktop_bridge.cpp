@@ -1,8 +1,8 @@
 #include "platform/device/desktop_bridge.h"
 
+#include "platform/base/log.h"
 #include "platform/device/data_directory.h"
 #include "platform/device/network_state.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 

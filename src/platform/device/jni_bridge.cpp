@@ -4,9 +4,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/log.h"
 #include "platform/device/host_messages.h"
 #include "platform/device/utf16.h"
-#include "platform/engine/log.h"
 
 #if defined(__ANDROID__)
 #include <SDL.h>

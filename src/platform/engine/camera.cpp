@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/base/same_math.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/same_math.h"
 
 namespace netcord {
 

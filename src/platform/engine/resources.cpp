@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "platform/base/log.h"
 #include "platform/device/asset_directory.h"
 #include "platform/device/files.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/base/log.h"
 #include "platform/engine/game_clock.h"
-#include "platform/engine/log.h"
 
 namespace netcord {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/engine/same_math.h"
+#include "platform/base/same_math.h"
 
 namespace netcord {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/png_codec.h"
 
 namespace netcord {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/atlas_cache.h"
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/ui_animation.h"

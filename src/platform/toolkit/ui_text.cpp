@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/texture_atlas.h"
 #include "platform/toolkit/ui_canvas.h"

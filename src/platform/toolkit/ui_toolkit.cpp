@@ -1,6 +1,6 @@
 #include "platform/toolkit/ui_toolkit.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_sprite.h"
 
 namespace netcord {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/png_codec.h"
 #include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_software_renderer.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

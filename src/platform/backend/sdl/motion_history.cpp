@@ -1,7 +1,7 @@
 #include "platform/backend/sdl/motion_history.h"
 
 #include "platform/engine/renderer.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/rigid_body/rigidbody.h"
 
 namespace netcord {
 

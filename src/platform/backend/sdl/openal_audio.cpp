@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "platform/backend/sdl/wav_file.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

@@ -5,10 +5,10 @@
 
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/trail_tracker.h"
+#include "platform/base/log.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/rigid_body/rigidbody.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace netcord {

@@ -10,7 +10,7 @@
 
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/png_file.h"
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 #include "platform/toolkit/ui_canvas.h"
 
 namespace netcord {

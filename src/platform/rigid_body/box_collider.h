@@ -2,7 +2,7 @@
 // A box collider: `center` and `size` in the object's own space, under its position, rotation
 // and scale. Used for the table, the net, the floor and the paddles (solid or trigger).
 
-#include "platform/physics/collider.h"
+#include "platform/rigid_body/collider.h"
 
 namespace netcord {
 

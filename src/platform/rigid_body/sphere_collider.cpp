@@ -1,4 +1,4 @@
-#include "platform/physics/sphere_collider.h"
+#include "platform/rigid_body/sphere_collider.h"
 
 #include <cmath>
 

@@ -1,16 +1,16 @@
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/log.h"
 #include "platform/engine/transform.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/box_sweep.h"
-#include "platform/physics/collider.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/sphere_collider.h"
+#include "platform/rigid_body/box_collider.h"
+#include "platform/rigid_body/box_sweep.h"
+#include "platform/rigid_body/collider.h"
+#include "platform/rigid_body/rigidbody.h"
+#include "platform/rigid_body/sphere_collider.h"
 
 namespace netcord {
 

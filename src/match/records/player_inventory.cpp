@@ -1,4 +1,4 @@
-#include "match/player_inventory.h"
+#include "match/records/player_inventory.h"
 
 namespace netcord {
 

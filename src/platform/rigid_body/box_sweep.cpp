@@ -1,4 +1,4 @@
-#include "platform/physics/box_sweep.h"
+#include "platform/rigid_body/box_sweep.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "platform/physics/box_collider.h"
+#include "platform/rigid_body/box_collider.h"
 
 #include "platform/engine/transform.h"
-#include "platform/physics/box_sweep.h"
+#include "platform/rigid_body/box_sweep.h"
 
 namespace netcord {
 

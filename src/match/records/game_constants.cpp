@@ -1,6 +1,6 @@
-#include "match/game_constants.h"
+#include "match/records/game_constants.h"
 
-#include "platform/engine/log.h"
+#include "platform/base/log.h"
 
 namespace netcord {
 

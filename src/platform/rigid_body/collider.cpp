@@ -1,7 +1,7 @@
-#include "platform/physics/collider.h"
+#include "platform/rigid_body/collider.h"
 
 #include "platform/engine/engine.h"
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 
 namespace netcord {
 

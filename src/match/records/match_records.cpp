@@ -1,7 +1,7 @@
-#include "match/match_records.h"
+#include "match/records/match_records.h"
 
+#include "platform/base/log.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/log.h"
 #include "platform/engine/renderer.h"
 
 namespace netcord {

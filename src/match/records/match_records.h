@@ -1,14 +1,14 @@
 #pragma once
 // The records a match shares with the ball, the players, the menus and the career code: the
-// table's size, the ball and its controller, how the result of a match is used and the next
-// match's parameters. They know nothing above the engine, so every layer of the game may hold
-// them; MatchController names them as its own (MatchController::TableHolder and the rest).
+// table's size, how the result of a match is used and the next match's parameters. They know
+// nothing above the engine, so every layer of the game may hold them; MatchController names them
+// as its own (MatchController::TableHolder and the rest). The ball's record lives beside its
+// controller (physics/ball_holder.h).
 
-#include "match/player_inventory.h"
+#include "match/records/player_inventory.h"
 
 namespace netcord {
 
-class BallController;
 class Engine;
 class GameObject;
 
@@ -23,14 +23,6 @@ struct TableHolder {
   float topY = 0.0f;    // world height of the playing surface: half the rendered height
   // The record of the object named "Table", its sizes read once from its rendered bounds.
   static TableHolder Create(Engine& engine);
-};
-
-struct BallHolder {
-  GameObject* ball = nullptr;
-  BallController* script = nullptr;
-  // The record of the object named "Ball". Built next to the ball's controller
-  // (physics/ball_controller.cpp), the one place that knows its type.
-  static BallHolder Create(Engine& engine);
 };
 
 // The next match: written by the menus and the competition screens, read by the match scene.

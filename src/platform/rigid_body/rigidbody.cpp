@@ -1,8 +1,8 @@
-#include "platform/physics/rigidbody.h"
+#include "platform/rigid_body/rigidbody.h"
 
 #include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
-#include "platform/physics/physics_world.h"
+#include "platform/rigid_body/physics_world.h"
 
 namespace netcord {
 

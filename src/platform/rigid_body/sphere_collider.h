@@ -2,7 +2,7 @@
 // A sphere collider: the ball's shape. `center` is in the object's own space; the radius is
 // scaled by the largest of the object's scale factors.
 
-#include "platform/physics/collider.h"
+#include "platform/rigid_body/collider.h"
 
 namespace netcord {
 

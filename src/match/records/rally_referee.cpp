@@ -1,4 +1,4 @@
-#include "match/rally_referee.h"
+#include "match/records/rally_referee.h"
 
 #include "platform/engine/engine.h"
 

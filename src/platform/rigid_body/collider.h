@@ -12,7 +12,7 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/component.h"
-#include "platform/physics/physic_material.h"
+#include "platform/rigid_body/physic_material.h"
 
 namespace netcord {
 
