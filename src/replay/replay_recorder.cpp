@@ -80,8 +80,9 @@ void ReplayRecorder::Begin() {
 void ReplayRecorder::OnFrame(float realSeconds, const Input& input, const Screen& screen) {
   if (!current_) return;
   ReplayRecord& r = *current_;
+  const size_t sparse = r.touches.size() + r.pointerSamples.size() + r.screens.size() + r.pauses.size();
   if (r.frames.size() >= ReplaySerializer::kMaxFrames ||
-      r.touches.size() + input.touches.size() > ReplaySerializer::kMaxSparseEvents) {
+      sparse + input.touches.size() + input.pointerSamples.size() + 2 > ReplaySerializer::kMaxSparseEvents) {
     // Past what a recording may hold it could not be played back: better none than a wrong one.
     Log::Warning("The match has run past what a recording may hold ({} frames); it is not recorded",
                  r.frames.size());

@@ -302,10 +302,10 @@ void SdlBackend::PumpEvents() {
       input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
       if (input.pointerDown) mouseDownShown_ = true;
     }
-    // A slow frame still knows the finger's path through it: the moves it saw, at their times
-    // (the paddle follows them step by step). A frame of a few milliseconds needs none.
-    constexpr size_t kMaxSamples = 32;
-    if (frameTicks >= 10 && motions_.size() > 1) {
+    // A slow frame still knows the finger's path through it: some of the moves it saw, at their
+    // times (the paddle follows them step by step). A frame of 40 fps or more needs none.
+    constexpr size_t kMaxSamples = 8;
+    if (frameTicks >= 25 && motions_.size() > 1) {
       const size_t stride = (motions_.size() + kMaxSamples - 1) / kMaxSamples;
       for (size_t i = 0; i + 1 < motions_.size(); i += stride) {
         const uint32_t ago = pumpTicks - motions_[i].ticks;
