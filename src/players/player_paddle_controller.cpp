@@ -10,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/renderer.h"
 #include "platform/rigid_body/collider.h"
+#include "platform/toolkit/ui_canvas.h"
 #include "players/camera_controller.h"
 
 namespace netcord {
@@ -54,6 +55,15 @@ void PlayerPaddleController::FixedUpdate() {
     return;
   }
   const Input& input = engine().input();
+  // A press that begins on a button (the pause button, say) is the button's, not the paddle's:
+  // the paddle stays where it is until that press ends.
+  if (input.pointerPressed) {
+    const UiCanvas* ui = engine().FindSystem<UiCanvas>();
+    pressOnButton_ = ui && ui->ButtonAt(input.pointerPosition) != nullptr;
+  } else if (!input.pointerDown) {
+    pressOnButton_ = false;
+  }
+  if (pressOnButton_) return;
   if (input.pointerDown || input.pointerPressed || !input.touches.empty()) {
     madeFirstTouch_ = true;
   } else if (!madeFirstTouch_) {

@@ -95,6 +95,7 @@ class PlayerPaddleController : public PlayerBase {
   bool isInServe_ = false;
   bool canHitServe_ = false;
   bool madeFirstTouch_ = false;
+  bool pressOnButton_ = false;  // the pointer went down on a UI button and is still down
   bool serveLaunching_ = false;
   bool initialised_ = false;
   CameraController* camera_ = nullptr;

@@ -16,11 +16,7 @@ constexpr float kTextAboveButtons = 8.0f;     // logical pixels kept free above 
 }  // namespace
 
 void DialogLayer::FitShade() {
-  if (!shade_) return;
-  UiCanvas& ui = canvas();
-  // The whole screen, not only its safe part.
-  shade_->SetSize(ui.screenWidth() + 2.0f, ui.screenHeight() + 2.0f);
-  shade_->SetPosition({-1.0f, 1.0f});
+  if (shade_) CoverTheScreen(*shade_, canvas());
 }
 
 void DialogLayer::LayoutChildren() {

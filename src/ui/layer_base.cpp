@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
 
 namespace netcord {
+
+void CoverTheScreen(UiSprite& sprite, UiCanvas& canvas) {
+  sprite.SetSize(canvas.screenWidth() + 2.0f, canvas.screenHeight() + 2.0f);
+  sprite.SetPosition({-1.0f, 1.0f});  // top-left corner, y up
+}
 
 LayerBase::LayerBase(UiCanvas& canvas) : UiContainer(canvas) {}
 

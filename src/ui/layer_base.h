@@ -13,6 +13,12 @@
 
 namespace netcord {
 
+class UiSprite;
+
+// Stretches a sprite over the whole screen (not only its safe part), a pixel beyond each edge:
+// a shade that dims what is behind a dialog or an overlay. Call again on a new screen size.
+void CoverTheScreen(UiSprite& sprite, UiCanvas& canvas);
+
 class LayerBase : public UiContainer {
  public:
   // Plain clicks (back arrows, main-menu buttons) and clicks on one of many like buttons, with

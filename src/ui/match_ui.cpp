@@ -18,6 +18,9 @@ constexpr float kFlagSide = 5.0f;    // logical pixels from the screen's side ed
 constexpr float kFlagScale = 0.75f;
 constexpr float kScoreBelowFlag = 5.0f;  // logical pixels
 constexpr float kButtonGap = 10.0f;      // logical pixels between the pause overlay's buttons
+constexpr float kLabelGap = 2.0f;        // logical pixels from a pause button to its name under it
+constexpr float kPauseTitleGap = 12.0f;  // logical pixels from "Paused" to the buttons under it
+constexpr glm::vec4 kPauseShadeColor{0.0f, 0.0f, 0.0f, 0.5f};
 // Logical pixels the pause button keeps from the screen's corner, as the flags do: flush in the
 // corner its rim and shadow were cut off.
 constexpr float kPauseButtonMargin = 5.0f;
@@ -167,7 +170,10 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   BuildTutorial();
   // The canvas lays anchored objects out again when the screen changes size; the hint is
   // placed by hand, against the ball.
-  layoutSubscription_ = ui.onLayout.Subscribe([this] { PlaceTutorial(); });
+  layoutSubscription_ = ui.onLayout.Subscribe([this] {
+    PlaceTutorial();
+    CoverTheScreen(*pauseShade, *canvas_);
+  });
 
   rateLayer = std::make_unique<RateAppLayer>(ui);
   rateLayer->Init(*fontsToolkit, *spritesToolkit);
@@ -217,6 +223,11 @@ void MatchUI::BuildPauseMenu() {
   const float s = float(ui.scaleFactor());
   pauseMenu = std::make_unique<LayerBase>(ui);
   pauseMenu->BeginUpdates();
+  // The match behind the overlay, dimmed: over the flags and scores, under the buttons.
+  pauseShade = &pauseMenu->Own(spritesToolkit->AddSprite("shade.png"));
+  pauseShade->SetColor(kPauseShadeColor);
+  CoverTheScreen(*pauseShade, ui);
+
   playButton = &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "play-button.png", "play-button.png", 0, 0));
   playButton->PositionCenter();
   playButton->onTouchUpInside.Subscribe([this](UiButton&) { HidePauseMenuAndResume(); });
@@ -239,13 +250,45 @@ void MatchUI::BuildPauseMenu() {
     pauseMenu->SetHidden(true);
     dialog->ShowYesNoWithText(Texts::Get("MatchLeaveQuestion"));
   });
-  // Under the play button; shown by showPauseMenu once there is a point to see again.
+
+  // "Paused" over the row of buttons, and each button's name under it.
+  pauseTitle = &pauseMenu->addChild(font->AddTextInstance(Texts::Get("PauseTitle"), 0, 0, 1.0f, 1, glm::vec4(1.0f),
+                                                          UiTextAlignMode::Center, UiTextVerticalAlignMode::Bottom));
+  UiAnchorInfo over;
+  over.parentX = over.originX = UiXAnchor::Center;
+  over.parentY = UiYAnchor::Center;
+  over.originY = UiYAnchor::Bottom;
+  over.offsetY = -(playButton->height() * 0.5f / s + kPauseTitleGap);
+  pauseTitle->SetAnchor(over);
+  auto label = [&](TqZoomButton& button, const char* token) -> UiTextInstance& {
+    UiTextInstance& text = pauseMenu->addChild(smallFont->AddTextInstance(
+        Texts::Get(token), 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Center, UiTextVerticalAlignMode::Top));
+    UiAnchorInfo under;
+    under.parentX = under.originX = UiXAnchor::Center;
+    under.parentY = UiYAnchor::Center;
+    under.originY = UiYAnchor::Top;
+    const UiRect r = button.screenRect();
+    const UiRect screen{0.0f, 0.0f, ui.screenWidth(), ui.screenHeight()};
+    under.offsetX = (r.center().x - screen.center().x) / s;
+    under.offsetY = (r.bottom() - screen.center().y) / s + kLabelGap;
+    text.SetAnchor(under);
+    text.RefreshPosition();
+    return text;
+  };
+  if (restartButton) restartLabel = &label(*restartButton, "PauseRestart");
+  playLabel = &label(*playButton, "PauseResume");
+  menuLabel = &label(*menuButton, "PauseMenu");
+
+  // Under the play button's name; shown by showPauseMenu once there is a point to see again.
   replayButton =
       &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "replay-button.png", "replay-button.png", 0, 0));
-  replayButton->PixelsFromCenter((playButton->height() + replayButton->height()) * 0.5f / s + kButtonGap, 0.0f);
+  replayButton->PixelsFromCenter(
+      (playButton->height() + replayButton->height()) * 0.5f / s + kLabelGap + playLabel->height() / s + kButtonGap,
+      0.0f);
   replayButton->onTouchUpInside.Subscribe([this](UiButton&) {
     if (replayLastPoint && pointsPlayed_ > 0) replayLastPoint(pointsPlayed_);
   });
+  replayLabel = &label(*replayButton, "PauseReplay");
   pauseMenu->EndUpdates();
   pauseMenu->SetHidden(true);
 }
@@ -416,13 +459,25 @@ void MatchUI::showPauseMenu() {
   // an overlay under it would put live buttons behind the question.
   if (initialised() && dialog->hidden() && rateLayer->hidden()) {
     pauseMenu->SetHidden(false);
-    replayButton->SetHidden(!replayLastPoint || pointsPlayed_ == 0);
+    // A big message under way waits hidden: it would run through "Paused".
+    for (UiSprite* message : {gameStartLabel.get(), youWinLabel.get(), youLoseLabel.get(), changeServiceLabel.get(),
+                              letLabel.get()}) {
+      if (message && !message->hidden()) {
+        message->SetHidden(true);
+        messagesUnderPause_.push_back(message);
+      }
+    }
+    const bool noReplay = !replayLastPoint || pointsPlayed_ == 0;
+    replayButton->SetHidden(noReplay);
+    replayLabel->SetHidden(noReplay);
   }
   onPause.Raise();
 }
 
 void MatchUI::HidePauseMenuAndResume() {
   pauseMenu->SetHidden(true);
+  for (UiSprite* message : messagesUnderPause_) message->SetHidden(false);
+  messagesUnderPause_.clear();
   onResume.Raise();
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -95,6 +96,13 @@ class MatchUI : public Component, public MatchDisplay {
 
   std::unique_ptr<DialogLayer> dialog;
   std::unique_ptr<LayerBase> pauseMenu;
+  UiSprite* pauseShade = nullptr;  // the match dimmed behind the overlay
+  UiTextInstance* pauseTitle = nullptr;  // "Paused"
+  // The buttons' names under them.
+  UiTextInstance* restartLabel = nullptr;
+  UiTextInstance* playLabel = nullptr;
+  UiTextInstance* menuLabel = nullptr;
+  UiTextInstance* replayLabel = nullptr;
   TqZoomButton* playButton = nullptr;
   TqZoomButton* restartButton = nullptr;  // arcade matches only
   TqZoomButton* menuButton = nullptr;
@@ -135,6 +143,7 @@ class MatchUI : public Component, public MatchDisplay {
   Routine PlayPointLine();
 
   int pointsPlayed_ = 0;
+  std::vector<UiSprite*> messagesUnderPause_;  // shown again when play resumes
   UiCanvas* canvas_ = nullptr;
   MatchController::GameMode gameMode_ = MatchController::GameModeArcade;
   RoutineId tutorialRoutine_ = 0;

@@ -497,5 +497,43 @@ TEST(MenuFlow, WhereNoLikeCanBeConfirmedNeitherTheButtonNorTheDialogPromisesCoin
   TqSupportMenu::SetInstanceForTests(scene.android.support.get());
 }
 
+TEST(MenuFlow, TheMatchsPauseOverlayIsNamedDimmedAndATapOnPauseNeverMovesThePaddle) {
+  MenuScene scene;
+  scene.Tap({"arcade-button.png"});
+  scene.Tap({"novice-difficulty.png"});
+  scene.Tap({"sweeden-flag.png"});
+  scene.Tap({"poland-flag.png"});
+  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+  MatchController* match = nullptr;
+  ASSERT_TRUE(scene.backend.RunUntil(
+      [&] { return (match = MatchController::Find(scene.engine)) && match->isBallInGame(); }, 100000));
+  const GameObject& paddle = *scene.engine.Find("Paddle");
+  const glm::vec3 before = paddle.transform().position();
+  // The pause button sits in the corner, far from where the paddle stands.
+  scene.Tap({"pause-button.png"});
+  EXPECT_TRUE(match->IsPaused());
+  EXPECT_EQ(paddle.transform().position(), before);
+  const MatchUI& ui = *scene.engine.Find("Match")->GetComponent<MatchUI>();
+  ASSERT_FALSE(ui.pauseMenu->hidden());
+  EXPECT_EQ(ui.pauseTitle->text(), "Paused");
+  EXPECT_FALSE(ui.pauseTitle->hidden());
+  EXPECT_EQ(ui.restartLabel->text(), "Restart");
+  EXPECT_EQ(ui.playLabel->text(), "Resume");
+  EXPECT_EQ(ui.menuLabel->text(), "Menu");
+  EXPECT_FALSE(ui.pauseShade->hidden());
+  EXPECT_GT(ui.pauseShade->color().a, 0.3f);
+  // Each name under its button, centred on it; "Paused" over the row.
+  for (const auto& [button, label] : {std::pair{ui.restartButton, ui.restartLabel}, std::pair{ui.playButton, ui.playLabel},
+                                      std::pair{ui.menuButton, ui.menuLabel}}) {
+    EXPECT_NEAR(label->screenRect().center().x, button->screenRect().center().x, 1.0f);
+    EXPECT_GE(label->screenRect().y, button->screenRect().bottom());
+  }
+  EXPECT_LE(ui.pauseTitle->screenRect().bottom(), ui.playButton->screenRect().y);
+  // Resuming is a tap too: the paddle still stays until the player presses again.
+  scene.Tap({"play-button.png"});
+  EXPECT_FALSE(match->IsPaused());
+  EXPECT_EQ(paddle.transform().position(), before);
+}
+
 }  // namespace
 }  // namespace netcord
