@@ -92,6 +92,7 @@ void LeagueLayer::LayoutChildren() {
   remainingLine = nullptr;
   rows.clear();
   headers.clear();
+  tableBand = nullptr;
   backArrow = nullptr;
   Build();
   SetHidden(hidden());
@@ -230,6 +231,11 @@ void LeagueLayer::BuildTable() {
   futura14->SetWrapMode(UiTextLineWrapMode::MinimumLength);
   futura14->SetLineWrapWidth(c);
   const int perColumn = int(ranked.size()) / 2;
+
+  // The rows over a dark band, headers included, across the screen.
+  const float bandTop = oy + (B / s + kRowHeight - 24.0f) * s;
+  const float bandBottom = oy + (B / s + kRowHeight * float(1 + perColumn)) * s + 6.0f * s;
+  tableBand = &AddShadeBand(*this, *sprites, {ox, bandTop, W, bandBottom - bandTop});
 
   using A = UiTextAlignMode;
   using V = UiTextVerticalAlignMode;

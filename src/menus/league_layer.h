@@ -34,6 +34,7 @@ class LeagueLayer : public LayerBase {
   static constexpr float kHalfPanel = 157.5f;      // logical pixels each side of the centre
   static constexpr float kPanelAlpha = 0.25f;
   static constexpr float kRowHeight = 33.0f;       // logical pixels
+  UiSprite* tableBand = nullptr;  // the dark band behind the table
 
   explicit LeagueLayer(UiCanvas& canvas) : LayerBase(canvas) {}
 

@@ -11,6 +11,8 @@
 
 #include "platform/toolkit/ui_container.h"
 #include "platform/toolkit/ui_object.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_toolkit.h"
 
 namespace netcord {
 
@@ -42,6 +44,18 @@ inline void MoveToBottomLeftCorner(UiObject& object, const UiRect& frame, float 
 inline glm::vec2 LocalPoint(const UiContainer& layer, float x, float y) {
   const UiRect r = layer.screenRect();
   return {x - r.x, y - r.y};
+}
+
+// A dark band over the menu's art behind a screen's rows (a table, a bracket, the podiums), so
+// that the art's white lines never run through them: `rect` in screen pixels, y down; it stands
+// just in front of the background and behind everything else of the screen.
+inline constexpr int kBandDepth = 7;
+inline UiSprite& AddShadeBand(UiContainer& layer, UiToolkit& sprites, const UiRect& rect) {
+  UiSprite& band = layer.Own(sprites.AddSprite("shade.png", 0.0f, 0.0f, kBandDepth));
+  band.SetColor({0.02f, 0.05f, 0.15f, 0.78f});
+  band.SetSize(rect.width, rect.height);
+  MoveTopLeftTo(band, rect.x, rect.y);
+  return band;
 }
 
 }  // namespace netcord

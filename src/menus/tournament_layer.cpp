@@ -103,6 +103,7 @@ void TournamentLayer::LayoutChildren() {
   finalBox = {};
   thirdPlaceBox = {};
   backArrow = nullptr;
+  bracketBand = nullptr;
   Build();
   SetHidden(hidden());
 }
@@ -256,6 +257,9 @@ void TournamentLayer::BuildBracket(const TournamentController& cup) {
   const float pw = p * SourceWidth(*fonts, "flag-panel.png");
   const float ph = p * sourceHeight;
   const float L = F.x + (W - 12.0f * pw) / 2.0f;
+  // The whole bracket over a dark band.
+  bracketBand = &AddShadeBand(*this, *sprites,
+                              {L - kGap * 2.0f * s, B, 12.0f * pw + kGap * 4.0f * s, float(kEntries) * R + 2.0f * kGap * s});
 
   // A line piece stretched along its length: horizontal from (x, centre y), vertical from (centre x, y).
   auto hline = [&](float x, float centreY, float length) {
@@ -315,6 +319,16 @@ void TournamentLayer::BuildBracket(const TournamentController& cup) {
   finalBox = MakeBox(finalAnchor.x, finalAnchor.y, 2.0f * p, Texts::Get("TournamentFinalBox"), cup.ParticipantsForRound(2, true, complete));
   thirdPlaceBox = MakeBox(thirdAnchor.x, thirdAnchor.y, 2.0f * p, Texts::Get("TournamentThirdPlaceBox"),
                           cup.ParticipantsForRound(1, true, complete));
+  // The band reaches on under the last round's boxes.
+  float right = bracketBand->screenRect().right();
+  for (const Box* box : {&finalBox, &thirdPlaceBox}) {
+    for (const Slot& slot : box->slots) {
+      if (slot.panel) right = std::max(right, slot.panel->screenRect().right() + kGap * 2.0f * s);
+    }
+  }
+  const UiRect band = bracketBand->screenRect();
+  bracketBand->SetSize(right - band.x, band.height);
+  MoveTopLeftTo(*bracketBand, band.x, band.y);
 }
 
 }  // namespace netcord

@@ -77,6 +77,7 @@ class TournamentLayer : public LayerBase {
   Box finalBox;
   Box thirdPlaceBox;
   UiZoomButton* backArrow = nullptr;
+  UiSprite* bracketBand = nullptr;  // the dark band behind the bracket
 
   // A new screen size builds the screen again inside the new layout rectangle.
   void LayoutChildren() override;

@@ -36,6 +36,7 @@ void TournamentSelectLayer::LayoutChildren() {
   coinsCoin = nullptr;
   tokens = {};
   podiums = {};
+  podiumBand = nullptr;
   medalTexts = {};
   backArrow = nullptr;
   Build();
@@ -105,6 +106,14 @@ void TournamentSelectLayer::Build() {
     Log::Info("Tournament {}", token);
     Log::Info("button {} at ({}, {})", token, button.screenRect().x, button.screenRect().y);
   }
+
+  // Tokens, podiums and medal counts over a dark band.
+  const UiRect first = tokens[0]->screenRect(), last = tokens[size_t(TournamentController::kTournamentTypes - 1)]->screenRect();
+  float bandBottom = first.bottom();
+  for (const UiSprite* podium : podiums) bandBottom = std::max(bandBottom, podium->screenRect().bottom());
+  const float left = std::min(first.x, podiums[0]->screenRect().x) - kMargin * s;
+  const float right = std::max(last.right(), podiums[size_t(TournamentController::kTournamentTypes - 1)]->screenRect().right()) + kMargin * s;
+  podiumBand = &AddShadeBand(*this, *sprites, {left, T - kMargin * s, right - left, bandBottom - T + 2.0f * kMargin * s});
 
   // 4. The coin balance, the coin right of it.
   const glm::vec2 corner = LocalPoint(*this, F.x + kMargin * s, F.y + kMargin * s);

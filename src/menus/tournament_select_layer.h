@@ -26,6 +26,7 @@ class TournamentSelectLayer : public LayerBase {
  public:
   static constexpr int kTokenDepth = 3;
   static constexpr float kMargin = 10.0f;  // screen pixels
+  UiSprite* podiumBand = nullptr;  // the dark band behind the tokens and podiums
   // Medals over the podium's thirds, left to right.
   enum Medal { Silver = 0, Gold = 1, Bronze = 2 };
   // One medal count as shown: how many, and how far (screen pixels) its text sits lower.
