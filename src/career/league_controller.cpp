@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "match/records/difficulty_profile.h"
 #include "persistence/proto_io.h"
 #include "platform/base/log.h"
 #include "platform/base/saturating.h"
@@ -131,9 +132,7 @@ int LeagueController::OpponentIndexForRound(int round, int playerIndex, int memb
 }
 
 float LeagueController::WinChanceForDifficulty(int difficulty) {
-  if (difficulty == 2) return 10.0f;
-  if (difficulty == 1) return 5.0f;
-  return 2.5f;
+  return DifficultyProfile::For(difficulty).leagueWinChance;
 }
 
 const LeagueMemberDAO& LeagueController::WinnerOfMatch(const LeagueMemberDAO& member1,

@@ -8,6 +8,7 @@
 #include "career/tournament_controller.h"
 #include "localisation/game_texts.h"
 #include "match/headless_match_display.h"
+#include "match/records/difficulty_profile.h"
 #include "physics/ball_controller.h"
 #include "platform/base/log.h"
 #include "platform/base/saturating.h"
@@ -322,7 +323,6 @@ MatchController::Reward MatchController::ChooseReward() {
   PlayerSettings& profile = PlayerSettings::instance(engine());
   const bool league = gameMode_ == GameModeLeague;
   const bool won = score_.player1Score > score_.player2Score;
-  const int difficulty = static_cast<int>(InitParameters().difficulty);
   if (league) {
     LeagueController& leagueController = LeagueController::instance();
     // Without a league (reset, or its file unreadable) there is no final place to pay for.
@@ -336,7 +336,7 @@ MatchController::Reward MatchController::ChooseReward() {
     }
   }
   if (won) {
-    const int points = (50 + 25 * difficulty) * (league ? 2 : 1);
+    const int points = DifficultyProfile::For(InitParameters().difficulty).winScore * (league ? 2 : 1);
     const int coins = league && profile.model.leagueGamesPlayed == 1 ? 2 : 1;
     return {Texts::Get("ResultYouWon"), points, coins};
   }

@@ -1,6 +1,7 @@
 #include "match/match_scene.h"
 
 #include "match/match_controller.h"
+#include "match/records/difficulty_profile.h"
 #include "physics/ball_controller.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -112,10 +113,8 @@ void BuildMatchScene(Engine& engine, const MatchSceneTuning& t, const MatchDispl
   ai.transform().SetPosition({0.0f, t.aiPlayerY, t.tableHalfSize.z});
   ai.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});  // facing the human
   AddRenderer(ai, "paddle", t.paddleBladeHalfSize, {0.12f, 0.14f, 0.16f, 1.0f});
-  // As the opponent's ranges: anything but Medium and Hard plays as Easy.
-  const PlayerInventory::Item difficulty = MatchController::InitParameters().difficulty;
-  const size_t column = difficulty == PlayerInventory::MediumModeItem ? 1 : difficulty == PlayerInventory::HardModeItem ? 2 : 0;
-  AddBox(ai, glm::vec3(0.0f), t.aiReachHalfSize * t.aiReachScale[column], true);
+  const DifficultyProfile& profile = DifficultyProfile::For(MatchController::InitParameters().difficulty);
+  AddBox(ai, glm::vec3(0.0f), t.aiReachHalfSize * profile.reachScale, true);
   ai.AddComponent<AudioSource>();
   auto& aiPlayer = ai.AddComponent<AIPlayerController>();
   aiPlayer.playerY = t.aiPlayerY;

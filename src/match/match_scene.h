@@ -8,7 +8,6 @@
 
 #include <glm/glm.hpp>
 
-#include <array>
 #include <functional>
 
 namespace netcord {
@@ -41,12 +40,8 @@ struct MatchSceneTuning {
   // Computer paddle ("AIPaddle"), and its reach: the trigger volume the ball must enter.
   float aiPlayerY = 5.67f;
   glm::vec3 aiPaddleHalfSize{0.6f, 0.8f, 0.1f};
+  // Scaled by the difficulty's reach (DifficultyProfile::reachScale).
   glm::vec3 aiReachHalfSize{0.75f, 1.4f, 0.4f};
-  // The reach grown or shrunk by the opponent's difficulty (Easy, Medium, Hard): the ranges of
-  // each difficulty are fixed, and the reach sets how often the opponent gets to the ball.
-  // Chosen with `netcord sim` so that the autopilot's skill for an even match rises in even
-  // steps from Easy to Medium to Hard.
-  std::array<float, 3> aiReachScale{0.9f, 0.87f, 1.045f};
   glm::vec3 paddleBladeHalfSize{0.55f, 0.6f, 0.05f};
 
   // Stroke sound pitch range.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/records/difficulty_profile.h"
 #include "physics/ball_controller.h"
 #include "physics/math_ex.h"
 #include "platform/engine/engine.h"
@@ -35,39 +36,17 @@ void AIPlayerController::Start() {
 
 void AIPlayerController::SetDifficulty(PlayerInventory::Item difficulty) {
   Start();
+  const DifficultyProfile& profile = DifficultyProfile::For(difficulty);
   const float W = table_.width, L = table_.length, Y = table_.topY;
-  switch (difficulty) {
-    case PlayerInventory::MediumModeItem:
-      speed = 9.0f;
-      maxPaddleRotation = 30.0f;
-      speedRange = {5.0f, 8.0f};
-      heightRange = {2.2f, 2.7f};
-      xspinRange = {2.0f, 13.0f};
-      predictSpin = {0.5f, 0.9f};
-      kickRegion = {{-0.45f * W, Y, 0.15f * L}, {0.45f * W, Y, 0.4f * L}};
-      spiny = -8.0f;
-      break;
-    case PlayerInventory::HardModeItem:
-      speed = 10.5f;
-      maxPaddleRotation = 20.0f;
-      speedRange = {6.25f, 9.8f};
-      heightRange = {2.55f, 3.5f};
-      xspinRange = {7.0f, 16.0f};
-      predictSpin = {0.5f, 1.0f};
-      kickRegion = {{-0.5f * W, Y, 0.15f * L}, {0.5f * W, Y, 0.48f * L}};
-      spiny = -12.5f;
-      break;
-    default:
-      speed = 7.5f;
-      maxPaddleRotation = 30.0f;
-      speedRange = {4.5f, 7.5f};
-      heightRange = {2.4f, 2.9f};
-      xspinRange = {0.0f, 6.0f};
-      predictSpin = {0.3f, 0.7f};
-      kickRegion = {{-0.35f * W, Y, 0.1f * L}, {0.35f * W, Y, 0.25f * L}};
-      spiny = -6.0f;  // the opponent's first value, also after a harder setting
-      break;
-  }
+  speed = profile.speed;
+  maxPaddleRotation = profile.maxPaddleRotation;
+  speedRange = {profile.speedRange.min, profile.speedRange.max};
+  heightRange = {profile.heightRange.min, profile.heightRange.max};
+  xspinRange = {profile.xspinRange.min, profile.xspinRange.max};
+  predictSpin = {profile.predictSpin.min, profile.predictSpin.max};
+  kickRegion = {{profile.kickRegionX.min * W, Y, profile.kickRegionZ.min * L},
+                {profile.kickRegionX.max * W, Y, profile.kickRegionZ.max * L}};
+  spiny = profile.spiny;
 }
 
 void AIPlayerController::MoveTo(const glm::vec3& destination, float walkSpeed) {
