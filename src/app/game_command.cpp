@@ -23,6 +23,7 @@
 #include "localisation/game_texts.h"
 #include "match/match_controller.h"
 #include "match/match_scene.h"
+#include "match/records/game_constants.h"
 #include "platform/backend/sdl/openal_audio.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sound_directory.h"
@@ -34,10 +35,10 @@
 #include "platform/toolkit/ui_canvas.h"
 #include "promo/ad_bundle.h"
 #include "promo/splash_screen.h"
-#include "services/tq_support_menu.h"
 #include "replay/last_point_viewer.h"
 #include "replay/replay_library.h"
 #include "replay/replay_recorder.h"
+#include "services/tq_support_menu.h"
 #include "sim/autopilot.h"
 #include "sim/match_simulation.h"
 #include "sim/tap_driver.h"
@@ -182,8 +183,8 @@ int RunHeadless(const GameOptions& options) {
   sim.seed = options.seed.value_or(1);
   sim.skill = options.autopilot.value_or(0.5f);
   const SimGame game = PlaySimGame(sim, 0);
-  // The game clock runs at twice real time: a player would have watched half the game seconds.
-  const double minutes = game.gameSeconds / 2.0 / 60.0;
+  // A player would have watched the game seconds at the game clock's speed.
+  const double minutes = game.gameSeconds / GameConstants::kTimeScale / 60.0;
   char played[96];
   std::snprintf(played, sizeof played, "%ld game seconds (%.1f minutes of play: the game clock runs at twice real time)",
                 static_cast<long>(game.gameSeconds + 0.5), minutes);

@@ -9,6 +9,7 @@
 #include "localisation/game_texts.h"
 #include "match/headless_match_display.h"
 #include "match/records/difficulty_profile.h"
+#include "match/records/game_constants.h"
 #include "physics/ball_controller.h"
 #include "platform/base/log.h"
 #include "platform/base/saturating.h"
@@ -87,8 +88,7 @@ MatchController::Player& MatchController::OtherPlayer(const Player& player) {
 }
 
 void MatchController::Awake() {
-  // The whole match runs on a game clock at twice real time.
-  engine().SetTimeScale(2.0f);
+  engine().SetTimeScale(GameConstants::kTimeScale);
   score_.Reset();
   player1_ = MakePlayer(engine().Find("Paddle"));
   player2_ = MakePlayer(engine().Find("AIPaddle"));
@@ -111,7 +111,7 @@ void MatchController::Awake() {
   });
   ui_->onResume.Subscribe([this] {
     paused_ = false;
-    engine().SetTimeScale(2.0f);
+    engine().SetTimeScale(GameConstants::kTimeScale);
   });
   ui_->onRateComplete.Subscribe([this] {
     if (gameComplete_) LoadNextLevel();

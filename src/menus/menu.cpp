@@ -6,6 +6,7 @@
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
 #include "localisation/game_texts.h"
+#include "match/records/game_constants.h"
 #include "menus/difficulty_select_layer.h"
 #include "menus/league_layer.h"
 #include "menus/main_menu_layer.h"
@@ -28,7 +29,6 @@ namespace netcord {
 
 namespace {
 
-constexpr float kMenuTimeScale = 2.0f;
 // The hand's out-and-back: screen pixels right and down, game seconds each way and each pause.
 constexpr float kHandTravel = 20.0f;
 constexpr float kHandSeconds = 1.0f;
@@ -36,7 +36,7 @@ constexpr float kHandSeconds = 1.0f;
 }  // namespace
 
 void Menu::Awake() {
-  engine().SetTimeScale(kMenuTimeScale);
+  engine().SetTimeScale(GameConstants::kTimeScale);
   // The profile hears the notification centre from here on: a like completed on the Android
   // side pays its coins even when no match has been played in this run.
   PlayerSettings::instance(engine());

@@ -4,6 +4,7 @@
 
 #include "career/tournament_controller.h"
 #include "localisation/game_texts.h"
+#include "match/records/game_constants.h"
 #include "menus/screen_placement.h"
 #include "menus/tournament_layer.h"
 #include "platform/base/log.h"
@@ -16,13 +17,9 @@
 
 namespace netcord {
 
-namespace {
-// As in the menu: a match left paused must not leave this scene's buttons frozen.
-constexpr float kTimeScale = 2.0f;
-}  // namespace
-
 void TournamentMain::Awake() {
-  engine().SetTimeScale(kTimeScale);
+  // As in the menu: a match left paused must not leave this scene's buttons frozen.
+  engine().SetTimeScale(GameConstants::kTimeScale);
   TournamentController& cup = TournamentController::instance();
   if (!cup.IsTournamentCreated()) {
     Log::Info("No tournament: a Friendly one");

@@ -62,8 +62,8 @@ std::string Implausible(const ReplayRecord& r) {
     return "holds a game clock out of range";
   }
   if (!Finite(r.clockAccumulator, 0.0, GameClock::kFixedDeltaTime)) return "holds a clock accumulator out of range";
-  // The scenes set 2 (0 while paused); a clock nobody set runs at 1.
-  if (r.clockTimeScale != 0.0f && r.clockTimeScale != 1.0f && r.clockTimeScale != 2.0f) {
+  // The scenes set theirs (0 while paused); a clock nobody set runs at 1.
+  if (r.clockTimeScale != 0.0f && r.clockTimeScale != 1.0f && r.clockTimeScale != GameConstants::kTimeScale) {
     return "holds a time scale the game never sets";
   }
   if (!screenOk(r.screen.width, r.screen.height, r.screen.dpi)) return "holds an impossible screen size";

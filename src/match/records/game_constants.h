@@ -1,5 +1,6 @@
 #pragma once
-// The country flags of the game. Every flag anywhere in the game is an index into this table.
+// The country flags of the game (every flag anywhere in the game is an index into this table)
+// and the speed of its clock.
 
 #include <array>
 #include <string>
@@ -9,6 +10,8 @@ namespace netcord {
 class GameConstants {
  public:
   static constexpr int kFlagCount = 14;
+  // The game clock of the menus and the match: twice real time (0 while a match is paused).
+  static constexpr float kTimeScale = 2.0f;
 
   static GameConstants& Instance();
 
