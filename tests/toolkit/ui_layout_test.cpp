@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 
 #include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_caption.h"
 #include "platform/toolkit/ui_container.h"
 #include "platform/toolkit/ui_sprite.h"
 #include "platform/toolkit/ui_text.h"
@@ -222,6 +223,63 @@ TEST(UiTextGlyphs, KerningPairsTightenAndAMissingLetterIsABoxLoggedOnce) {
   // The box is drawn, not skipped: two quads from the box's place on the page.
   const UiDrawList& list = canvas.BuildDrawList(480, 320);
   EXPECT_EQ(list.vertices.size(), 8u);
+}
+
+// Words on a 100 x 50 sprite in the mono font (10 pixels a letter, 20 high).
+TEST(UiCaption, WordsFitTheirBoxShrinkingOrTakingLinesAndFollowTheSprite) {
+  Engine engine;
+  UiCanvas& canvas = testing::PrepareCanvas(engine);
+  UiText font{canvas.Toolkit("Test-Atlas"), "mono", "mono.png"};
+  struct Case {
+    const char* text;
+    float scale;
+    int lines;
+  };
+  const Case cases[] = {
+      {"hello", 1.0f, 1},                 // fits as it is
+      {"abcdefghijklmnopqrst", 0.5f, 1},  // one long word shrinks to the box's width
+      {"aaaa bbbb cccc dddd", 1.0f, 2},   // two lines keep the letters whole
+      {"aaaa bbbb cccc dddd eeee ffff gggg", 0.625f, 4},  // as wide as a third of one line, and shrunk
+  };
+  for (const Case& c : cases) {
+    auto sprite = canvas.Toolkit("Test-Atlas").AddSprite("box.png");
+    sprite->SetCaption(std::make_unique<UiCaption>(font, c.text, UiCaptionStyle{}));
+    const UiCaption& caption = *sprite->caption();
+    EXPECT_NEAR(caption.fittedScale(), c.scale, 0.02f) << c.text;
+    EXPECT_EQ(caption.lines(), c.lines) << c.text;
+    const UiRect ink = caption.inkRect();
+    EXPECT_GE(ink.x, -0.01f) << c.text;
+    EXPECT_LE(ink.right(), 100.01f) << c.text;
+    EXPECT_GE(ink.y, -0.01f) << c.text;
+    EXPECT_LE(ink.bottom(), 50.01f) << c.text;
+  }
+
+  // The words are drawn, scaled and hidden with their sprite, and counted among the screen's.
+  auto sprite = canvas.Toolkit("Test-Atlas").AddSprite("box.png", 100, 100);
+  UiCaptionStyle left;
+  left.box = {0.1f, 0.0f, 0.8f, 1.0f};
+  left.align = UiTextAlignMode::Left;
+  sprite->SetCaption(std::make_unique<UiCaption>(font, "hi", left));
+  auto glyphsLeft = [&] {
+    float minX = 1e9f;
+    size_t n = 0;
+    for (const UiVertex& v : canvas.BuildDrawList(480, 320).vertices) {
+      if (v.position.y >= 100.0f && v.position.y <= 200.0f) minX = std::min(minX, v.position.x), ++n;
+    }
+    return std::pair<float, size_t>(minX, n);
+  };
+  EXPECT_EQ(glyphsLeft(), (std::pair<float, size_t>(100.0f, 12u)));  // the sprite and two letters
+  EXPECT_EQ(canvas.TextsOnScreen(), std::vector<std::string>{"hi"});
+  sprite->SetLocalScale({2.0f, 2.0f});
+  const auto scaled = canvas.BuildDrawList(480, 320).vertices;
+  float maxX = 0.0f;
+  for (const UiVertex& v : scaled) maxX = std::max(maxX, v.position.x);
+  EXPECT_FLOAT_EQ(maxX, 300.0f);  // the sprite, twice as wide; the letters inside it
+  sprite->SetAlpha(0.0f);
+  EXPECT_TRUE(canvas.TextsOnScreen().empty());
+  sprite->SetAlpha(1.0f);
+  sprite->SetHidden(true);
+  EXPECT_TRUE(canvas.TextsOnScreen().empty());
 }
 
 }  // namespace

@@ -412,6 +412,18 @@ void UiCanvas::DispatchTouch(int fingerId, TouchPhase phase, glm::vec2 screenPoi
 
 // --- drawing
 
+std::vector<std::string> UiCanvas::TextsOnScreen() const {
+  std::vector<std::string> texts;
+  const UiRect screen{0.0f, 0.0f, screenWidth(), screenHeight()};
+  for (const UiObject* d : drawables_) {
+    if (d->hidden() || d->color().a <= 0.0f || d->shownText().empty()) continue;
+    const UiRect r = d->screenRect();
+    if (r.right() <= screen.x || r.x >= screen.right() || r.bottom() <= screen.y || r.y >= screen.bottom()) continue;
+    texts.emplace_back(d->shownText());
+  }
+  return texts;
+}
+
 const UiDrawList& UiCanvas::BuildDrawList(int width, int height) {
   drawList_.Clear();
   sorted_.clear();

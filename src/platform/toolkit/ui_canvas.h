@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,7 @@ namespace netcord {
 class BitmapFont;
 class UiAnimation;
 class UiButton;
+class UiSprite;
 using UiAnimationId = uint64_t;
 
 class UiCanvas : public EngineSystem {
@@ -111,6 +113,13 @@ class UiCanvas : public EngineSystem {
   // drawable's when it differs: positions are scaled to it).
   const UiDrawList& BuildDrawList(int width, int height);
   const UiDrawList& drawList() const { return drawList_; }
+  // The words on the screen now: every text and caption that is drawn (shown, not transparent,
+  // on the screen), in drawing order of creation.
+  std::vector<std::string> TextsOnScreen() const;
+  // Called for every sprite as it is made, to give the sprites whose art leaves room for words
+  // their caption (the game's table of them); none in a bare toolkit.
+  std::function<void(UiSprite&)> captioner;
+
   // The button a touch would reach at this point now, or nullptr.
   UiButton* ButtonAt(glm::vec2 screenPoint) const;
   // Every button on the canvas, hidden and disabled ones included, in creation order.

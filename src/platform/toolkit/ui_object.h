@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/toolkit/ui_easing.h"
@@ -101,6 +102,8 @@ class UiObject {
   // --- size as drawn
   // The drawn rectangle relative to `position()`, in screen pixels (y down), scale included.
   virtual UiRect LocalRect() const { return {}; }
+  // The words the object shows (a text's text, a sprite's caption), empty for none.
+  virtual std::string_view shownText() const { return {}; }
   UiRect screenRect() const;
   float width() const { return screenRect().width; }
   float height() const { return screenRect().height; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/toolkit/texture_atlas.h"
+#include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_quad.h"
 #include "platform/toolkit/ui_toolkit.h"
 
@@ -18,7 +19,15 @@ UiSprite::UiSprite(UiToolkit& toolkit, const AtlasFrame* frame, float x, float y
   SetDepth(depth);
   SetLocalPosition({x, -y});
   RegisterDrawable();
+  if (frame_ && toolkit.canvas().captioner) toolkit.canvas().captioner(*this);
 }
+
+void UiSprite::SetCaption(std::unique_ptr<UiCaption> caption) {
+  caption_ = std::move(caption);
+  if (caption_) caption_->Fit(unscaledWidth(), unscaledHeight());
+}
+
+std::string_view UiSprite::shownText() const { return caption_ ? std::string_view(caption_->text()) : std::string_view(); }
 
 UiSprite::~UiSprite() { --toolkit_->liveSprites_; }
 
@@ -55,21 +64,23 @@ UiRect UiSprite::LocalRect() const {
 void UiSprite::AppendQuads(UiQuadSink& sink) const {
   if (!frame_) return;
   const AtlasFrame& f = *frame_;
-  // The drawn part in source pixels: the stored (trimmed) part, cut by the clip.
-  const float sx0 = float(f.trimX), sy0 = float(f.trimY);
-  const float sx1 = std::min(float(f.trimX + f.trimWidth), clip_.x * float(f.sourceWidth));
-  const float sy1 = std::min(float(f.trimY + f.trimHeight), clip_.y * float(f.sourceHeight));
-  if (sx1 <= sx0 || sy1 <= sy0) return;
-  const float u0 = 0.0f, v0 = 0.0f;
-  const float u1 = (sx1 - sx0) / float(f.trimWidth), v1 = (sy1 - sy0) / float(f.trimHeight);
   const glm::vec2 p = position();
   const glm::vec2 s = localScale();
   auto corner = [&](float x, float y) {
     return glm::vec2(p.x + (x - origin_.x) * s.x, -p.y + (y - origin_.y) * s.y);
   };
-  const glm::vec2 corners[4] = {corner(sx0, sy0), corner(sx1, sy0), corner(sx1, sy1), corner(sx0, sy1)};
-  const glm::vec2 uvs[4] = {f.UvAt(u0, v0), f.UvAt(u1, v0), f.UvAt(u1, v1), f.UvAt(u0, v1)};
-  sink.Add(&toolkit_->atlas().image(), corners, uvs, color());
+  // The drawn part in source pixels: the stored (trimmed) part, cut by the clip.
+  const float sx0 = float(f.trimX), sy0 = float(f.trimY);
+  const float sx1 = std::min(float(f.trimX + f.trimWidth), clip_.x * float(f.sourceWidth));
+  const float sy1 = std::min(float(f.trimY + f.trimHeight), clip_.y * float(f.sourceHeight));
+  if (sx1 > sx0 && sy1 > sy0) {
+    const float u0 = 0.0f, v0 = 0.0f;
+    const float u1 = (sx1 - sx0) / float(f.trimWidth), v1 = (sy1 - sy0) / float(f.trimHeight);
+    const glm::vec2 corners[4] = {corner(sx0, sy0), corner(sx1, sy0), corner(sx1, sy1), corner(sx0, sy1)};
+    const glm::vec2 uvs[4] = {f.UvAt(u0, v0), f.UvAt(u1, v0), f.UvAt(u1, v1), f.UvAt(u0, v1)};
+    sink.Add(&toolkit_->atlas().image(), corners, uvs, color());
+  }
+  if (caption_) caption_->AppendQuads(sink, [&](glm::vec2 q) { return corner(q.x, q.y); }, color());
 }
 
 }  // namespace netcord

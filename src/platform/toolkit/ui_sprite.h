@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/toolkit/ui_caption.h"
 #include "platform/toolkit/ui_object.h"
 
 namespace netcord {
@@ -48,6 +49,11 @@ class UiSprite : public UiObject {
   // width and height (a progress bar's fill); layouts still measure the whole sprite.
   void SetClip(float fractionX, float fractionY = 1.0f);
 
+  // Words drawn on the sprite (see UiCaption); none by default.
+  void SetCaption(std::unique_ptr<UiCaption> caption);
+  const UiCaption* caption() const { return caption_.get(); }
+  std::string_view shownText() const override;
+
   UiRect LocalRect() const override;
   void AppendQuads(UiQuadSink& sink) const override;
 
@@ -57,6 +63,7 @@ class UiSprite : public UiObject {
   glm::vec2 origin_{0.0f};
   glm::vec2 clip_{1.0f};
   bool centered_ = false;
+  std::unique_ptr<UiCaption> caption_;
 };
 
 }  // namespace netcord

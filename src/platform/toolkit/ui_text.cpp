@@ -98,6 +98,12 @@ glm::vec2 UiText::SizeForText(std::string_view text, float scale) const {
 }
 
 void UiText::LayOut(std::string_view text, float scale, UiTextAlignMode align, UiTextLayout& out) const {
+  const float s = float(toolkit().canvas().scaleFactor());
+  const bool wrap = state_->wrapMode == UiTextLineWrapMode::MinimumLength && state_->lineWrapWidth > 0.0f;
+  LayOutInRoom(text, wrap ? state_->lineWrapWidth * s / (scale > 0.0f ? scale : 1.0f) : 0.0f, align, out);
+}
+
+void UiText::LayOutInRoom(std::string_view text, float roomPixels, UiTextAlignMode align, UiTextLayout& out) const {
   out.glyphs.clear();
   out.size = glm::vec2(0.0f);
   out.lines = 0;
@@ -114,9 +120,8 @@ void UiText::LayOut(std::string_view text, float scale, UiTextAlignMode align, U
     if (i > lineStart) a += font->Kerning(cps[i - 1], cps[i]);
     return float(a);
   };
-  const float s = float(toolkit().canvas().scaleFactor());
-  const bool wrap = state_->wrapMode == UiTextLineWrapMode::MinimumLength && state_->lineWrapWidth > 0.0f;
-  const float room = wrap ? state_->lineWrapWidth * s / (scale > 0.0f ? scale : 1.0f) : 0.0f;
+  const bool wrap = roomPixels > 0.0f;
+  const float room = roomPixels;
 
   struct Line {
     size_t start, end;

@@ -29,6 +29,7 @@ class UiTextInstance : public UiObject {
   void SetTextScale(float scale) { SetLocalScale({scale, scale}); }
   int lineCount() const { return layout_.lines; }
 
+  std::string_view shownText() const override { return text_; }
   UiRect LocalRect() const override;
   void AppendQuads(UiQuadSink& sink) const override;
 

@@ -241,20 +241,17 @@ void TextButton(cairo_t* cr, const Fonts& f, double w, double h, const Tone& ton
   double fh = 0;
   ButtonBody(cr, 1, 1, w - 2, h - 2, (h - 2) * 0.5, tone, &fh);
   const double cy = 1 + fh / 2;
-  const double size = fh * 0.46;
-  double textWidth = LabelWidth(cr, f, Weight::ExtraBold, text, size);
-  double iconSize = icon ? fh * 0.5 : 0;
-  const double gap = icon ? fh * 0.16 : 0;
-  const double total = textWidth + iconSize + gap;
-  double x = w / 2 - total / 2;
+  // The icon at the left; the game writes the words, in the player's language, right of it.
+  const double iconSize = icon ? fh * 0.5 : 0;
   if (icon) {
+    const double x = 12;
     cairo_set_source_rgba(cr, 0.02, 0.04, 0.1, 0.3);
     icon(cr, x + iconSize / 2, cy + 1.2, iconSize);
     cairo_set_source_rgb(cr, 1, 1, 1);
     icon(cr, x + iconSize / 2, cy, iconSize);
-    x += iconSize + gap;
   }
-  LabelLeft(cr, f, Weight::ExtraBold, text, x, cy, size, kWhite);
+  (void)f;
+  (void)text;
 }
 
 void RoundIconButton(cairo_t* cr, double w, double h, const Tone& tone, void (*icon)(cairo_t*, double, double, double)) {
@@ -278,15 +275,23 @@ void ModeTile(cairo_t* cr, const Fonts& f, double w, double h, const Tone& tone,
   cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
   cairo_fill(cr);
   icon(cr, cx, cy, fh * 0.44);
-  double size = 15;
-  while (size > 8 && LabelWidth(cr, f, Weight::ExtraBold, text, size) > w - 16) size -= 0.5;
-  Label(cr, f, Weight::ExtraBold, text, cx, 2 + fh * 0.82, size, kWhite);
+  // The game writes the mode's name under the icon.
+  (void)f;
+  (void)text;
 }
 
+// A message's band: the game writes the message over it, in the player's language.
 void Banner(cairo_t* cr, const Fonts& f, double w, double h, const std::string& text, Rgb top, Rgb bottom) {
-  double size = h * 0.62;
-  while (size > 10 && LabelWidth(cr, f, Weight::Black, text, size) > w - 18) size -= 0.5;
-  OutlinedLabel(cr, f, Weight::Black, text, w / 2, h * 0.47, size, top, bottom, Hex(0x1A1F3A), size * 0.09);
+  (void)f;
+  (void)text;
+  (void)bottom;
+  RoundedRect(cr, 2, h * 0.12, w - 4, h * 0.76, h * 0.3);
+  cairo_set_source_rgba(cr, 0.06, 0.08, 0.18, 0.45);
+  cairo_fill(cr);
+  RoundedRect(cr, 3, h * 0.12 + 1, w - 6, h * 0.76 - 2, h * 0.3);
+  SetColor(cr, top, 0.35);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
 }
 
 void DifficultyButton(cairo_t* cr, const Fonts& f, double w, double h, const Tone& tone, const std::string& text,
@@ -294,10 +299,9 @@ void DifficultyButton(cairo_t* cr, const Fonts& f, double w, double h, const Ton
   double fh = 0;
   ButtonBody(cr, 2, 2, w - 4, h - 4, 16, tone, &fh);
   const double cy = 2 + fh / 2;
-  // The label keeps clear of the stars on the right.
-  double size = fh * 0.38;
-  while (size > 8 && LabelWidth(cr, f, Weight::ExtraBold, text, size) > w - 22 - 84) size -= 0.5;
-  LabelLeft(cr, f, Weight::ExtraBold, text, 20, cy, size, kWhite);
+  // The game writes the level's name at the left, clear of the stars on the right.
+  (void)f;
+  (void)text;
   for (int i = 0; i < 3; ++i) {
     const double sx = w - 26 - (2 - i) * 20;
     if (i < stars) {
@@ -337,9 +341,9 @@ void Token(cairo_t* cr, const Fonts& f, double w, double h, const Tone& tone, Rg
   cairo_close_path(cr);
   VerticalGradient(cr, ry, ry + rh, tone.lip, Hex(0x141B33));
   cairo_fill(cr);
-  double size = rh * 0.62;
-  while (size > 7 && LabelWidth(cr, f, Weight::ExtraBold, text, size) > rw - 20) size -= 0.5;
-  Label(cr, f, Weight::ExtraBold, text, w / 2, ry + rh / 2, size, kWhite);
+  // The game writes the tournament's name on the ribbon.
+  (void)f;
+  (void)text;
 }
 
 void Globe(cairo_t* cr, double cx, double cy, double s) {
@@ -762,7 +766,7 @@ std::vector<SpriteRecipe> SpriteCatalogue() {
                  VerticalGradient(cr, 1, h - 2, Hex(0xFFE45C), Hex(0xF5A623));
                  cairo_fill(cr);
                  Coin(cr, 9, h / 2 - 0.5, 5.5);
-                 Label(cr, f, Weight::Black, "FREE", 33, h / 2 - 0.5, 10, Hex(0x7A3B00), 0.0);
+                 // The game writes "free" on it, in the player's language.
                }});
   s.push_back({kFonts, "friendly-button.png", 112, 112, [](cairo_t* cr, F f, double w, double h) {
                  Token(cr, f, w, h, kGreen, Hex(0xD9A52B), "FRIENDLY", [](cairo_t* c, double x, double y, double z) {
@@ -802,11 +806,14 @@ std::vector<SpriteRecipe> SpriteCatalogue() {
                  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
                  cairo_fill(cr);
                }});
+  // Room for the screen's title, which the game writes in the player's language.
   auto label = [](const char* text) {
-    return [=](cairo_t* cr, F f, double w, double h) {
-      double size = h * 0.72;
-      while (size > 8 && LabelWidth(cr, f, Weight::ExtraBold, text, size) > w - 4) size -= 0.5;
-      LabelLeft(cr, f, Weight::ExtraBold, text, 1, h / 2 - 1, size, kWhite, 0.5);
+    return [=](cairo_t* cr, F, double w, double h) {
+      (void)text;
+      // A faint rule under the title.
+      cairo_rectangle(cr, 1, h - 2, w * 0.55, 1.2);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.3);
+      cairo_fill(cr);
     };
   };
   s.push_back({kFonts, "select-country-label.png", 300, 30, label("SELECT YOUR COUNTRY")});
