@@ -61,6 +61,10 @@ void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& f
     if (profile.model.playerLikedFacebookPage || !TqSupportMenu::instance().canConfirmLike()) hideLikeReward(true);
   }
 
+  // The language setting.
+  languageButton = &Own(UiZoomButton::Create(fonts, "language-button.png", "language-button.png"));
+  languageButton->onTouchUpInside.Subscribe([this](UiButton&) { onLanguage.Raise(); });
+
   // 5. Rank progress.
   progressBack = &Own(sprites2In.AddSprite("progress-back.png"));
   progressBack->SetAlpha(kProgressAlpha);
@@ -115,6 +119,9 @@ void MainMenuLayer::Place() {
   // 4. The social button 20 from the top and the left; the sticker level with its top, centred.
   if (UiZoomButton* social = likeButton ? likeButton : gameCenterButton) {
     MoveTopLeftTo(*social, F, kSocialInset, kSocialInset);
+    // The language button under it, 10 below.
+    languageButton->SetLocalScale({1.0f, 1.0f});
+    MoveTopLeftTo(*languageButton, F, kSocialInset, social->screenRect().bottom() - F.y + 10.0f);
   }
   if (likeReward) {
     const UiRect like = likeButton->screenRect();

@@ -53,12 +53,16 @@ class MainMenuLayer : public LayerBase {
   OnClickAction onTournament;
   OnClickAction onLike;
   OnClickAction onGameCenter;
+  // The language button: the next of the game's languages.
+  OnClickAction onLanguage;
 
   TqZoomButton* arcadeButton = nullptr;
   TqZoomButton* leagueButton = nullptr;
   TqZoomButton* tournamentButton = nullptr;
   UiZoomButton* likeButton = nullptr;        // without game center
   UiZoomButton* gameCenterButton = nullptr;  // with game center
+  // The texts' language, named in it, under the social button.
+  UiZoomButton* languageButton = nullptr;
   UiSprite* likeReward = nullptr;            // present only with the like button
   UiSprite* tutorialHand = nullptr;
   UiSprite* exclamationBadge = nullptr;

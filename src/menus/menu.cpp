@@ -185,6 +185,19 @@ void Menu::ConnectEvents() {
     ShowDialog(LikeDialogTag, Texts::Get(paysCoins ? "MenuLikeInvitation" : "MenuLikeInvitationNoCoins").c_str(), false);
   });
   main.onGameCenter.Subscribe([] { GameNetwork::instance().showLeaderboard(); });
+  main.onLanguage.Subscribe([this] {
+    if (Sliding("language")) return;
+    // The next of the game's languages, kept in the profile; the menu is built again in it.
+    const std::vector<ShippedLanguage>& languages = Texts::Shipped();
+    const std::string current = Texts::CurrentCode();
+    size_t next = 0;
+    for (size_t i = 0; i < languages.size(); ++i) {
+      if (current == languages[i].code) next = (i + 1) % languages.size();
+    }
+    PlayerSettings::instance(engine()).ChooseLanguage(languages[next].code);
+    Log::Info("Language {}", languages[next].code);
+    engine().LoadScene(kSceneName);
+  });
 
   difficultyLayer->onDifficultySelect.Subscribe([this](PlayerInventory::Item item) {
     if (Sliding("difficulty")) return;

@@ -66,6 +66,8 @@ const Caption* Find(std::string_view sprite) {
       {"friendly-button.png", "TournamentTypeFriendly", "futura-14", Style({0.12f, 0.79f, 0.76f, 0.12f}, white, shade)},
       {"world-button.png", "TournamentTypeWorld", "futura-14", Style({0.12f, 0.79f, 0.76f, 0.12f}, white, shade)},
       {"olympic-button.png", "TournamentTypeOlympic", "futura-14", Style({0.12f, 0.79f, 0.76f, 0.12f}, white, shade)},
+      // The language setting names the language in itself.
+      {"language-button.png", "LanguageName", "futura-14", Style({0.34f, 0.14f, 0.6f, 0.56f}, white, shade)},
       // Titles of the country screens.
       {"select-country-label.png", "SelectYourCountry", "futura-25",
        Style({0.0f, 0.1f, 1.0f, 0.7f}, white, Rgb(0x0A1024, 0.5f), UiTextAlignMode::Left)},

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "localisation/game_texts.h"
+#include "localisation/ui_language_manager.h"
 #include "career/league_controller.h"
 #include "career/player_settings.h"
 #include "career/tournament_controller.h"
@@ -533,6 +535,42 @@ TEST(MenuFlow, TheMatchsPauseOverlayIsNamedDimmedAndATapOnPauseNeverMovesThePadd
   scene.Tap({"play-button.png"});
   EXPECT_FALSE(match->IsPaused());
   EXPECT_EQ(paddle.transform().position(), before);
+}
+
+}  // namespace
+}  // namespace netcord
+
+namespace netcord {
+namespace {
+
+TEST(MenuLanguage, TheLanguageButtonGoesToTheNextLanguageKeepsItAndBuildsTheMenuInIt) {
+  UILanguageManager::Reset();
+  ASSERT_TRUE(Texts::Use("en"));
+  {
+    testing::MenuScene scene;
+    const std::vector<std::string> order = {"de", "es", "fr", "en"};
+    for (const std::string& code : order) {
+      scene.Tap({"language-button.png"});
+      scene.backend.RunFrames(2);
+      EXPECT_EQ(Texts::CurrentCode(), code);
+      EXPECT_EQ(PlayerSettings::instance().model.language, code);
+      Menu* menu = scene.menu();
+      ASSERT_NE(menu, nullptr);
+      // The menu was built again, in the new language: its button names it.
+      const UiButton* button = TapDriver::Find(scene.canvas(), {"language-button.png"});
+      ASSERT_NE(button, nullptr);
+      ASSERT_NE(button->caption(), nullptr);
+      EXPECT_EQ(button->caption()->text(), Texts::Get("LanguageName"));
+      const std::vector<std::string> shown = scene.canvas().TextsOnScreen();
+      EXPECT_NE(std::find(shown.begin(), shown.end(), Texts::Get("ModeLeague")), shown.end()) << code;
+    }
+    scene.Tap({"language-button.png"});
+    EXPECT_EQ(Texts::CurrentCode(), "de");
+    // The choice outlives the game: the next start reads it from the profile.
+    testing::TempDataDir::ResetCareer();
+    EXPECT_EQ(PlayerSettings::instance().model.language, "de");
+  }
+  UILanguageManager::Reset();
 }
 
 }  // namespace

@@ -744,6 +744,12 @@ std::vector<SpriteRecipe> SpriteCatalogue() {
                  ThumbsUp(cr, w / 2, 1 + fh / 2 + 1.2, fh * 0.62);
                  ThumbsUp(cr, w / 2, 1 + fh / 2, fh * 0.62);
                }});
+  s.push_back({kFonts, "language-button.png", 96, 32, [](cairo_t* cr, F, double w, double h) {
+                 double fh = 0;
+                 ButtonBody(cr, 1, 1, w - 2, h - 2, (h - 2) * 0.5, {Hex(0x5D6B8A), Hex(0x3E4A66), Hex(0x2A3349)}, &fh);
+                 // A globe at the left; the game writes the language's name right of it.
+                 Globe(cr, 17, 1 + fh / 2, fh * 0.62);
+               }});
   s.push_back({kFonts, "gamecenter-button.png", 48, 48, [](cairo_t* cr, F, double w, double h) {
                  double fh = 0;
                  ButtonBody(cr, 1, 1, w - 2, h - 2, 12, kPurple, &fh);
