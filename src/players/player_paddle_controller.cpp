@@ -19,6 +19,36 @@ namespace {
 
 glm::vec3 Unit(const glm::vec3& v) { return MathEx::UnitVector(v); }
 
+// The shot from a swing. Speeds in units per game second, lengths in table widths (W) or
+// lengths (L), spins as the ball takes them.
+constexpr float kNoSwingHeight = 2.2f;  // a touch without a swing: a soft ball over the net,
+constexpr float kNoSwingDepth = 0.25f;  // a quarter length past it
+constexpr float kFingerSteerShare = 0.05f;  // a rightward finger share from which the swing steers
+constexpr float kFastSwingShare = 0.55f;    // a fast swing: over this share of the top forward speed,
+constexpr float kFastSwingDepth = 0.75f;    // which lands shorter,
+constexpr float kFastTopSpin = 1.5f;        // with topspin per kSpinSwingSpeed of forward speed
+constexpr float kMaxFastTopSpin = 6.5f;
+constexpr float kSpinSwingSpeed = 60.0f;    // forward speed over which a swing is very fast,
+constexpr float kVeryFastTopSpin = 3.0f;    // with more topspin
+constexpr float kMaxVeryFastTopSpin = 7.0f;
+constexpr float kSlowSwingAim = 0.3f;       // a slow swing aims nearer the middle,
+constexpr float kSlowSideSpin = 3.5f;       // with side spin against its sideways motion
+constexpr float kEdgeMargin = 0.35f;        // W: how far an aim past an edge is pulled back
+constexpr float kEdgeLine = 0.45f;          // W: the line it is pulled back towards
+constexpr float kCloseToApex = 6.0f;        // the ball this close to its apex: spins and margin
+constexpr float kCloseSpin = 2.5f;          // times these,
+constexpr float kCloseEdgeMargin = 1.35f;
+constexpr float kNearApex = 7.5f;           // this close: times these
+constexpr float kNearSpin = 1.5f;
+constexpr float kNearEdgeMargin = 1.1f;
+constexpr float kSlowEdgeSwing = 30.0f;     // slower than this from beside the table: no aim off it
+constexpr float kShortDepth = 0.2f;         // L: a shorter ball goes higher over the net,
+constexpr float kShortExtraHeight = 0.5f;   // up to this much over
+constexpr float kShortBaseHeight = 3.1f;
+constexpr float kShortHeightTrim = 0.1f;
+constexpr float kLongHeight = 3.5f;         // the height over the net of a longer ball
+constexpr float kServeSpin = 1.2f;          // a serve spins more
+
 }  // namespace
 
 float PlayerPaddleController::Side() const { return MathEx::SignZeroPositive(transform().position().z); }
@@ -170,81 +200,91 @@ void PlayerPaddleController::ColideWithBall() {
   KickBallFromMovement();
 }
 
-glm::vec3 PlayerPaddleController::SpeedFromMovement() const {
+PlayerPaddleController::SwingVelocity PlayerPaddleController::AverageSwing() const {
+  SwingVelocity swing;
   const size_t n = movementQueue_.size();
-  if (n < 2) return glm::vec3(0.0f);
-  glm::vec3 sum(0.0f);
-  for (size_t i = 1; i < n; ++i) {
-    const Movement& later = movementQueue_[i];
-    if (later.deltaTime > 0.0f) sum += (later.position - movementQueue_[i - 1].position) / later.deltaTime;
-  }
-  return speedRange.Clamp(sum / static_cast<float>(n - 1));
-}
-
-void PlayerPaddleController::KickBallFromMovement() {
-  const float L = table_.length, W = table_.width, halfW = W * 0.5f;
-  const float side = Side();
-  const glm::vec3 B0 = ball_.ball->transform().position();
-  const size_t n = movementQueue_.size();
-  if (n < 2) {
-    DoKickBall({0.0f, 2.2f, -side * 0.25f * L}, 2.2f, glm::vec3(0.0f));
-    return;
-  }
-  glm::vec3 V(0.0f), M(0.0f);
+  if (n < 2) return swing;
   for (size_t i = 1; i < n; ++i) {
     const Movement& later = movementQueue_[i];
     const Movement& earlier = movementQueue_[i - 1];
     if (later.deltaTime <= 0.0f) continue;
-    V += (later.position - earlier.position) / later.deltaTime;
-    M += (later.mousePos - earlier.mousePos) / later.deltaTime;
+    swing.paddle += (later.position - earlier.position) / later.deltaTime;
+    swing.pointer += (later.mousePos - earlier.mousePos) / later.deltaTime;
   }
-  V /= static_cast<float>(n - 1);
-  M /= static_cast<float>(n - 1);
-  const glm::vec3 C = speedRange.Clamp(V);
+  swing.paddle /= static_cast<float>(n - 1);
+  swing.pointer /= static_cast<float>(n - 1);
+  return swing;
+}
 
-  float D = targetArea.position.y + (C.z / speedRange.max.z) * targetArea.size.y;
-  const float unitCx = Unit(C).x;
-  float nx = unitCx;
-  const float mx = Unit(M).x;
-  if (std::abs(mx) < std::abs(nx) && mx < 0.05f) nx = 0.0f;
+glm::vec3 PlayerPaddleController::SpeedFromMovement() const {
+  if (movementQueue_.size() < 2) return glm::vec3(0.0f);
+  return speedRange.Clamp(AverageSwing().paddle);
+}
 
-  const float dist = glm::distance(B0, ball_.script->highestPositionAfterRebound());
-  Log::Debug("distance from {}", dist);
+void PlayerPaddleController::KickBallFromMovement() {
+  const float L = table_.length, W = table_.width, halfW = W * 0.5f;
+  const glm::vec3 ball = ball_.ball->transform().position();
+  if (movementQueue_.size() < 2) {
+    DoKickBall({0.0f, kNoSwingHeight, -Side() * kNoSwingDepth * L}, kNoSwingHeight, glm::vec3(0.0f));
+    return;
+  }
+  const SwingVelocity swing = AverageSwing();
+  const glm::vec3 clamped = speedRange.Clamp(swing.paddle);
 
-  float X = B0.x + std::abs(D - B0.z) * nx;
-  float sx = 0.0f, sy = 0.0f;
-  if (C.z > 0.55f * speedRange.max.z) {
-    D *= 0.75f;
-    sy = -std::min(std::abs(1.5f * V.z / 60.0f), 6.5f);
-    sx = 0.0f;
+  // Depth from the net grows with the forward speed.
+  float depth = targetArea.position.y + (clamped.z / speedRange.max.z) * targetArea.size.y;
+  // The paddle's sideways motion steers only when the finger moved sideways as much.
+  const float swingSideways = Unit(clamped).x;
+  float steer = swingSideways;
+  const float fingerSideways = Unit(swing.pointer).x;
+  if (std::abs(fingerSideways) < std::abs(steer) && fingerSideways < kFingerSteerShare) steer = 0.0f;
+
+  const float ballToApex = glm::distance(ball, ball_.script->highestPositionAfterRebound());
+  Log::Debug("distance from {}", ballToApex);
+
+  float aimX = ball.x + std::abs(depth - ball.z) * steer;
+  float sideSpin = 0.0f, topSpin = 0.0f;
+  if (clamped.z > kFastSwingShare * speedRange.max.z) {
+    depth *= kFastSwingDepth;
+    topSpin = -std::min(std::abs(kFastTopSpin * swing.paddle.z / kSpinSwingSpeed), kMaxFastTopSpin);
+    sideSpin = 0.0f;
   } else {
-    X *= 0.3f;
-    sx = -3.5f * unitCx;
-    sy = 0.0f;
+    aimX *= kSlowSwingAim;
+    sideSpin = -kSlowSideSpin * swingSideways;
+    topSpin = 0.0f;
   }
-  if (V.z > 60.0f) sy = -std::min(std::abs(3.0f * V.z / 60.0f), 7.0f);
-
-  float F = 0.35f * W;
-  if (dist < 6.0f) {
-    sx *= 2.5f;
-    sy *= 2.5f;
-    F *= 1.35f;
-  } else if (dist < 7.5f) {
-    sx *= 1.5f;
-    sy *= 1.5f;
-    F *= 1.1f;
+  if (swing.paddle.z > kSpinSwingSpeed) {
+    topSpin = -std::min(std::abs(kVeryFastTopSpin * swing.paddle.z / kSpinSwingSpeed), kMaxVeryFastTopSpin);
   }
-  float G = F;
-  if (B0.x > halfW) G += B0.x - halfW;
-  if (B0.x < -halfW) G += -halfW - B0.x;
-  if (X < -halfW) X += std::min(G, std::abs(X + 0.45f * W));
-  if (X > halfW) X -= std::min(G, std::abs(X - 0.45f * W));
-  if (C.z < 30.0f && ((B0.x < -halfW && X < -halfW) || (B0.x > halfW && X > halfW))) X = 0.0f;
 
-  const float h = D < 0.2f * L ? (0.2f - D / L) / 0.2f * 0.5f + 3.1f - 0.1f : 3.5f;
-  glm::vec3 spin(sx, sy, 0.0f);
-  if (isInServe_) spin *= 1.2f;
-  DoKickBall({X, h, D}, h, spin);
+  // A ball met close to its apex is struck harder, and may be aimed nearer the edges.
+  float edgeMargin = kEdgeMargin * W;
+  if (ballToApex < kCloseToApex) {
+    sideSpin *= kCloseSpin;
+    topSpin *= kCloseSpin;
+    edgeMargin *= kCloseEdgeMargin;
+  } else if (ballToApex < kNearApex) {
+    sideSpin *= kNearSpin;
+    topSpin *= kNearSpin;
+    edgeMargin *= kNearEdgeMargin;
+  }
+  // An aim past a side edge is pulled back towards the edge line, by the margin and by as far as
+  // the ball itself is out beside the table.
+  float pullBack = edgeMargin;
+  if (ball.x > halfW) pullBack += ball.x - halfW;
+  if (ball.x < -halfW) pullBack += -halfW - ball.x;
+  if (aimX < -halfW) aimX += std::min(pullBack, std::abs(aimX + kEdgeLine * W));
+  if (aimX > halfW) aimX -= std::min(pullBack, std::abs(aimX - kEdgeLine * W));
+  // A slow swing from beside the table that still aims off it goes to the middle.
+  if (clamped.z < kSlowEdgeSwing && ((ball.x < -halfW && aimX < -halfW) || (ball.x > halfW && aimX > halfW))) aimX = 0.0f;
+
+  // Over the net: higher for a short ball.
+  const float height = depth < kShortDepth * L
+                           ? (kShortDepth - depth / L) / kShortDepth * kShortExtraHeight + kShortBaseHeight - kShortHeightTrim
+                           : kLongHeight;
+  glm::vec3 spin(sideSpin, topSpin, 0.0f);
+  if (isInServe_) spin *= kServeSpin;
+  DoKickBall({aimX, height, depth}, height, spin);
 }
 
 void PlayerPaddleController::DoKickBall(const glm::vec3& positionOnTable, float height, const glm::vec3& spin) {

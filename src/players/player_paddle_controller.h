@@ -66,6 +66,14 @@ class PlayerPaddleController : public PlayerBase {
   void CheckIfBallTunneledThrough();
   bool RayHitsPaddle(const glm::vec3& origin, const glm::vec3& dir, float maxDistance) const;
   void ColideWithBall();
+  // The swing's average velocities over the movement queue, unclamped: the paddle's (units per
+  // game second) and the finger's on the screen. Each pair of consecutive samples counts once,
+  // over the later one's time step; zero with fewer than 2 samples.
+  struct SwingVelocity {
+    glm::vec3 paddle{0.0f};
+    glm::vec3 pointer{0.0f};
+  };
+  SwingVelocity AverageSwing() const;
   void KickBallFromMovement();
   void DoKickBall(const glm::vec3& positionOnTable, float height, const glm::vec3& spin);
   void ServeUpdate();
