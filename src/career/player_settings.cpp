@@ -1,5 +1,7 @@
 #include "career/player_settings.h"
 
+#include "platform/engine/audio.h"
+
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -65,8 +67,10 @@ PlayerSettings::PlayerSettings() = default;
 void PlayerSettings::Init() {
   if (std::optional<PlayerModel> loaded = ProtoIO::LoadFromFile<PlayerModel>(kFileName)) {
     model = *loaded;
+    AudioSource::muted = model.soundOff;
     return;
   }
+  AudioSource::muted = false;
   model = PlayerModel{};
   Save();
   // Kept in memory until the next save: the fresh file holds no creation time yet.

@@ -64,6 +64,12 @@ void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& f
   // The language setting.
   languageButton = &Own(UiZoomButton::Create(fonts, "language-button.png", "language-button.png"));
   languageButton->onTouchUpInside.Subscribe([this](UiButton&) { onLanguage.Raise(); });
+  // The game's name at the top, and the settings in the corner opposite the social button.
+  titleFont_.emplace(fonts, "futura-32", "futura-32.png");
+  title = &addChild(titleFont_->AddTextInstance(Texts::Get("MenuTitle"), 0, 0, 1.0f, 1, glm::vec4(1.0f),
+                                                UiTextAlignMode::Center, UiTextVerticalAlignMode::Top));
+  settingsButton = &Own(UiZoomButton::Create(sprites2In, "settings-button.png", "settings-button.png"));
+  settingsButton->onTouchUpInside.Subscribe([this](UiButton&) { onSettings.Raise(); });
 
   // 5. Rank progress.
   progressBack = &Own(sprites2In.AddSprite("progress-back.png"));
@@ -127,6 +133,10 @@ void MainMenuLayer::Place() {
     const UiRect like = likeButton->screenRect();
     MoveTopLeftTo(*likeReward, like.center().x - likeReward->width() / 2.0f, like.y);
   }
+
+  // The name centred at the top, the settings button in the top-right corner.
+  title->PixelsFromTop(kSocialInset / float(canvas().scaleFactor()));
+  MoveTopLeftTo(*settingsButton, F, W - kSocialInset - settingsButton->width(), kSocialInset);
 
   // 5. Rank progress, a little below the middle of the left side.
   MoveTopLeftTo(*progressBack, F, kEdge, H / 2.0f - progressBack->height() / 2.0f + 10.0f);

@@ -55,6 +55,7 @@ class MainMenuLayer : public LayerBase {
   OnClickAction onGameCenter;
   // The language button: the next of the game's languages.
   OnClickAction onLanguage;
+  OnClickAction onSettings;
 
   TqZoomButton* arcadeButton = nullptr;
   TqZoomButton* leagueButton = nullptr;
@@ -69,6 +70,8 @@ class MainMenuLayer : public LayerBase {
   UiSprite* progressBack = nullptr;
   UiProgressBar* progressBar = nullptr;
   std::vector<UiSprite*> stars;
+  UiZoomButton* settingsButton = nullptr;  // in the top-right corner
+  UiTextInstance* title = nullptr;         // the game's name, over the middle of the screen
   UiTextInstance* scoreLabel = nullptr;
   UiTextInstance* levelLabel = nullptr;
   UiToolkit* sprites2 = nullptr;
@@ -84,6 +87,7 @@ class MainMenuLayer : public LayerBase {
 
   std::optional<UiText> futura14_;
   std::optional<UiText> futura19_;
+  std::optional<UiText> titleFont_;
 };
 
 }  // namespace netcord

@@ -12,6 +12,7 @@
 #include "menus/main_menu_layer.h"
 #include "menus/screen_placement.h"
 #include "menus/select_country_layer.h"
+#include "menus/settings_layer.h"
 #include "menus/tournament_select_layer.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -135,6 +136,10 @@ void Menu::BuildScreens() {
   dialogLayer->SetText(Texts::Get("MenuExitQuestion"));
   dialogLayer->SetHidden(true);
 
+  settingsLayer = std::make_unique<SettingsLayer>(ui);
+  settingsLayer->Init(*sprites2, *fonts);
+  settingsLayer->SetHidden(true);
+
   BuildTournamentSelection();
   BuildLeagueScreen();
 }
@@ -198,6 +203,12 @@ void Menu::ConnectEvents() {
     Log::Info("Language {}", languages[next].code);
     engine().LoadScene(kSceneName);
   });
+  main.onSettings.Subscribe([this] {
+    if (Sliding("settings")) return;
+    showTutorial(false);
+    SetActiveLayer(*settingsLayer);
+  });
+  settingsLayer->onBack.Subscribe([this] { GoBack(); });
 
   difficultyLayer->onDifficultySelect.Subscribe([this](PlayerInventory::Item item) {
     if (Sliding("difficulty")) return;

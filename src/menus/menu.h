@@ -33,6 +33,7 @@ class Engine;
 class MainMenuLayer;
 class LeagueLayer;
 class SelectCountryLayer;
+class SettingsLayer;
 class TournamentSelectLayer;
 class UiCanvas;
 class UiSprite;
@@ -68,6 +69,7 @@ class Menu : public Component {
   // Filled only once a league exists: at the start with one in progress, or when it is created.
   std::unique_ptr<LeagueLayer> leagueLayer;
   std::unique_ptr<DialogLayer> dialogLayer;
+  std::unique_ptr<SettingsLayer> settingsLayer;
 
   LayerBase* activeLayer = nullptr;
   std::vector<LayerBase*> history;

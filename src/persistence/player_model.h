@@ -24,6 +24,8 @@ struct PlayerModel final {
   int64_t lastBallsDelivery = 0;       // carried in the file only
   bool leagueTutorialShown = false;    // carried in the file only
   std::string language;                // chosen in the settings ("de"); empty: the device's
+  bool soundOff = false;               // the settings' sound switch, off
+  bool leftHanded = false;             // the paddle in the left hand: drawn and tilted mirrored
 
   bool operator==(const PlayerModel&) const = default;
 };

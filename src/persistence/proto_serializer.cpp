@@ -28,7 +28,8 @@ constexpr WireField kPlayerFields[] = {
     {11, "creationTime", WireKind::Varint},        {12, "usedShoe", WireKind::Varint},
     {13, "usedRacket", WireKind::Varint},          {14, "numBalls", WireKind::Varint},
     {15, "lastBallsDelivery", WireKind::Varint},   {16, "leagueTutorialShown", WireKind::Varint},
-    {17, "language", WireKind::Text},
+    {17, "language", WireKind::Text},              {18, "soundOff", WireKind::Varint},
+    {19, "leftHanded", WireKind::Varint},
 };
 constexpr WireRecord kPlayer{"PlayerModel", kPlayerFields};
 
@@ -123,6 +124,8 @@ void ToWire(const PlayerModel& r, wire::PlayerModel& m) {
   m.set_lastballsdelivery(r.lastBallsDelivery);
   m.set_leaguetutorialshown(r.leagueTutorialShown);
   m.set_language(r.language);
+  m.set_soundoff(r.soundOff);
+  m.set_lefthanded(r.leftHanded);
 }
 
 PlayerModel FromWire(const wire::PlayerModel& m) {
@@ -144,6 +147,8 @@ PlayerModel FromWire(const wire::PlayerModel& m) {
   r.lastBallsDelivery = m.lastballsdelivery();
   r.leagueTutorialShown = m.leaguetutorialshown();
   r.language = m.language();
+  r.soundOff = m.soundoff();
+  r.leftHanded = m.lefthanded();
   return r;
 }
 

@@ -20,7 +20,7 @@ void PlayerBase::setRotationFromPosition(const glm::vec3& position) {
   const float halfWidth = table_.width * 0.5f;
   float angle = halfWidth > 0.0f ? position.x * maxPaddleRotation / halfWidth : 0.0f;
   angle = std::clamp(angle, -maxPaddleRotation, maxPaddleRotation);
-  angle *= transform().forward().z >= 0.0f ? -1.0f : 1.0f;
+  angle *= (transform().forward().z >= 0.0f ? -1.0f : 1.0f) * tiltSign;
   const glm::vec3 e = transform().eulerAngles();
   transform().SetEulerAngles({e.x, e.y, angle});
 }

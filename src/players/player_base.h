@@ -15,6 +15,7 @@ namespace netcord {
 class PlayerBase : public Component {
  public:
   float maxPaddleRotation = 45.0f;  // degrees
+  float tiltSign = 1.0f;            // -1: the paddle leans the other way (held in the left hand)
   AudioClip paddleHitBallSound{"stroke"};
   float minPitch = 0.9f;
   float maxPitch = 1.2f;

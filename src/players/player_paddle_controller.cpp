@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "career/player_settings.h"
 #include "physics/ball_controller.h"
 #include "physics/math_ex.h"
 #include "platform/base/log.h"
@@ -57,6 +58,10 @@ void PlayerPaddleController::Start() {
   if (initialised_) return;
   initialised_ = true;
   Init();
+  // A left-handed player holds the paddle mirrored: drawn so, and leaning the other way.
+  leftHanded = PlayerSettings::instance(engine()).model.leftHanded;
+  tiltSign = leftHanded ? -1.0f : 1.0f;
+  if (Renderer* drawn = gameObject().GetComponent<Renderer>()) drawn->mirrored = leftHanded;
   movementQueue_.clear();
   movementQueue_.reserve(static_cast<size_t>(maxMovementQueueSize) + 2);
   maxPaddleRotation = 60.0f;

@@ -48,6 +48,7 @@ class PlayerPaddleController : public PlayerBase {
   bool isInServe() const { return isInServe_; }
   bool canHitServe() const { return canHitServe_; }
   bool madeFirstTouch() const { return madeFirstTouch_; }
+  bool leftHanded = false;  // from the profile when the match starts
   const std::vector<Movement>& movementQueue() const { return movementQueue_; }
 
   void StartServe() override;

@@ -13,6 +13,7 @@
 #include "menus/main_menu_layer.h"
 #include "menus/menu.h"
 #include "menus/select_country_layer.h"
+#include "menus/settings_layer.h"
 #include "menus/tournament_main.h"
 #include "menus/tournament_select_layer.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -56,6 +57,7 @@ std::string ScreenName(Engine& engine) {
   if (layer == menu->tournamentSelectLayer.get()) return "tournament selection";
   if (layer == menu->leagueLayer.get()) return "league";
   if (layer == menu->dialogLayer.get()) return "dialog";
+  if (layer == menu->settingsLayer.get()) return "settings";
   return "menu";
 }
 

@@ -48,6 +48,7 @@ constexpr float kHandAlpha = 0.8f;
 constexpr float kPaddleRise = 1.0f;
 constexpr float kBallFlight = 1.5f;
 constexpr float kPaddleOvershoot = 10.0f;  // logical pixels the paddle rises past the ball's top
+constexpr float kHintTextBottom = 40.0f;   // logical pixels from the screen's bottom edge to the hint's words
 
 std::unique_ptr<UiSprite> HiddenSprite(UiToolkit& toolkit, const char* name) {
   auto sprite = toolkit.AddSprite(name);
@@ -294,6 +295,11 @@ void MatchUI::BuildPauseMenu() {
 }
 
 void MatchUI::BuildTutorial() {
+  // The words with the first hint: how to serve and how to hit, centred low on the screen.
+  hintText = lineFont->AddTextInstance(Texts::Get("HintServe") + "\n" + Texts::Get("HintHit"), 0, 0, 1.0f, 1,
+                                       glm::vec4(1.0f), UiTextAlignMode::Center, UiTextVerticalAlignMode::Bottom);
+  hintText->PixelsFromBottom(kHintTextBottom);
+  hintText->SetHidden(true);
   ball = spritesToolkit->AddSprite("ball.png");
   paddle = spritesToolkit->AddSprite("paddle.png");
   hand = spritesToolkit->AddSprite("hand.png");
@@ -413,6 +419,7 @@ void MatchUI::showTutorial() {
 
 void MatchUI::hideTutorial() {
   if (!initialised()) return;
+  hintText->SetHidden(true);
   ball->SetHidden(true);
   paddle->SetHidden(true);
   hand->SetHidden(true);
@@ -435,6 +442,11 @@ Routine MatchUI::PlayTutorial() {
   ball->SetHidden(false);
   paddle->SetHidden(false);
   hand->SetHidden(false);
+  // Said once: with the first hint only.
+  if (!hintTextShown) {
+    hintTextShown = true;
+    hintText->SetHidden(false);
+  }
   tutorialMoves_[0] = hand->AlphaFromTo(kHandFade, 0.0f, kHandAlpha);
   co_await WaitSeconds{kHandFade};
 

@@ -123,6 +123,9 @@ class MatchUI : public Component, public MatchDisplay {
   glm::vec2 handIdlePosition{0.0f};
   float distanceFromBall = 0.5f;  // gap between ball and paddle, share of the paddle's height
   bool inTutorial = false;
+  // "Hold behind the ball, then flick up to serve" and how to hit, with the first hint.
+  std::unique_ptr<UiTextInstance> hintText;
+  bool hintTextShown = false;
 
   float progressTime = 0.0f;  // game seconds
   float progressDuration = 1.0f;

@@ -24,6 +24,9 @@
 #include "services/tq_notification_center.h"
 #include "sim/autopilot.h"
 #include "ui/dialog_layer.h"
+#include "menus/settings_layer.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/renderer.h"
 #include "ui/match_ui.h"
 #include "menus/tournament_layer.h"
 #include "menus/tournament_main.h"
@@ -410,11 +413,11 @@ void PlayTheMatch(MenuScene& scene, float skill, const char* returnsTo) {
 TEST(MenuFlow, ALostFirstArcadeGameShowsItsPanelWithoutTheWinnersStars) {
   MenuScene scene;
   scene.Tap({"arcade-button.png"});
-  scene.Tap({"novice-difficulty.png"});
+  scene.Tap({"expert-difficulty.png"});
   scene.Tap({"sweeden-flag.png"});
   scene.Tap({"poland-flag.png"});
   ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
-  // An autopilot that never reaches the ball loses 0-11.
+  // The weakest autopilot against the hard opponent: a lost match.
   Autopilot autopilot(0.0f, 7);
   scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
   MatchUI* ui = nullptr;
@@ -535,6 +538,67 @@ TEST(MenuFlow, TheMatchsPauseOverlayIsNamedDimmedAndATapOnPauseNeverMovesThePadd
   scene.Tap({"play-button.png"});
   EXPECT_FALSE(match->IsPaused());
   EXPECT_EQ(paddle.transform().position(), before);
+}
+
+// The pointer held down at a point of the screen (screen pixels) for a number of frames.
+void HoldPointer(MenuScene& scene, glm::vec2 point, int frames) {
+  scene.backend.script = [point](Engine&, Input& input) { input.SetPointer(point, true); };
+  for (int i = 0; i < frames; ++i) scene.backend.RunFrame();
+  scene.backend.script = [&scene](Engine& e, Input& input) { scene.finger.Drive(e, input); };
+}
+
+TEST(MenuFlow, TheSettingsSwitchesAreKeptAndALeftHandedPaddleIsMirrored) {
+  MenuScene scene(1280, 720);
+  float rightHandedTilt = 0.0f;
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left hand" : "right hand");
+    scene.Tap({"settings-button.png"});
+    Menu& menu = *scene.menu();
+    SettingsLayer& settings = *menu.settingsLayer;
+    ASSERT_EQ(menu.activeLayer, &settings);
+    EXPECT_EQ(settings.labels[SettingsLayer::SoundSwitch]->text(), "Sound: On");
+    EXPECT_EQ(settings.labels[SettingsLayer::HandSwitch]->text(), "Paddle: Right hand");
+    if (left) {
+      // Sound off and on again: kept, and the game falls silent meanwhile.
+      scene.Tap({"switch-on.png", SettingsLayer::SoundSwitch});
+      EXPECT_EQ(settings.labels[SettingsLayer::SoundSwitch]->text(), "Sound: Off");
+      EXPECT_TRUE(AudioSource::muted);
+      testing::TempDataDir::ResetCareer();
+      EXPECT_TRUE(PlayerSettings::instance().model.soundOff);
+      scene.Tap({"switch-off.png", SettingsLayer::SoundSwitch});
+      EXPECT_FALSE(AudioSource::muted);
+      scene.Tap({"switch-off.png", SettingsLayer::HandSwitch});
+      EXPECT_EQ(settings.labels[SettingsLayer::HandSwitch]->text(), "Paddle: Left hand");
+      testing::TempDataDir::ResetCareer();  // read back from the file
+      EXPECT_TRUE(PlayerSettings::instance().model.leftHanded);
+      EXPECT_FALSE(PlayerSettings::instance().model.soundOff);
+    }
+    scene.Tap({"back-arrow.png"});
+    ASSERT_EQ(scene.menu()->activeLayer, scene.menu()->mainMenuLayer.get());
+
+    scene.Tap({"arcade-button.png"});
+    scene.Tap({"novice-difficulty.png"});
+    scene.Tap({"sweeden-flag.png"});
+    scene.Tap({"poland-flag.png"});
+    ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+    MatchController* match = nullptr;
+    ASSERT_TRUE(scene.backend.RunUntil(
+        [&] { return (match = MatchController::Find(scene.engine)) && match->isBallInGame(); }, 100000));
+    GameObject& paddle = *scene.engine.Find("Paddle");
+    EXPECT_EQ(paddle.GetComponent<Renderer>()->mirrored, left);
+    // The finger well right of the middle: the paddle leans, a left hand's the other way.
+    HoldPointer(scene, {0.8f * 1280.0f, 0.75f * 720.0f}, 20);
+    const float tilt = paddle.transform().eulerAngles().z;
+    const float signedTilt = tilt > 180.0f ? tilt - 360.0f : tilt;
+    if (!left) {
+      rightHandedTilt = signedTilt;
+      EXPECT_GT(std::abs(rightHandedTilt), 5.0f);
+    } else {
+      EXPECT_NEAR(signedTilt, -rightHandedTilt, 3.0f);
+    }
+    scene.engine.LoadSceneNow(Menu::kSceneName);
+    scene.backend.RunFrame();
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace netcord {
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
-  if (clip.empty()) return;
+  if (clip.empty() || muted) return;
   engine().audio().PlayOneShot(*this, clip, volume * volumeScale, pitch);
 }
 

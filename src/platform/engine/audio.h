@@ -35,6 +35,8 @@ class AudioSource : public Component {
   float pitch = 1.0f;
   // Plays the clip once on top of whatever plays; a missing clip plays nothing.
   void PlayOneShot(const AudioClip& clip, float volumeScale = 1.0f);
+  // The player's sound switch: while set, no source plays anything.
+  static inline bool muted = false;
 };
 
 }  // namespace netcord

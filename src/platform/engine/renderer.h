@@ -26,6 +26,8 @@ class Renderer : public Component {
   // The mesh's box in the object's own space, before its transform.
   Bounds localBounds;
   glm::vec4 color{1.0f};  // rgba, alpha 1 is opaque
+  // Drawn mirrored across the object's own x axis (a paddle in the left hand); its box is not.
+  bool mirrored = false;
 
   // The object's box in world space: the local box under the object's transform.
   Bounds bounds() const;

@@ -74,6 +74,33 @@ void IconPause(cairo_t* cr, double cx, double cy, double s) {
   cairo_fill(cr);
 }
 
+void IconGear(cairo_t* cr, double cx, double cy, double s) {
+  // Eight teeth round a ring, a hole in the middle.
+  const double outer = s * 0.34, inner = s * 0.25, hole = s * 0.1;
+  cairo_new_path(cr);
+  for (int i = 0; i < 16; ++i) {
+    const double a0 = (i - 0.5) * M_PI / 8.0, a1 = (i + 0.5) * M_PI / 8.0;
+    const double r = i % 2 == 0 ? outer : inner;
+    cairo_arc(cr, cx, cy, r, a0, a1);
+  }
+  cairo_close_path(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc_negative(cr, cx, cy, hole, 2 * M_PI, 0);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void Switch(cairo_t* cr, double w, double h, bool on) {
+  RoundedRect(cr, 1, 1, w - 2, h - 2, (h - 2) / 2);
+  VerticalGradient(cr, 0, h, on ? kGreen.top : kSlate.top, on ? kGreen.bottom : kSlate.bottom);
+  cairo_fill(cr);
+  const double r = (h - 2) / 2 - 3;
+  cairo_arc(cr, on ? w - 1 - 3 - r : 1 + 3 + r, h / 2, r, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill(cr);
+}
+
 void IconBack(cairo_t* cr, double cx, double cy, double s) {
   cairo_set_line_width(cr, s * 0.14);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -676,6 +703,10 @@ std::vector<SpriteRecipe> SpriteCatalogue() {
                [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kSlate, IconMenu); }});
   s.push_back({kSprites2, "pause-button.png", 44, 44,
                [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kSlate, IconPause); }});
+  s.push_back({kSprites2, "settings-button.png", 48, 48,
+               [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kSlate, IconGear); }});
+  s.push_back({kSprites2, "switch-on.png", 64, 32, [](cairo_t* cr, F, double w, double h) { Switch(cr, w, h, true); }});
+  s.push_back({kSprites2, "switch-off.png", 64, 32, [](cairo_t* cr, F, double w, double h) { Switch(cr, w, h, false); }});
   s.push_back({kSprites2, "back-arrow.png", 48, 48,
                [](cairo_t* cr, F, double w, double h) { RoundIconButton(cr, w, h, kSlate, IconBack); }});
   s.push_back({kSprites2, "progress-back.png", 180, 16, [](cairo_t* cr, F, double w, double h) {

@@ -126,6 +126,7 @@ void SceneDrawList::Build(Engine& engine, const MotionHistory* motion, TrailTrac
       item.mesh = mesh;
       const bool declared = renderer->localBounds.extents != glm::vec3(0.0f);
       item.model = DrawnTransform(*object, motion, alpha) * (declared ? Fit(data.fitBounds, renderer->localBounds) : glm::mat4(1.0f));
+      if (renderer->mirrored) item.model = item.model * glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
       item.color = renderer->color;
       item.paint = IsWhite(renderer->color) ? 0.0f : 1.0f;
       // The net is see-through gauze between its cords: drawn blended, like a fading ball.
