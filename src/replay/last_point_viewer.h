@@ -8,6 +8,7 @@
 // and draws the engine it returns instead of the live one.
 
 #include <memory>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -17,6 +18,8 @@ namespace netcord {
 
 class Input;
 class ReplayRecorder;
+class UiText;
+class UiTextInstance;
 
 class LastPointViewer {
  public:
@@ -30,14 +33,25 @@ class LastPointViewer {
   // draw, or nullptr when no replay is shown.
   Engine* Frame(Input& input, float realSeconds);
   bool showing() const { return replay_ != nullptr; }
+  // Over the replay: "Replay" and the slow-motion cue while it plays; at its end, alone, "Tap to return".
+  const UiTextInstance* caption() const { return caption_.get(); }
+  const UiTextInstance* slowMotionCue() const { return slowCue_.get(); }
+  const UiTextInstance* tapToReturn() const { return tapToReturn_.get(); }
   const LastPointReplay* replay() const { return replay_.get(); }
 
  private:
   void Open(int pointsPlayed);
+  void BuildCaptions();
+  // The replay's own banners go at its end: one clear line says how to leave.
+  void ShowEnd();
+  void Close();
 
   const ReplayRecorder& recorder_;
   MatchDisplayFactory addDisplay_;
   std::unique_ptr<LastPointReplay> replay_;
+  // On the replay's canvas; they go before it.
+  std::unique_ptr<UiText> captionFont_, cueFont_;
+  std::unique_ptr<UiTextInstance> caption_, slowCue_, tapToReturn_;
   bool pending_ = false;
   int pendingPoints_ = 0;
   glm::vec2 heldPointer_{0.0f};

@@ -169,7 +169,24 @@ TEST(LastPointReplay, ThePauseOverlaysReplayButtonShowsTheLastPointAndATapReturn
   ASSERT_TRUE(live.TapButton("replay-button.png"));
   ASSERT_TRUE(live.RunUntil([&] { return live.viewer.showing(); }, 3));
   EXPECT_NE(live.shown, &live.engine);
+  // While it plays: "Replay" and the slow-motion cue, nothing about returning yet.
+  ASSERT_NE(live.viewer.caption(), nullptr);
+  EXPECT_EQ(live.viewer.caption()->text(), "Replay");
+  EXPECT_FALSE(live.viewer.caption()->hidden());
+  EXPECT_FALSE(live.viewer.slowMotionCue()->hidden());
+  EXPECT_TRUE(live.viewer.tapToReturn()->hidden());
   ASSERT_TRUE(live.RunUntil([&] { return live.viewer.replay()->done(); }, 100000));
+  live.backend.RunFrames(1);
+  // At its end one line says how to go back; the point's own banners are gone.
+  EXPECT_EQ(live.viewer.tapToReturn()->text(), "Tap to return");
+  EXPECT_FALSE(live.viewer.tapToReturn()->hidden());
+  EXPECT_TRUE(live.viewer.caption()->hidden());
+  {
+    const MatchUI& replayed = *live.viewer.replay()->engine().Find("Match")->GetComponent<MatchUI>();
+    EXPECT_TRUE(replayed.pointWinnerLabel->hidden());
+    EXPECT_TRUE(replayed.youWinLabel->hidden() && replayed.youLoseLabel->hidden() &&
+                replayed.changeServiceLabel->hidden());
+  }
   // The replayed point ends where the live one ended; the paused match has not moved meanwhile.
   EXPECT_EQ(live.viewer.replay()->ballHashAtPoint(), live.hashAtPoint);
   EXPECT_NE(live.shown, nullptr);
