@@ -298,7 +298,11 @@ void MatchUI::BuildTutorial() {
   // The words with the first hint: how to serve and how to hit, centred low on the screen.
   hintText = lineFont->AddTextInstance(Texts::Get("HintServe") + "\n" + Texts::Get("HintHit"), 0, 0, 1.0f, 1,
                                        glm::vec4(1.0f), UiTextAlignMode::Center, UiTextVerticalAlignMode::Bottom);
-  hintText->PixelsFromBottom(kHintTextBottom);
+  UiAnchorInfo low;
+  low.parentX = low.originX = UiXAnchor::Center;
+  low.parentY = low.originY = UiYAnchor::Bottom;
+  low.offsetY = -kHintTextBottom;
+  hintText->SetAnchor(low);
   hintText->SetHidden(true);
   ball = spritesToolkit->AddSprite("ball.png");
   paddle = spritesToolkit->AddSprite("paddle.png");

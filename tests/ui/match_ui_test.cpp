@@ -370,5 +370,25 @@ TEST(MatchUi, TheMatchSceneRunsOnTheDisplayAndItsPauseStopsTheClock) {
   M::ClearInitParameters();
 }
 
+TEST(MatchUi, TheFirstHintSaysHowToServeAndHitOnce) {
+  MatchUiScene scene(M::GameModeArcade, 2);
+  MatchUI& ui = *scene.ui;
+  EXPECT_TRUE(ui.hintText->hidden());
+  ui.showTutorial();
+  scene.backend.RunFrames(3);
+  ASSERT_FALSE(ui.hintText->hidden());
+  EXPECT_NE(ui.hintText->text().find("Hold behind the ball, then flick up to serve"), std::string::npos);
+  const UiRect r = ui.hintText->screenRect();
+  EXPECT_GE(r.y, 0.0f);
+  EXPECT_LE(r.bottom(), 640.0f);
+  EXPECT_NEAR(r.center().x, 480.0f, 1.0f);
+  ui.hideTutorial();
+  EXPECT_TRUE(ui.hintText->hidden());
+  // The next hint runs without the words.
+  ui.showTutorial();
+  scene.backend.RunFrames(3);
+  EXPECT_TRUE(ui.hintText->hidden());
+}
+
 }  // namespace
 }  // namespace netcord::testing
