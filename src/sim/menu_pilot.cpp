@@ -21,11 +21,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/rigid_body/physics_world.h"
+#include "platform/toolkit/ui_canvas.h"
 #include "replay/ball_path_hash.h"
 #include "sim/autopilot.h"
 #include "sim/tap_driver.h"
 #include "ui/dialog_layer.h"
 #include "ui/match_ui.h"
+#include "ui/sprite_captions.h"
 
 namespace netcord {
 
@@ -72,6 +74,8 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
   backend.audio.recording = false;
   engine.System<PhysicsWorld>().turnBodies = false;
   BallPathHash& ballPath = engine.System<BallPathHash>();
+  // The player's screens, their art's words included.
+  if (options_.realDisplay) InstallSpriteCaptions(engine.System<UiCanvas>());
   RegisterMenuScene(engine);
   RegisterMatchScene(engine, options_.realDisplay ? MatchDisplayFactory(AddMatchUI) : MatchDisplayFactory());
   RegisterTournamentScene(engine);
@@ -196,6 +200,7 @@ std::vector<SimGame> MenuPilot::Run(const std::function<void(const SimGame&)>& o
   engine.LoadSceneNow(Menu::kSceneName);
   while (!done) {
     backend.RunFrame();
+    if (onFrame) onFrame(engine);
     if (engine.sceneName() == "MatchScene") {
       if (++matchFrames > maxMatchFrames) {
         problem_ = "a match ran past its time limit";

@@ -36,6 +36,9 @@ class MenuPilot {
   // Why the run stopped early, if it did.
   const std::string& problem() const { return problem_; }
 
+  // Called after every frame of the run (a test looking at what the screens show).
+  std::function<void(Engine&)> onFrame;
+
  private:
   SimOptions options_;
   std::string problem_;
