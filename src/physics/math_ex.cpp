@@ -26,11 +26,11 @@ glm::vec3 MathEx::Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
   const float length = lengthA + (lengthB - lengthA) * t;
   const float cosAngle = std::clamp(glm::dot(dirA, dirB), -1.0f, 1.0f);
   const float angle = SameMath::Acos(cosAngle);
-  const float sinAngle = std::sin(angle);
+  const float sinAngle = SameMath::Sin(angle);
 
   glm::vec3 dir;
   if (sinAngle > 1e-4f) {
-    dir = dirA * (std::sin((1.0f - t) * angle) / sinAngle) + dirB * (std::sin(t * angle) / sinAngle);
+    dir = dirA * (SameMath::Sin((1.0f - t) * angle) / sinAngle) + dirB * (SameMath::Sin(t * angle) / sinAngle);
   } else if (cosAngle > 0.0f) {
     // Nearly the same direction: a straight blend of the directions is as good and stays finite.
     dir = UnitVector(dirA + (dirB - dirA) * t);
@@ -42,7 +42,7 @@ glm::vec3 MathEx::Slerp(const glm::vec3& a, const glm::vec3& b, float t) {
     if (glm::length(axis) <= kUnitEpsilon) axis = glm::cross(dirA, glm::vec3(1.0f, 0.0f, 0.0f));
     const glm::vec3 across = glm::normalize(glm::cross(axis, dirA));
     const float turn = t * angle;
-    dir = dirA * std::cos(turn) + across * std::sin(turn);
+    dir = dirA * SameMath::Cos(turn) + across * SameMath::Sin(turn);
   }
   return dir * length;
 }

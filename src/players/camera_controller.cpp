@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "physics/math_ex.h"
+#include "platform/base/same_math.h"
 #include "platform/engine/engine.h"
 
 namespace netcord {
@@ -38,7 +39,7 @@ void OrbitCamera::FixedUpdate() {
   angle += OrbitSpeed * engine().clock().fixedDeltaTime() * 0.017453292f;
   const float y = transform().position().y;
   transform().SetPosition(
-      {std::cos(angle) * OrbitRadius + OrbitCenter.x, y, std::sin(angle) * OrbitRadius + OrbitCenter.z});
+      {SameMath::Cos(angle) * OrbitRadius + OrbitCenter.x, y, SameMath::Sin(angle) * OrbitRadius + OrbitCenter.z});
   transform().LookAt(OrbitCenter);
 }
 

@@ -30,9 +30,9 @@ Transform::~Transform() {
 
 glm::quat Transform::EulerToQuat(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
-  glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  glm::quat qx = SameMath::AngleAxis(r.x, glm::vec3(1, 0, 0));
+  glm::quat qy = SameMath::AngleAxis(r.y, glm::vec3(0, 1, 0));
+  glm::quat qz = SameMath::AngleAxis(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;
 }
 
@@ -61,7 +61,7 @@ glm::quat Transform::TurnFromEuler(const glm::vec3& degrees) {
   for (int i = 0; i < 3; ++i) {
     if (!turnsKept_ || std::bit_cast<uint32_t>(degrees[i]) != std::bit_cast<uint32_t>(turnDegrees_[i])) {
       turnDegrees_[i] = degrees[i];
-      turns_[i] = glm::angleAxis(glm::radians(degrees[i]), kAxes[i]);
+      turns_[i] = SameMath::AngleAxis(glm::radians(degrees[i]), kAxes[i]);
     }
   }
   turnsKept_ = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/log.h"
+#include "platform/base/same_math.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/transform.h"
 #include "platform/rigid_body/box_collider.h"
@@ -537,7 +538,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     spinRate = body.maxAngularVelocity;
   }
   if (turnBodies && spinRate > 1e-6f) {
-    const glm::quat turn = glm::angleAxis(spinRate * dt, body.angularVelocity / spinRate);
+    const glm::quat turn = SameMath::AngleAxis(spinRate * dt, body.angularVelocity / spinRate);
     transform.SetRotation(turn * transform.rotation());
   }
   body.currentPosition_ = transform.position();
