@@ -18,7 +18,9 @@ if(NETCORD_SMALL_BINARY AND CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT NETCORD_
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-Wl,--gc-sections)
   include(CheckLinkerFlag)
-  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" NETCORD_LINKER_PACKS_RELOCS)
+  if(NOT EMSCRIPTEN)  # WebAssembly has no relocations at run time; its linker ignores the flag
+    check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" NETCORD_LINKER_PACKS_RELOCS)
+  endif()
   if(NETCORD_LINKER_PACKS_RELOCS)
     add_link_options(-Wl,-z,pack-relative-relocs)
   endif()

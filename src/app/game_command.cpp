@@ -194,6 +194,31 @@ int RunHeadless(const GameOptions& options) {
   return 0;
 }
 
+// Everything a game in the window holds while it runs. It lives on the heap: in a browser the
+// page's frame callback drives the loop after RunGame has handed over to the browser, and what
+// the game holds must outlive RunGame's stack.
+struct GameRun {
+  Engine engine;
+  SdlBackend backend{engine};
+  std::optional<ReplayRecorder> recorder;
+  std::optional<LastPointViewer> lastPoint;
+  std::future<std::unique_ptr<OpenAlAudio>> opening;
+  std::unique_ptr<OpenAlAudio> audio;
+  std::unique_ptr<Autopilot> autopilot;
+  TapDriver finger;
+  std::optional<WindowPilot> pilot;
+  std::vector<TimedResize> resizes;
+  std::chrono::steady_clock::time_point loopStart;
+
+  // The sound device opens on a worker thread; the game is heard from the frame it is ready on.
+  void AttachAudio(bool wait) {
+    if (audio || !opening.valid()) return;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    audio = opening.get();
+    engine.SetAudioOutput(audio.get());
+  }
+};
+
 int RunGame(const GameOptions& options) {
   // A player sees what helps them: warnings and errors. The diagnostics are for --verbose.
   if (!options.verbose) Log::SetLevel(spdlog::level::warn);
@@ -218,14 +243,15 @@ int RunGame(const GameOptions& options) {
 
   // The art decodes on worker threads while the window and the GL driver come up.
   UiCanvas::PrefetchAtlases({"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"}, window.width, window.height);
-  Engine engine;
+  auto run = std::make_unique<GameRun>();
+  Engine& engine = run->engine;
+  SdlBackend& backend = run->backend;
   RegisterGameScenes(engine, options.galleryPage);
   // A usage error, with a display or without one.
   if (!engine.HasScene(options.scene)) {
     Log::Error("There is no scene \"{}\" to show (try SplashScene, MenuScene, MatchScene or gallery)", options.scene);
     return 2;
   }
-  SdlBackend backend(engine);
   if (!backend.Open(window)) {
     // A player without a display is told what the game needs and what they get instead.
     char skill[16];
@@ -247,51 +273,48 @@ int RunGame(const GameOptions& options) {
                                                             : std::vector<std::string>{system});
   }
   // Every match is recorded into the data directory's replays folder, the last ones kept.
-  ReplayRecorder recorder(engine);
+  ReplayRecorder& recorder = run->recorder.emplace(engine);
   recorder.onRecorded = [](ReplayRecord&& recording) { ReplayLibrary::Save(recording); };
   // The pause overlay's replay button shows the last point again over the paused match.
-  LastPointViewer lastPoint(recorder, AddMatchUI);
+  LastPointViewer& lastPoint = run->lastPoint.emplace(recorder, AddMatchUI);
   backend.cover = [&lastPoint](Input& input, float realSeconds) { return lastPoint.Frame(input, realSeconds); };
   engine.LoadSceneNow(options.scene);
   // The first scene is on the screen before its first frame (the splash moves on to the menu
-  // in it). The sound device opens on a worker thread meanwhile; the game is heard from the
-  // frame it is ready on.
+  // in it). The sound device opens on a worker thread meanwhile.
   backend.Present();
-  std::future<std::unique_ptr<OpenAlAudio>> opening =
-      OpenAlAudio::OpenAsync(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
-  std::unique_ptr<OpenAlAudio> audio;
-  auto attachAudio = [&engine, &opening, &audio](bool wait) {
-    if (audio || !opening.valid()) return;
-    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    audio = opening.get();
-    engine.SetAudioOutput(audio.get());
-  };
+  run->opening = OpenAlAudio::OpenAsync(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
 
-  std::unique_ptr<Autopilot> autopilot;
-  if (options.autopilot) autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
-  TapDriver finger;
-  QueueTaps(options.taps, finger);
-  WindowPilot pilot(&finger, autopilot.get(), &lastPoint);
-  if (autopilot || !options.taps.empty()) {
+  if (options.autopilot) {
+    run->autopilot = std::make_unique<Autopilot>(*options.autopilot, options.seed.value_or(1) ^ 0x5EEDu);
+  }
+  QueueTaps(options.taps, run->finger);
+  WindowPilot& pilot = run->pilot.emplace(&run->finger, run->autopilot.get(), &lastPoint);
+  if (run->autopilot || !options.taps.empty()) {
     // The finger has the pointer while it taps; the autopilot plays the matches in between.
     backend.script = [&pilot](Engine& e, Input& input) { pilot.Drive(e, input); };
   }
-  std::vector<TimedResize> resizes;
-  for (const std::string& text : options.resizes) resizes.push_back(*ParseResize(text));  // checked by the parser
-  const auto loopStart = std::chrono::steady_clock::now();
-  backend.beforeFrame = [&] {
-    attachAudio(false);
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
-    while (!resizes.empty() && resizes.front().atSeconds <= now) {
-      backend.ResizeWindow(resizes.front().width, resizes.front().height);
-      resizes.erase(resizes.begin());
+  for (const std::string& text : options.resizes) run->resizes.push_back(*ParseResize(text));  // checked by the parser
+  run->loopStart = std::chrono::steady_clock::now();
+  GameRun* state = run.get();
+  backend.beforeFrame = [state] {
+    state->AttachAudio(false);
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - state->loopStart).count();
+    while (!state->resizes.empty() && state->resizes.front().atSeconds <= now) {
+      state->backend.ResizeWindow(state->resizes.front().width, state->resizes.front().height);
+      state->resizes.erase(state->resizes.begin());
     }
   };
+#if defined(__EMSCRIPTEN__)
+  // The browser runs the frames from here on, and the game lasts as long as the page.
+  run.release();
+  return backend.Run(options.exitAfter, options.screenshot);
+#else
   const int code = backend.Run(options.exitAfter, options.screenshot);
   recorder.Finish();
-  attachAudio(true);  // the worker is done before the output goes
+  run->AttachAudio(true);  // the worker is done before the output goes
   engine.SetAudioOutput(nullptr);
   return code;
+#endif
 }
 
 }  // namespace

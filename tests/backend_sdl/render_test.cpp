@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "backend_sdl/virtual_display.h"
 #include "match/match_controller.h"
@@ -371,6 +373,46 @@ TEST_F(WindowTest, DeviceEventsReachTheGameAsPointerBackKeyAndPause) {
   backend.RunFrame();
   backend.RunFrame();
   EXPECT_EQ(probe.pauses, "PR");
+}
+
+TEST_F(WindowTest, TheFirstFingerIsThePointerAndASecondNeverMovesIt) {
+  Engine engine;
+  SdlBackend backend(engine);
+  Open(engine, backend);
+  backend.RunFrame();
+  const Input& input = engine.input();
+  const float w = static_cast<float>(backend.drawableWidth());
+  const float h = static_cast<float>(backend.drawableHeight());
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  struct Step {
+    const char* what;
+    std::vector<std::tuple<Uint32, SDL_FingerID, float, float>> events;
+    bool down;
+    float x, y;  // where the pointer is, in parts of the drawable
+  };
+  const std::vector<Step> steps = {
+      {"the first finger touches", {{SDL_FINGERDOWN, 7, 0.25f, 0.5f}}, true, 0.25f, 0.5f},
+      {"a second finger touches", {{SDL_FINGERDOWN, 9, 0.75f, 0.2f}}, true, 0.25f, 0.5f},
+      {"both move", {{SDL_FINGERMOTION, 9, 0.8f, 0.3f}, {SDL_FINGERMOTION, 7, 0.3f, 0.6f}}, true, 0.3f, 0.6f},
+      {"the first is lifted", {{SDL_FINGERUP, 7, 0.3f, 0.6f}}, false, 0.3f, 0.6f},
+      {"the second moves on alone", {{SDL_FINGERMOTION, 9, 0.9f, 0.9f}}, false, 0.3f, 0.6f},
+      {"the second is lifted", {{SDL_FINGERUP, 9, 0.9f, 0.9f}}, false, 0.3f, 0.6f},
+      {"a new touch is the pointer", {{SDL_FINGERDOWN, 11, 0.6f, 0.4f}}, true, 0.6f, 0.4f},
+  };
+  for (const Step& step : steps) {
+    for (const auto& [type, id, x, y] : step.events) finger(type, id, x, y);
+    backend.RunFrame();
+    EXPECT_EQ(input.pointerDown, step.down) << step.what;
+    EXPECT_NEAR(input.pointerPosition.x, step.x * w, 1.0f) << step.what;
+    EXPECT_NEAR(input.pointerPosition.y, step.y * h, 1.0f) << step.what;
+  }
 }
 
 TEST_F(Scene3DWindow, RunWritesTheLastFrameAsPng) {

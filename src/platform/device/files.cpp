@@ -11,6 +11,10 @@
 #include <mutex>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/device/web_storage.h"
+#endif
+
 namespace netcord {
 
 namespace {
@@ -45,7 +49,7 @@ bool WriteFully(int fd, std::string_view bytes) {
   return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
+[[maybe_unused]] std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
@@ -165,6 +169,10 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     return false;
   }
   if (!durable) return true;
+#if defined(__EMSCRIPTEN__)
+  // In a browser the files live in memory; the browser's storage gets the new one now.
+  WebStorage::Persist();
+#else
   // Until the directory is flushed the rename may not outlive a power cut: the file is whole
   // (old or new) either way, but the save is not known to be kept.
   const std::string directory = DirectoryOf(path);
@@ -179,6 +187,7 @@ bool Files::WriteAtomic(const std::string& path, std::string_view bytes, std::st
     return false;
   }
   ::close(dir);
+#endif
   return true;
 }
 
@@ -192,6 +201,9 @@ bool Files::Rename(const std::string& from, const std::string& to, std::string* 
     SetError(error, Reason("cannot rename", from) + " (to " + to + ")");
     return false;
   }
+#if defined(__EMSCRIPTEN__)
+  if (!InScratchDirectory(to)) WebStorage::Persist();
+#endif
   return true;
 }
 

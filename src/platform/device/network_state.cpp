@@ -1,8 +1,12 @@
 #include "platform/device/network_state.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include "platform/device/device_settings.h"
 
@@ -17,9 +21,21 @@ std::optional<bool>& TestAnswer() {
 
 void NetworkState::SetAnswerForTests(std::optional<bool> connected) { TestAnswer() = connected; }
 
+#if defined(__EMSCRIPTEN__)
+// clang-format off
+// A browser says whether it is online; node (the headless form) has no such word and is.
+EM_JS(int, netcord_browser_online, (), {
+  return typeof navigator === "undefined" || navigator.onLine !== false ? 1 : 0;
+});
+// clang-format on
+#endif
+
 bool NetworkState::IsConnected() {
   if (DeviceSettings::Current().offline) return false;
   if (TestAnswer()) return *TestAnswer();
+#if defined(__EMSCRIPTEN__)
+  return netcord_browser_online() != 0;
+#else
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return false;
   bool connected = false;
@@ -32,6 +48,7 @@ bool NetworkState::IsConnected() {
   }
   ::freeifaddrs(list);
   return connected;
+#endif
 }
 
 }  // namespace netcord

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/base/worker_threads.h"
+
 namespace netcord {
 
 namespace {
@@ -39,7 +41,7 @@ void AtlasCache::Prefetch(const std::filesystem::path& directory, const std::vec
   for (const std::string& name : names) {
     const Key key(directory.string(), name, scale, true);
     if (cache.atlases.count(key)) continue;
-    cache.atlases.emplace(key, std::async(std::launch::async, Read, directory, name, scale, true).share());
+    cache.atlases.emplace(key, std::async(WorkerLaunch(), Read, directory, name, scale, true).share());
   }
 }
 

@@ -89,6 +89,11 @@ std::filesystem::path UiCanvas::DefaultAssetDirectory() {
 }
 
 int UiCanvas::ScaleFactorForScreen(int width, int height) {
+  // Art packed at one scale only (a web page downloads just its screen's) says which it is.
+  if (const char* packed = std::getenv("NETCORD_UI_SCALE")) {
+    const std::string_view factor(packed);
+    if (factor == "1" || factor == "2" || factor == "4") return factor[0] - '0';
+  }
   const float ratio = std::min(float(width) / kLayoutWidth, float(height) / kLayoutHeight);
   if (ratio >= 4.0f) return 4;
   if (ratio >= 2.0f) return 2;

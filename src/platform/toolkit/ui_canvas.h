@@ -7,6 +7,8 @@
 // divided by the factor) of at least 480 x 320, the size every screen of the game is laid out
 // for. Atlases and fonts are read at that scale (their @2x and @4x variants), so sprites are
 // drawn at their native resolution. The factor is fixed when the first atlas or font is read.
+// Where the art of one scale only is packed (a web page downloads its screen's alone), the
+// environment variable NETCORD_UI_SCALE names it and is the factor.
 //
 // Each frame (from a component on a persistent object "UiCanvas", in the frame's Update): when
 // the screen changed size since the last layout, everything is laid out again (Relayout);

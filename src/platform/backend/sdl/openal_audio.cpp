@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +17,13 @@
 
 #include "platform/backend/sdl/wav_file.h"
 #include "platform/base/log.h"
+#include "platform/base/worker_threads.h"
 
 namespace netcord {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // ALSA's error handler, as its library declares it: printf-like, after where it was raised.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
 
@@ -41,6 +45,9 @@ void QuietAlsa() {
   using SetHandler = int (*)(AlsaErrorHandler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaToDebugLog);
 }
+#else
+void QuietAlsa() {}  // a browser's audio has no ALSA below it
+#endif
 
 // OpenAL Soft's own complaints (a machine without a sound card) would reach the player's
 // terminal; the game says it once in its own words. An explicit setting wins. Called on the
@@ -55,6 +62,12 @@ void QuietLibraryLog() {
 
 std::future<std::unique_ptr<OpenAlAudio>> OpenAlAudio::OpenAsync(std::string clipDirectory) {
   QuietLibraryLog();
+  if (!kHasWorkerThreads) {
+    // A browser opens its audio context at once; the future is ready when it is returned.
+    std::promise<std::unique_ptr<OpenAlAudio>> opened;
+    opened.set_value(std::make_unique<OpenAlAudio>(std::move(clipDirectory)));
+    return opened.get_future();
+  }
   return std::async(std::launch::async,
                     [directory = std::move(clipDirectory)] { return std::make_unique<OpenAlAudio>(directory); });
 }

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,8 @@
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/base/log.h"
+#include "platform/toolkit/texture_atlas.h"
+#include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"
 
 namespace netcord {
@@ -236,11 +241,14 @@ void SdlBackend::HandleEvent(const SDL_Event& event) {
                                      event.tfinger.y * static_cast<float>(drawableHeight_)) - origin;
       auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Touch& t) { return t.fingerId == id; });
       if (event.type == SDL_FINGERDOWN) {
-        if (it == fingers_.end() && fingers_.size() < fingers_.capacity()) fingers_.push_back({id, at, {0, 0}, TouchPhase::Began});
+        if (it == fingers_.end() && fingers_.size() < fingers_.capacity()) {
+          fingers_.push_back({id, at, {0, 0}, TouchPhase::Began});
+          if (!primaryFinger_) primaryFinger_ = id;
+        }
       } else if (it != fingers_.end()) {
         it->deltaPosition += at - it->position;
         it->position = at;
-        if (it == fingers_.begin()) motions_.push_back({event.tfinger.timestamp, at});
+        if (primaryFinger_ && id == *primaryFinger_) motions_.push_back({event.tfinger.timestamp, at});
         if (event.type == SDL_FINGERUP) {
           it->phase = TouchPhase::Ended;
         } else if (it->phase != TouchPhase::Began) {
@@ -295,9 +303,17 @@ void SdlBackend::PumpEvents() {
     script(engine_, input);
   } else {
     if (!fingers_.empty()) {
-      // The pointer is the first finger on a touch screen.
-      const Touch& first = fingers_.front();
-      input.SetPointer(first.position, first.phase != TouchPhase::Ended && first.phase != TouchPhase::Canceled);
+      // The pointer is the finger that touched first. Another finger never moves it, not even
+      // once the first is lifted: the pointer is up until a finger touches anew.
+      auto primary = std::find_if(fingers_.begin(), fingers_.end(),
+                                  [&](const Touch& t) { return primaryFinger_ && t.fingerId == *primaryFinger_; });
+      if (primary != fingers_.end()) {
+        const bool down = primary->phase != TouchPhase::Ended && primary->phase != TouchPhase::Canceled;
+        input.SetPointer(primary->position, down);
+        if (!down) primaryFinger_.reset();
+      } else {
+        input.SetPointer(input.pointerPosition, false);
+      }
     } else {
       input.SetPointer(mouse_, mouseDown_ || releaseNextFrame_);
       if (input.pointerDown) mouseDownShown_ = true;
@@ -323,8 +339,11 @@ void SdlBackend::RunFrame(bool capture) {
   if (beforeFrame) beforeFrame();
   PumpEvents();
   if (minimised_) {
-    // Nothing is drawn while minimised; wait for the window to come back.
+    // Nothing is drawn while minimised; wait for the window to come back (a browser calls no
+    // frame while its tab is hidden).
+#if !defined(__EMSCRIPTEN__)
     SDL_WaitEventTimeout(nullptr, 100);
+#endif
     lastCounter_ = SDL_GetPerformanceCounter();
     return;
   }
@@ -429,6 +448,47 @@ void SdlBackend::Redraw(bool capture) {
   stats_.drawCalls = renderer_->drawCalls();
 }
 
+#if defined(__EMSCRIPTEN__)
+namespace {
+SdlBackend* livePage = nullptr;  // the backend the page's frames drive
+}  // namespace
+
+std::string SdlBackend::PageButtonsJson() const {
+  // What a finger can tap now, where on the page (CSS pixels), for the page's automation.
+  std::string json = "{\"scene\":\"" + engine_.sceneName() + "\",\"frames\":" + std::to_string(stats_.frames) +
+                     ",\"buttons\":[";
+  const UiCanvas* canvas = engine_.FindSystem<UiCanvas>();
+  const float toCss = drawableWidth_ > 0 ? float(windowWidth_) / float(drawableWidth_) : 1.0f;
+  bool first = true;
+  for (UiButton* button : canvas ? canvas->buttons() : std::vector<UiButton*>{}) {
+    const AtlasFrame* frame = button->normalFrame();
+    if (!frame || !button->acceptsTouches() || button->alpha() <= 0.0f) continue;
+    const glm::vec2 c = button->screenRect().center();
+    if (c.x < 0 || c.y < 0 || c.x >= viewport_.width || c.y >= viewport_.height || canvas->ButtonAt(c) != button) continue;
+    json += std::string(first ? "" : ",") + "{\"sprite\":\"" + frame->name + "\",\"tag\":" +
+            std::to_string(button->tag) + ",\"x\":" + std::to_string((c.x + viewport_.x) * toCss) +
+            ",\"y\":" + std::to_string((c.y + viewport_.y) * toCss) + "}";
+    first = false;
+  }
+  return json + "]}";
+}
+
+int SdlBackend::Run(double, const std::string&) {
+  if (!window_) return 1;
+  livePage = this;
+  // The browser calls every frame (its frame callback, at the display's rate, none while the tab
+  // is hidden). This call does not return: the page is the program from here on, and what the
+  // caller holds stays where it is.
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto& backend = *static_cast<SdlBackend*>(self);
+        backend.RunFrame();
+        if (backend.quit_ || backend.engine_.quitRequested()) emscripten_cancel_main_loop();
+      },
+      this, 0, 1);
+  return 0;
+}
+#else
 int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) {
   if (!window_) return 1;
   const auto start = std::chrono::steady_clock::now();
@@ -455,6 +515,8 @@ int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) 
   return 0;
 }
 
+#endif
+
 bool SdlBackend::SaveScreenshot(const std::string& path) const {
   std::string why;
   if (!PngFile::Write(path, capturedWidth_, capturedHeight_, captured_, &why)) {
@@ -465,3 +527,22 @@ bool SdlBackend::SaveScreenshot(const std::string& path) const {
 }
 
 }  // namespace netcord
+
+#if defined(__EMSCRIPTEN__)
+// The page's back gesture (and the browser's back button) arrive as the device's back key.
+// The page's automation: the scene, the frames run and the buttons a finger can tap, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* netcord_web_buttons() {
+  static std::string json;
+  json = netcord::livePage ? netcord::livePage->PageButtonsJson() : "{}";
+  return json.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void netcord_web_back() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+  event.key.keysym.sym = SDLK_AC_BACK;
+  SDL_PushEvent(&event);
+}
+#endif

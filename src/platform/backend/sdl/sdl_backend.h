@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,11 @@ class SdlBackend {
   // window reports it.
   void ResizeWindow(int width, int height);
   const SceneDrawList& drawList() const { return *drawList_; }
+#if defined(__EMSCRIPTEN__)
+  // The scene, the frames run and the buttons a finger can tap now with their places on the
+  // page (CSS pixels), as JSON, for automating the page.
+  std::string PageButtonsJson() const;
+#endif
   // Milliseconds from process start to the first presented frame (0 before it).
   double firstFrameMs() const { return firstFrameMs_; }
 
@@ -157,7 +163,8 @@ class SdlBackend {
   bool mouseHeldLastFrame_ = false;
   bool deviceHadPointer_ = false;  // the device drove the pointer last frame, in place of a script
   std::vector<Touch> fingers_;
-  // Where the mouse or the first finger moved since the last frame, with the event's time (ms),
+  std::optional<int> primaryFinger_;  // the finger that is the pointer
+  // Where the mouse or the pointer's finger moved since the last frame, with the event's time (ms),
   // and when the last frame's events were taken.
   struct Motion {
     uint32_t ticks = 0;
