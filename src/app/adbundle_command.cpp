@@ -22,7 +22,9 @@
 #include "app/commands.h"
 #include "platform/base/log.h"
 #include "platform/device/files.h"
+#if !defined(__EMSCRIPTEN__)
 #include "platform/device/loopback_http_server.h"
+#endif
 #include "platform/device/zip_archive.h"
 #include "promo/ad_bundle.h"
 #include "promo/ad_bundle_reader.h"
@@ -162,6 +164,7 @@ int Pack(const std::string& directory, const std::string& out, std::string adsFi
 }
 
 
+#if !defined(__EMSCRIPTEN__)
 // The newest *.zip of the directory (last written; the later name on a tie), if any.
 std::optional<std::string> NewestBundle(const std::string& directory, int64_t& writtenAt) {
   std::optional<std::string> newest;
@@ -242,6 +245,13 @@ int Serve(const std::string& directory, int port) {
             << "; start the game with --ad-endpoint " << address << std::endl;
   return server.Listen() ? 0 : 1;
 }
+#else
+// The browser build has no sockets to serve on.
+int Serve(const std::string&, int) {
+  std::cerr << "netcord adbundle serve: not in the browser build; use the desktop build\n";
+  return 1;
+}
+#endif
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/device/loopback_host.h"
+
 namespace netcord {
 
 namespace {
@@ -12,25 +14,6 @@ namespace {
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// 127.0.0.0/8 written as four decimal parts, [::1] or localhost: names that never leave the machine.
-bool IsLoopbackHost(const std::string& host) {
-  if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-  int parts = 0;
-  size_t i = 0;
-  while (i <= host.size()) {
-    size_t end = host.find('.', i);
-    if (end == std::string::npos) end = host.size();
-    const std::string part = host.substr(i, end - i);
-    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(part) > 255 || (parts == 0 && part != "127")) {
-      return false;
-    }
-    ++parts;
-    i = end + 1;
-  }
-  return parts == 4;
 }
 
 struct UrlDeleter {

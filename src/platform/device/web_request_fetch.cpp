@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/device/loopback_host.h"
 #include "platform/device/web_request.h"
 
 // clang-format off
@@ -97,10 +98,6 @@ EM_JS(void, netcord_fetch_cancel, (int id), {
 namespace netcord {
 
 namespace {
-
-bool IsLoopbackHost(const std::string& host) {
-  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
-}
 
 // The scheme (lower case) and host of an absolute address; false when it is none.
 bool SplitAddress(const std::string& url, std::string& scheme, std::string& host) {

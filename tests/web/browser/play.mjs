@@ -141,8 +141,11 @@ try {
   } else if (scenario === "league") {
     const page = await openPage("?autopilot=0.9&seed=7");
     await waitScene(page, "MenuScene", 90);
+    // A new league: its button, the player's flag, play; after a match the menu shows the
+    // league's table again, with its play button.
+    await tap(page, "league-button.png");
+    await tap(page, "germany-flag.png");
     for (let match = 0; match < 2; match++) {
-      await tap(page, "league-button.png");
       await tap(page, "play-button.png");
       await waitScene(page, "MatchScene", 30);
       await waitScene(page, "MenuScene", 600);

@@ -427,6 +427,10 @@ void SdlBackend::NoteFirstFrame() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   Log::Info("First frame presented {:.1f} ms after start (monotonic {} ns)", firstFrameMs_,
             static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+#if defined(__EMSCRIPTEN__)
+  // A page counts from its navigation: the page's own clock says when the first frame was there.
+  EM_ASM({ Module.netcordFirstFrameMs = performance.now(); });
+#endif
 }
 
 void SdlBackend::Present() {
