@@ -7,6 +7,7 @@
 
 #include "match/records/difficulty_profile.h"
 #include "persistence/proto_io.h"
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
 #include "platform/base/saturating.h"
 #include "platform/device/clock.h"
@@ -16,10 +17,12 @@ namespace netcord {
 
 namespace {
 
-std::unique_ptr<LeagueController>& Slot() {
-  static std::unique_ptr<LeagueController> slot;
-  return slot;
-}
+// The game state's own LeagueController.
+struct LeagueSlot {
+  std::unique_ptr<LeagueController> held;
+};
+
+std::unique_ptr<LeagueController>& Slot() { return GameState::Current().Get<LeagueSlot>().held; }
 
 // The largest tick count a date can have (31 December 9999, the last tick of the day).
 constexpr int64_t kMaxTicks = 3'155'378'975'999'999'999;

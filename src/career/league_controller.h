@@ -39,7 +39,7 @@ class LeagueController {
   };
   static const std::vector<Player> leaguePlayers;
 
-  // The league, loaded (or created empty and saved) on first use.
+  // The game's league (one per GameState), loaded (or created empty and saved) on first use.
   static LeagueController& instance();
   // Forgets the league; the next instance() reads the data directory again. For tests.
   static void ResetInstance();

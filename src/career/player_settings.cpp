@@ -9,6 +9,7 @@
 
 #include "localisation/game_texts.h"
 #include "persistence/proto_io.h"
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
 #include "platform/device/clock.h"
 #include "platform/engine/engine.h"
@@ -19,10 +20,12 @@ namespace netcord {
 
 namespace {
 
-std::unique_ptr<PlayerSettings>& Slot() {
-  static std::unique_ptr<PlayerSettings> slot;
-  return slot;
-}
+// The game state's own PlayerSettings.
+struct ProfileSlot {
+  std::unique_ptr<PlayerSettings> held;
+};
+
+std::unique_ptr<PlayerSettings>& Slot() { return GameState::Current().Get<ProfileSlot>().held; }
 
 // Which notification centre of an engine the profile already listens to. It lives and dies
 // with its engine, so it never points at a centre of an engine that has ended.
@@ -61,6 +64,13 @@ PlayerSettings& PlayerSettings::instance(Engine& engine) {
 }
 
 void PlayerSettings::ResetInstance() { Slot().reset(); }
+
+PlayerSettings& PlayerSettings::StartFrom(const PlayerModel& model) {
+  std::unique_ptr<PlayerSettings>& slot = Slot();
+  slot.reset(new PlayerSettings());
+  slot->model = model;
+  return *slot;
+}
 
 PlayerSettings::PlayerSettings() = default;
 

@@ -5,8 +5,8 @@
 //   profile.model.score += 100;
 //   profile.Save();
 //
-// One process-wide profile, loaded from the data directory on first use and written back whole
-// after every change. The form of instance() that takes an engine also makes the profile hear
+// One profile per game (GameState), loaded from the data directory on first use and written back
+// whole after every change. The form of instance() that takes an engine also makes the profile hear
 // that engine's notification centre ("Rate.Success", "Like.Success"); scenes use that form.
 
 #include <array>
@@ -35,6 +35,9 @@ class PlayerSettings {
   static PlayerSettings& instance(Engine& engine);
   // Forgets the profile; the next instance() reads the data directory again. For tests.
   static void ResetInstance();
+  // This game's profile as a copy of another game's (a replay on the live player's career),
+  // in place of the one in the data directory; nothing is read or written.
+  static PlayerSettings& StartFrom(const PlayerModel& model);
 
   // Callers change fields directly and then call Save.
   PlayerModel model;

@@ -5,6 +5,7 @@
 #include "career/league_controller.h"
 #include "match/records/game_constants.h"
 #include "persistence/proto_io.h"
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
 #include "platform/base/saturating.h"
 
@@ -16,10 +17,12 @@ static_assert(TournamentController::kTournamentTypes <= static_cast<int>(ProtoSe
 
 namespace {
 
-std::unique_ptr<TournamentController>& Slot() {
-  static std::unique_ptr<TournamentController> slot;
-  return slot;
-}
+// The game state's own TournamentController.
+struct TournamentSlot {
+  std::unique_ptr<TournamentController> held;
+};
+
+std::unique_ptr<TournamentController>& Slot() { return GameState::Current().Get<TournamentSlot>().held; }
 
 }  // namespace
 

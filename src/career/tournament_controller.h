@@ -43,7 +43,8 @@ class TournamentController {
       {1, 1, 2, 2, 2, 2, 2},  // Olympics
   }};
 
-  // The controller with the medal counts loaded (missing types added, then saved) on first use.
+  // The game's controller (one per GameState), with the medal counts loaded (missing types
+  // added, then saved) on first use.
   static TournamentController& instance();
   // Forgets the controller and its running tournament; the next instance() reads the data
   // directory again. For tests.

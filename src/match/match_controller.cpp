@@ -11,6 +11,7 @@
 #include "match/records/difficulty_profile.h"
 #include "match/records/game_constants.h"
 #include "physics/ball_controller.h"
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
 #include "platform/base/saturating.h"
 #include "platform/engine/engine.h"
@@ -25,9 +26,13 @@ namespace netcord {
 
 namespace {
 
+// What the next match is to be, kept in the game's state from one scene to the next.
+struct NextMatch {
+  std::optional<MatchController::MatchParameters> parameters;
+};
+
 std::optional<MatchController::MatchParameters>& ParameterSlot() {
-  static std::optional<MatchController::MatchParameters> slot;
-  return slot;
+  return GameState::Current().Get<NextMatch>().parameters;
 }
 
 float SideOf(float z) { return z >= 0.0f ? 1.0f : -1.0f; }

@@ -76,8 +76,8 @@ class MatchController : public Component, public RallyReferee {
     Score score;      // after the point
   };
 
-  // The one slot for the next match's parameters; it survives scene loads. Reading it without a
-  // stored record gives a default record without storing it.
+  // The slot for the next match's parameters, one per game (GameState); it survives scene loads.
+  // Reading it without a stored record gives a default record without storing it.
   static MatchParameters InitParameters();
   static void SetInitParameters(const MatchParameters& parameters);
   static void ClearInitParameters();

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
 #include "services/tq_support_menu.h"
 
@@ -18,15 +19,16 @@ struct SaveFailures {
   std::map<std::string, std::set<std::string>> logged;
 };
 
-SaveFailures& Failures() {
-  static SaveFailures failures;
-  return failures;
-}
+// What this game has learnt about its record files.
+struct RecordFiles {
+  SaveFailures failures;
+  std::set<std::string> held;
+  std::set<std::string> swept;  // directories already rid of what killed saves left
+};
 
-std::set<std::string>& Held() {
-  static std::set<std::string> held;
-  return held;
-}
+RecordFiles& Records() { return GameState::Current().Get<RecordFiles>(); }
+SaveFailures& Failures() { return Records().failures; }
+std::set<std::string>& Held() { return Records().held; }
 
 // Renames `path` to the first free "<path>.unreadable", ".unreadable.2", ... Never over an
 // earlier copy: each one may be all that is left of a career.
@@ -46,8 +48,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 std::string ProtoIO::FullPath(std::string_view fileName) {
   const std::string directory = TqSupportMenu::instance().GetInternalPath();
-  static std::set<std::string> swept;
-  if (swept.insert(directory).second) RemoveStaleTemporaries(directory);
+  if (Records().swept.insert(directory).second) RemoveStaleTemporaries(directory);
   return directory + "/" + std::string(fileName);
 }
 

@@ -3,15 +3,18 @@
 #include <memory>
 
 #include "persistence/proto_io.h"
+#include "platform/base/game_state.h"
 #include "promo/ads_proto_serializer.h"
 
 namespace netcord {
 
 namespace {
-std::unique_ptr<InAppAdLog>& Slot() {
-  static std::unique_ptr<InAppAdLog> slot;
-  return slot;
-}
+// The game state's own InAppAdLog.
+struct AdLogSlot {
+  std::unique_ptr<InAppAdLog> held;
+};
+
+std::unique_ptr<InAppAdLog>& Slot() { return GameState::Current().Get<AdLogSlot>().held; }
 }  // namespace
 
 InAppAdLog& InAppAdLog::Instance() {

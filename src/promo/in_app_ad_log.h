@@ -1,6 +1,6 @@
 #pragma once
 // How often each ad was shown and clicked, and when the ad bundle was last polled: the record
-// file "AdLog.bytes". One per process, loaded on first use; a missing or unreadable file becomes
+// file "AdLog.bytes". One per game (GameState), loaded on first use; a missing or unreadable file becomes
 // a fresh log that is saved at once (an unreadable one is kept aside first).
 
 #include <cstdint>

@@ -5,7 +5,10 @@
 #include "career/player_settings.h"
 #include "match/match_controller.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
+#include "platform/device/device_settings.h"
+#include "platform/device/files.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/input.h"
 #include "platform/rigid_body/physics_world.h"
@@ -14,44 +17,41 @@
 
 namespace netcord {
 
-// While alive, the replay's generator is the process's and the live match's profile and
-// parameters are kept aside; on leaving, the live ones are put back.
-struct LastPointReplay::Swap {
-  explicit Swap(LastPointReplay& replay)
-      : replay(replay),
-        liveRandom(Random::GetState()),
-        liveProfile(PlayerSettings::instance().model),
-        liveParameters(MatchController::InitParameters()) {
-    Random::SetState(replay.random_);
-  }
-  ~Swap() {
-    replay.random_ = Random::GetState();
-    Random::SetState(liveRandom);
-    PlayerSettings::instance().model = liveProfile;
-    MatchController::SetInitParameters(liveParameters);
-  }
-  LastPointReplay& replay;
-  Random::State liveRandom;
-  PlayerModel liveProfile;
-  MatchController::MatchParameters liveParameters;
-};
-
 LastPointReplay::LastPointReplay(const ReplayRecord& recording, int pointsPlayed, MatchDisplayFactory addDisplay)
     : record_(recording), pointsPlayed_(pointsPlayed), addDisplay_(std::move(addDisplay)) {}
 
 LastPointReplay::~LastPointReplay() {
-  if (!engine_) return;
-  Swap swap(*this);
-  playback_.reset();
-  backend_.reset();
-  engine_.reset();
+  {
+    GameState::Scope replaying(state_);
+    playback_.reset();
+    backend_.reset();
+    engine_.reset();
+  }
+  std::string error;
+  if (!scratch_.empty() && !Files::RemoveAll(scratch_, &error)) {
+    Log::Warning("Replay of the last point: cannot remove {}: {}", scratch_, error);
+  }
 }
 
 bool LastPointReplay::Start() {
   if (pointsPlayed_ < 1 || record_.frames.empty()) return false;
+  // The replayed match may save the profile, or even end and pay its result: it plays on a
+  // copy of the live profile, in a scratch directory of its own.
+  std::string error;
+  scratch_ = Files::MakeTemporaryDirectory("netcord-last-point", &error);
+  if (scratch_.empty()) {
+    Log::Warning("Replay of the last point: no scratch directory: {}", error);
+    done_ = true;
+    return false;
+  }
+  DeviceSettings device = DeviceSettings::Current();
+  device.dataDir = scratch_;
+  const PlayerModel liveProfile = PlayerSettings::instance().model;
   {
-    Swap swap(*this);
-    engine_ = std::make_unique<Engine>();
+    GameState::Scope replaying(state_);
+    DeviceSettings::Apply(device);
+    PlayerSettings::StartFrom(liveProfile);
+    engine_ = std::make_unique<Engine>(state_);
     backend_ = std::make_unique<HeadlessBackend>(*engine_);
     backend_->audio.recording = false;
     ballPath_ = &engine_->System<BallPathHash>();
@@ -72,9 +72,6 @@ bool LastPointReplay::Start() {
     while (!playback_->done() && awarded_ < pointsPlayed_ && !match->isBallInGame()) playback_->Step();
     pointStart_ = playback_->frame();
   }
-  // The replayed match may have saved the profile with its own start flags: the live one's
-  // profile goes back to the file as well as into memory.
-  PlayerSettings::instance().Save();
   if (playback_->done() || awarded_ != pointsPlayed_ - 1) {
     Log::Warning("Replay of the last point: the recording holds no such point");
     done_ = true;
@@ -109,7 +106,7 @@ void LastPointReplay::Step() {
 
 void LastPointReplay::Advance(float realSeconds) {
   if (done_ || !playback_) return;
-  Swap swap(*this);
+  GameState::Scope replaying(state_);
   budget_ += double(realSeconds) * kSpeed;
   while (!done_ && budget_ >= playback_->nextSeconds()) {
     budget_ -= playback_->nextSeconds();

@@ -4,17 +4,18 @@
 // point at half speed, frame by frame as it was recorded, until a second after it was awarded
 // (or, sooner, the player's next tap or key after it).
 //
-// The live match shares the process's random generator, profile and match parameters with this
-// engine: every call here swaps them in and back out, so the live match goes on exactly as if
-// the point had never been replayed (and its recording goes on unchanged).
+// The replay plays in a game state of its own (its generator, match parameters, a copy of the
+// live profile, a scratch data directory), made current in every call here: the live match goes
+// on exactly as if the point had never been replayed (and its recording goes on unchanged), and
+// no file of the player's is written.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "match/match_scene.h"
-#include "persistence/player_model.h"
 #include "persistence/replay_record.h"
-#include "platform/engine/random.h"
+#include "platform/base/game_state.h"
 
 namespace netcord {
 
@@ -46,18 +47,18 @@ class LastPointReplay {
   size_t pointStartFrame() const { return pointStart_; }
 
  private:
-  struct Swap;
   void Step();
   bool PlayerActsAt(size_t frame) const;  // a press, a key or a new touch in that recorded frame
 
   ReplayRecord record_;
   int pointsPlayed_;
   MatchDisplayFactory addDisplay_;
+  std::string scratch_;  // the replay's data directory, removed with it
+  GameState state_;      // outlives the engine that plays in it
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<HeadlessBackend> backend_;
   std::unique_ptr<ReplayPlayback> playback_;
   const BallPathHash* ballPath_ = nullptr;
-  Random::State random_{};
   int awarded_ = 0;
   uint64_t hashAtPoint_ = 0;
   size_t pointStart_ = 0;

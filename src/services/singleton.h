@@ -1,16 +1,15 @@
 #pragma once
-// One process-wide T, created with its parameterless constructor on first use and never
-// released (so it outlives every scene and is safe to use during shutdown).
+// One T per game, created with its parameterless constructor on first use and kept as long as
+// the game's state (GameState): in the process's own game, until the process ends.
+
+#include "platform/base/game_state.h"
 
 namespace netcord {
 
 template <typename T>
 class Singleton {
  public:
-  static T& Instance() {
-    static T* const instance = new T();
-    return *instance;
-  }
+  static T& Instance() { return GameState::Current().Get<T>(); }
 };
 
 }  // namespace netcord

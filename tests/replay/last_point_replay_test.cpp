@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "match/match_controller.h"
 #include "match/match_scene.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/game_state.h"
+#include "platform/device/device_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/random.h"
 #include "platform/rigid_body/physics_world.h"
@@ -83,26 +87,38 @@ TEST(LastPointReplay, ReplaysTheLastPointToTheSameBallPathAndLeavesTheLiveMatchA
     // The player looks at the table a while before asking, as the window's pause comes later.
     live.backend.RunFrames(240);
     const ReplayRecord recordedSoFar = *live.recorder->current();
-    LastPointReplay replay(recordedSoFar, live.points, AddMatchUI);
-    ASSERT_TRUE(replay.Start()) << "point " << point;
-    // It opens on the point's serve, the ball put up and the score as it stood before.
-    const MatchController* replayed = MatchController::Find(replay.engine());
-    ASSERT_NE(replayed, nullptr);
-    EXPECT_TRUE(replayed->isBallInGame()) << "point " << point;
-    EXPECT_EQ(replayed->score().player1Score + replayed->score().player2Score, point - 1);
-    long frames = 0;
-    while (!replay.done() && frames < 100000) {
-      replay.Advance(1.0f / 60.0f);
-      ++frames;
+    std::string replayDir;
+    {
+      LastPointReplay replay(recordedSoFar, live.points, AddMatchUI);
+      ASSERT_TRUE(replay.Start()) << "point " << point;
+      // It plays in a game of its own, over a directory of its own that goes with it: whatever
+      // the replayed match saves never reaches the player's files.
+      {
+        GameState::Scope replaying(replay.engine().gameState());
+        replayDir = DeviceSettings::Current().dataDir;
+      }
+      EXPECT_NE(replayDir, career.path());
+      EXPECT_TRUE(std::filesystem::is_directory(replayDir)) << replayDir;
+      // It opens on the point's serve, the ball put up and the score as it stood before.
+      const MatchController* replayed = MatchController::Find(replay.engine());
+      ASSERT_NE(replayed, nullptr);
+      EXPECT_TRUE(replayed->isBallInGame()) << "point " << point;
+      EXPECT_EQ(replayed->score().player1Score + replayed->score().player2Score, point - 1);
+      long frames = 0;
+      while (!replay.done() && frames < 100000) {
+        replay.Advance(1.0f / 60.0f);
+        ++frames;
+      }
+      EXPECT_TRUE(replay.done());
+      EXPECT_EQ(replay.ballHashAtPoint(), live.hashAtPoint) << "point " << point;
+      // Half speed: the recorded frames from the point's start took twice their length to show.
+      double recorded = 0.0;
+      for (size_t f = replay.pointStartFrame(); f < recordedSoFar.frames.size(); ++f) {
+        recorded += recordedSoFar.frames[f].seconds;
+      }
+      EXPECT_GT(frames / 60.0, 1.5 * std::min(recorded, 1.0));
     }
-    EXPECT_TRUE(replay.done());
-    EXPECT_EQ(replay.ballHashAtPoint(), live.hashAtPoint) << "point " << point;
-    // Half speed: the recorded frames from the point's start took twice their length to show.
-    double recorded = 0.0;
-    for (size_t f = replay.pointStartFrame(); f < recordedSoFar.frames.size(); ++f) {
-      recorded += recordedSoFar.frames[f].seconds;
-    }
-    EXPECT_GT(frames / 60.0, 1.5 * std::min(recorded, 1.0));
+    EXPECT_FALSE(std::filesystem::exists(replayDir)) << replayDir;
   }
   live.backend.RunFrames(600);
   EXPECT_EQ(live.points, twinPoints);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/base/game_state.h"
 #include "platform/base/log.h"
 #include "platform/engine/random.h"
 #include "services/reset_transformation.h"
@@ -68,10 +69,18 @@ class Counter {
   int value = 0;
 };
 
-TEST(Singleton, OneInstanceForTheWholeProcess) {
+TEST(Singleton, OneInstancePerGame) {
   Singleton<Counter>::Instance().value = 5;
   EXPECT_EQ(Singleton<Counter>::Instance().value, 5);
   EXPECT_EQ(&Singleton<Counter>::Instance(), &Singleton<Counter>::Instance());
+  {
+    // A second game has its own, made fresh.
+    GameState other;
+    GameState::Scope in(other);
+    EXPECT_EQ(Singleton<Counter>::Instance().value, 0);
+    Singleton<Counter>::Instance().value = 9;
+  }
+  EXPECT_EQ(Singleton<Counter>::Instance().value, 5);
 }
 
 class Gadget : public BehaviourSingleton<Gadget> {};

@@ -2,13 +2,12 @@
 
 #include <utility>
 
+#include "platform/base/game_state.h"
+
 namespace netcord {
 
 namespace {
-DeviceSettings& Settings() {
-  static DeviceSettings settings;
-  return settings;
-}
+DeviceSettings& Settings() { return GameState::Current().Get<DeviceSettings>(); }
 }  // namespace
 
 void DeviceSettings::Apply(DeviceSettings settings) { Settings() = std::move(settings); }

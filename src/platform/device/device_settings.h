@@ -1,6 +1,7 @@
 #pragma once
 // What the command line says about the device: where the game keeps its files and whether it
 // may use the network. main() applies them once before the first scene; tests apply their own.
+// They belong to the current GameState: a game of its own starts from the defaults.
 
 #include <string>
 

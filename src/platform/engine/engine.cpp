@@ -6,9 +6,10 @@
 
 namespace netcord {
 
-Engine::Engine() = default;
+Engine::Engine(GameState& state) : gameState_(state) {}
 
 Engine::~Engine() {
+  GameState::Scope in(gameState_);
   // Objects go first so that OnDestroy still sees the scheduler and the systems.
   for (auto& object : objects_) MarkDestroyed(*object);
   FreeDestroyed();
@@ -74,6 +75,7 @@ bool Engine::LoadScene(std::string_view name) {
 }
 
 bool Engine::LoadSceneNow(std::string_view name) {
+  GameState::Scope in(gameState_);
   if (!HasScene(name)) return LoadScene(name);
   DoLoadScene(std::string(name));
   return true;
@@ -96,6 +98,7 @@ void Engine::DoLoadScene(const std::string& name) {
 void Engine::Quit() { quitRequested_ = true; }
 
 void Engine::ApplicationPause(bool paused) {
+  GameState::Scope in(gameState_);
   if (tap_) tap_->OnApplicationPause(paused);
   const size_t count = objects_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -172,6 +175,7 @@ void Engine::StartPending() {
 }
 
 void Engine::Frame(float realSeconds) {
+  GameState::Scope in(gameState_);
   if (tap_) tap_->OnFrame(realSeconds, input_, screen_);
   inFrame_ = true;
   StartPending();

@@ -9,6 +9,10 @@
 //      then routines waiting for a fixed step
 //   3. Update, then routines waiting for a frame or for game time, then LateUpdate
 //   4. end of frame: destroyed objects go, a requested scene is loaded, quit is honoured
+//
+// The engine plays in one GameState (the random generator, the profile, the next match...):
+// the one current when it was made unless it is given another. Every call that runs the
+// game (Frame, LoadSceneNow, ApplicationPause, the end) makes that state current meanwhile.
 
 #include <functional>
 #include <map>
@@ -18,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/game_state.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/frame_tap.h"
 #include "platform/engine/game_clock.h"
@@ -54,7 +59,7 @@ struct Screen {
 
 class Engine {
  public:
-  Engine();
+  explicit Engine(GameState& state = GameState::Current());
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -92,6 +97,8 @@ class Engine {
   void Quit();
   bool quitRequested() const { return quitRequested_; }
   void ApplicationPause(bool paused);
+
+  GameState& gameState() const { return gameState_; }
 
   // --- time
   GameClock& clock() { return clock_; }
@@ -155,6 +162,7 @@ class Engine {
   void MarkDestroyed(GameObject& object);
   void OnComponentAttached(Component& component);
 
+  GameState& gameState_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::map<std::string, SceneBuilder, std::less<>> scenes_;
   std::string sceneName_;

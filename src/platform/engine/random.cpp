@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/base/game_state.h"
+
 namespace netcord {
 
 namespace {
@@ -33,14 +35,13 @@ uint64_t EntropySeed() {
   return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
-Pcg32& Generator() {
-  static Pcg32 generator = [] {
-    Pcg32 g;
-    g.Seed(EntropySeed(), 54);
-    return g;
-  }();
-  return generator;
-}
+// Each game's own generator, seeded from the machine's entropy when the game first draws.
+struct GameGenerator {
+  GameGenerator() { pcg.Seed(EntropySeed(), 54); }
+  Pcg32 pcg;
+};
+
+Pcg32& Generator() { return GameState::Current().Get<GameGenerator>().pcg; }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// The game's one random generator. Unseeded it starts from the machine's entropy;
+// The game's one random generator (one per GameState). Unseeded it starts from the machine's entropy;
 // tests and simulations seed it so that a run can be repeated exactly.
 // The generator and both ranges are our own code, so a seed gives the same draws everywhere.
 
