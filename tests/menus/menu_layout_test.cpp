@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "career/player_settings.h"
+#include "localisation/game_texts.h"
+#include "localisation/ui_language_manager.h"
+#include "match/records/game_constants.h"
 #include "menus/difficulty_select_layer.h"
 #include "menus/main_menu_layer.h"
 #include "menus/menu_scene_fixture.h"
@@ -230,7 +233,19 @@ TEST(MenuLayout, TheDifficultiesRaiseZeroOneTwoFromTopToBottomInAnyOrder) {
   EXPECT_LT(layer.buttons[1]->screenRect().y, layer.buttons[2]->screenRect().y);
 }
 
-TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourNeverEnlarged) {
+// The drawn letters of a flag's name, screen pixels (y down).
+UiRect NameInk(const UiButton& flag) {
+  const UiRect r = flag.screenRect();
+  const float k = r.width / flag.unscaledWidth();
+  const UiRect ink = flag.caption()->inkRect();
+  return {r.x + ink.x * k, r.y + ink.y * k, ink.width * k, ink.height * k};
+}
+
+bool Overlap(const UiRect& a, const UiRect& b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourWithTheirNamesBelowTheLabelNeverEnlarged) {
   for (const Screen& screen : kScreens) {
     SCOPED_TRACE(Name(screen));
     MenuScene scene(screen.width, screen.height);
@@ -239,7 +254,9 @@ TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourNeverEnlarged) {
       ASSERT_EQ(layer->flagButtons.size(), 14u);
       const float d = layer->flagButtons[0]->localScale().x;
       EXPECT_LE(d, 1.0f);
-      std::vector<std::set<int>> rows(3);
+      const UiRect label = layer->label->screenRect();
+      const UiRect arrow = layer->backArrow->screenRect();
+      const UiRect band = layer->band->screenRect();
       for (size_t i = 0; i < 14; ++i) {
         const UiButton& flag = *layer->flagButtons[i];
         EXPECT_EQ(flag.tag, int(i));
@@ -249,10 +266,27 @@ TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourNeverEnlarged) {
         const UiRect columnTop = layer->flagButtons[i % 5]->screenRect();
         EXPECT_NEAR(r.y, rowStart.y, kTolerance) << "flag " << i;
         EXPECT_NEAR(r.x, columnTop.x, kTolerance) << "flag " << i;  // the last row left-aligned
-        EXPECT_GE(r.x, 0.0f);
-        EXPECT_LE(r.right(), W);
-        EXPECT_LE(r.bottom(), H);
+        // The name under its own flag, clear of the next row and of the neighbours' names.
+        ASSERT_NE(flag.caption(), nullptr) << "flag " << i;
+        const UiRect name = NameInk(flag);
+        EXPECT_GE(name.y, r.bottom()) << "flag " << i;
+        EXPECT_NEAR(name.center().x, r.center().x, 1.0f) << "flag " << i;
+        if (i + 5 < 14) EXPECT_LT(name.bottom(), layer->flagButtons[i + 5]->screenRect().y) << "flag " << i;
+        if (i % 5 != 4 && i + 1 < 14) EXPECT_LT(name.right(), NameInk(*layer->flagButtons[i + 1]).x) << "flag " << i;
+        // All of it on the band, below the label, clear of the back arrow, on the screen.
+        for (const UiRect& part : {r, name}) {
+          EXPECT_GE(part.x, band.x - kTolerance) << "flag " << i;
+          EXPECT_LE(part.right(), band.right() + kTolerance) << "flag " << i;
+          EXPECT_GE(part.y, band.y - kTolerance) << "flag " << i;
+          EXPECT_LE(part.bottom(), band.bottom() + kTolerance) << "flag " << i;
+          EXPECT_GT(part.y, label.bottom()) << "flag " << i;
+          EXPECT_FALSE(Overlap(part, arrow)) << "flag " << i;
+        }
       }
+      EXPECT_GE(band.x, -kTolerance);
+      EXPECT_LE(band.right(), W + kTolerance);
+      EXPECT_GE(band.y, label.bottom() - kTolerance);
+      EXPECT_LE(band.bottom(), H + kTolerance);
       // Five columns centred; the flags fit the limiting size exactly when they shrink.
       const UiRect first = layer->flagButtons[0]->screenRect();
       const UiRect fifth = layer->flagButtons[4]->screenRect();
@@ -260,25 +294,67 @@ TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourNeverEnlarged) {
       const float c = second.x - first.right();
       EXPECT_NEAR(first.x - c, W - fifth.right() - c, kTolerance);
       const float T = SelectCountryLayer::kFlagAreaTop * H;
-      const float B = layer->backArrow->screenRect().height;
       if (screen.flagsFit == Screen::None) {
         EXPECT_EQ(d, 1.0f);
       }
       if (screen.flagsFit == Screen::Width) {
         EXPECT_NEAR(5.0f * first.width + 6.0f * c, W, 1.0f);
       }
-      // Fitted with the gap at the flags' own size (a tenth of a flag's width), which then shrinks too.
+      // Three rows of a flag and its name's box, with the gap at the flags' own size (a tenth
+      // of a flag's width) above, between and below them, fill the height under the label.
       if (screen.flagsFit == Screen::Height) {
-        EXPECT_NEAR(2.0f * first.height + 3.0f * c / d + 0.25f * B, T, 1.0f);
+        const float cell = first.height * (SelectCountryLayer::kNameBox.y + SelectCountryLayer::kNameBox.height);
+        EXPECT_NEAR(3.0f * cell + 4.0f * c / d, H - label.bottom(), 1.0f);
       }
-      const UiRect label = layer->label->screenRect();
+      const UiRect last = layer->flagButtons[13]->screenRect();
+      EXPECT_NEAR(first.y - label.bottom(), H - (last.y + (last.bottom() - last.y) *
+                                                            (SelectCountryLayer::kNameBox.y + SelectCountryLayer::kNameBox.height)),
+                  1.0f);  // the grid centred under the label
       EXPECT_NEAR(label.y, T, kTolerance);
       EXPECT_NEAR(label.x, c * s, kTolerance);
-      const UiRect arrow = layer->backArrow->screenRect();
       EXPECT_NEAR(arrow.x, c, kTolerance);
       EXPECT_NEAR(H - arrow.bottom(), c, kTolerance);
     }
   }
+}
+
+// Each country's name as the player reads it in every shipped language, under its flag, at a
+// size that can still be read: long names (the German ones) take two lines before they shrink.
+TEST(MenuLayout, EveryCountryIsNamedInThePlayersLanguageLargeEnoughToRead) {
+  struct Case {
+    const char* language;
+    int flag;
+    const char* name;
+  };
+  const Case spotChecks[] = {{"en", 3, "Great Britain"}, {"de", 9, "Vereinigte Staaten"}, {"de", 7, "Südkorea"},
+                             {"es", 13, "España"},        {"fr", 9, "États-Unis"},         {"fr", 0, "Tchéquie"}};
+  for (const ShippedLanguage& language : Texts::Shipped()) {
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{480, 320}, {1280, 720}, {2340, 1080}}) {
+      SCOPED_TRACE(std::string(language.code) + " " + std::to_string(w) + "x" + std::to_string(h));
+      UILanguageManager::Reset();
+      ASSERT_TRUE(Texts::Use(language.code));
+      MenuScene scene(w, h);
+      scene.Tap({"arcade-button.png"});
+      scene.Tap({"novice-difficulty.png"});
+      const SelectCountryLayer& layer = *scene.menu()->selectCountry;
+      ASSERT_EQ(scene.menu()->activeLayer, &layer);
+      const std::vector<std::string> shown = scene.canvas().TextsOnScreen();
+      for (int i = 0; i < GameConstants::kFlagCount; ++i) {
+        const UiButton& flag = *layer.flagButtons[size_t(i)];
+        const std::string expected = Texts::Get(GameConstants::Instance().CountryNameTokens[size_t(i)]);
+        EXPECT_NE(expected, GameConstants::Instance().CountryNameTokens[size_t(i)]) << "no text for flag " << i;
+        EXPECT_EQ(flag.caption()->text(), expected);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), expected), shown.end()) << expected << " is not on the screen";
+        // Drawn at no less than half the small type's own size.
+        EXPECT_GE(flag.caption()->fittedScale() * flag.localScale().y, 0.5f) << expected;
+        for (const Case& c : spotChecks) {
+          if (c.language == std::string_view(language.code) && c.flag == i) EXPECT_EQ(expected, c.name);
+        }
+      }
+    }
+  }
+  UILanguageManager::Reset();
+  Texts::Use(Texts::kEnglishCode);
 }
 
 TEST(MenuLayout, EveryFlagRaisesItsOwnIndex) {

@@ -21,6 +21,11 @@ class GameConstants {
       "japan-flag.png",   "romanian-flag.png",       "russia-flag.png",       "south-corea-flag.png",
       "sweeden-flag.png", "united-states-flag.png",  "france-flag.png",       "italy-flag.png",
       "poland-flag.png",  "spain-flag.png"};
+  // The text token of each flag's country name, by the same index.
+  const std::array<std::string, kFlagCount> CountryNameTokens{
+      "CountryCzechia", "CountryChina",        "CountryGermany", "CountryGreatBritain", "CountryJapan",
+      "CountryRomania", "CountryRussia",       "CountrySouthKorea", "CountrySweden", "CountryUnitedStates",
+      "CountryFrance",  "CountryItaly",        "CountryPoland",  "CountrySpain"};
 
   // Callers pass indexes in [0, 14); anything else gets the first flag rather than a crash.
   const std::string& FlagFilename(int flag) const;
