@@ -23,10 +23,13 @@ set(Protobuf_LIBRARY "${NETCORD_WEB_PREFIX}/lib/libprotobuf-lite.a" CACHE FILEPA
 set(Protobuf_LITE_LIBRARY "${NETCORD_WEB_PREFIX}/lib/libprotobuf-lite.a" CACHE FILEPATH "")
 find_program(Protobuf_PROTOC_EXECUTABLE protoc REQUIRED)
 
-# C++ exceptions are caught (the command line, a failed frame); the browser build has no threads,
-# so it needs no cross-origin isolation: the work of worker threads runs on the main thread.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions are caught (the command line, a failed frame), with WebAssembly's own exception
+# handling: emscripten's older JavaScript form sends every call that may throw through a
+# JavaScript wrapper, which costs the frame and the start a good part of their time. The browser
+# build has no threads, so it needs no cross-origin isolation: the work of worker threads runs on
+# the main thread.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # A routine that resumes another (co_await handing over its coroutine) is a tail call: WebAssembly's
 # tail calls, which current browsers and node run.
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
