@@ -211,9 +211,10 @@ struct GameRun {
   std::chrono::steady_clock::time_point loopStart;
 
   // The sound device opens on a worker thread; the game is heard from the frame it is ready on.
+  // Without threads (a browser) it opens in the first frame after the first picture.
   void AttachAudio(bool wait) {
     if (audio || !opening.valid()) return;
-    if (!wait && opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!wait && opening.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
     audio = opening.get();
     engine.SetAudioOutput(audio.get());
   }

@@ -63,10 +63,11 @@ void QuietLibraryLog() {
 std::future<std::unique_ptr<OpenAlAudio>> OpenAlAudio::OpenAsync(std::string clipDirectory) {
   QuietLibraryLog();
   if (!kHasWorkerThreads) {
-    // A browser opens its audio context at once; the future is ready when it is returned.
-    std::promise<std::unique_ptr<OpenAlAudio>> opened;
-    opened.set_value(std::make_unique<OpenAlAudio>(std::move(clipDirectory)));
-    return opened.get_future();
+    // Without threads the output opens on the main thread when the game first asks for it, in a
+    // later frame: the page shows its first picture only once the call that drew it returns.
+    return std::async(std::launch::deferred, [directory = std::move(clipDirectory)] {
+      return std::make_unique<OpenAlAudio>(directory);
+    });
   }
   return std::async(std::launch::async,
                     [directory = std::move(clipDirectory)] { return std::make_unique<OpenAlAudio>(directory); });

@@ -24,7 +24,8 @@ class OpenAlAudio : public AudioOutput {
   explicit OpenAlAudio(std::string clipDirectory);
   // The same, on a worker thread: opening a device can take a while (the sound server or ALSA's
   // cards are probed), and the game's first frames need not wait for it. The output may be used
-  // from any thread once the future has it.
+  // from any thread once the future has it. Without threads the future is deferred: the output
+  // opens when it is first asked for.
   static std::future<std::unique_ptr<OpenAlAudio>> OpenAsync(std::string clipDirectory);
   ~OpenAlAudio() override;
   OpenAlAudio(const OpenAlAudio&) = delete;

@@ -480,12 +480,21 @@ std::string SdlBackend::PageButtonsJson() const {
 int SdlBackend::Run(double, const std::string&) {
   if (!window_) return 1;
   livePage = this;
+  // A picture drawn before the loop (Present) goes to the screen with the browser's next frame,
+  // once that frame's callback has returned: the first callback draws nothing, so that the
+  // picture does not wait for a game frame's work (the sound device opening, the next scene).
+  static bool shownFirst = false;
+  shownFirst = firstFrameMs_ == 0.0;
   // The browser calls every frame (its frame callback, at the display's rate, none while the tab
   // is hidden). This call does not return: the page is the program from here on, and what the
   // caller holds stays where it is.
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto& backend = *static_cast<SdlBackend*>(self);
+        if (!shownFirst) {
+          shownFirst = true;
+          return;
+        }
         backend.RunFrame();
         if (backend.quit_ || backend.engine_.quitRequested()) emscripten_cancel_main_loop();
       },

@@ -15,10 +15,22 @@
     message.hidden = false;
   }
 
-  if (!document.createElement("canvas").getContext("webgl2")) {
-    say("Netcord needs WebGL 2, which this browser does not offer. Try a current Chrome, Firefox or Safari.");
+  var noWebGl = "Netcord needs WebGL 2, which this browser does not offer. Try a current Chrome, Firefox or Safari.";
+  if (typeof WebGL2RenderingContext === "undefined" || typeof WebAssembly !== "object") {
+    say(noWebGl);
     return;
   }
+
+  // The game's code is fetched and compiled from the first moment, while the rest of the page and
+  // the game's files come in (the browser compiles it as it streams in when the host serves it as
+  // application/wasm).
+  var wasm = fetch("netcord.wasm", { credentials: "same-origin" }).then(function (response) {
+    if (!response.ok) throw new Error("netcord.wasm: HTTP " + response.status);
+    if (WebAssembly.compileStreaming && /^application\/wasm/.test(response.headers.get("Content-Type") || "")) {
+      return WebAssembly.compileStreaming(response);
+    }
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
 
   // Address options for automation and testing, each one of the game's own options:
   // ?autopilot=0.8&taps=arcade-button.png,...&seed=7&difficulty=hard&scene=MenuScene&verbose&offline
@@ -64,7 +76,15 @@
     onStorageLost: function () {
       tell("Progress is not being kept: this browser gives the game no storage, so it ends with the page.");
     },
-    onAbort: function (what) { say("Netcord stopped: " + what); }
+    onAbort: function (what) { say("Netcord stopped: " + what); },
+    instantiateWasm: function (imports, done) {
+      wasm.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) { done(instance, module); });
+      }).catch(function (e) {
+        say("Netcord could not load its code (" + e.message + "). Reload the page to try again.");
+      });
+      return {};
+    }
   };
   window.netcordPage = { scale: scale, firstFrame: 0 };
 
@@ -117,4 +137,11 @@
     script.onerror = function () { say("Netcord could not load " + file + ". Reload the page to try again."); };
     document.body.appendChild(script);
   });
+
+  // A browser may know WebGL 2 and still refuse it (a blocked graphics driver). Asked while the
+  // files download; the game does not start without it.
+  if (!document.createElement("canvas").getContext("webgl2")) {
+    Module.preRun.push(function () { addRunDependency("webgl2"); });
+    say(noWebGl);
+  }
 })();

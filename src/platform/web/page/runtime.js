@@ -5,8 +5,11 @@
 // (Module.netcordPersist, called by the game once a record file is in place). Where IndexedDB
 // is missing, throws or is full, the game plays on from memory, and the page is told once
 // (Module.onStorageLost) so that it can say that progress is not being kept.
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
+//
+// The saves are read from IndexedDB as soon as the program's script has run, while its code
+// still downloads and compiles: the game starts once both are done.
+Module.preInit = [].concat(Module.preInit || []);
+Module.preInit.push(function () {
   var storage = { ok: true, writing: false, again: false, writes: 0 };
   Module.netcordStorage = storage;
   var lost = function (why) {
