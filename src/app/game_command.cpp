@@ -55,6 +55,7 @@ struct GameOptions {
   std::string difficulty = "easy";
   std::string screenshot;
   double exitAfter = -1.0;  // real seconds; negative: play until the window closes
+  double speed = 1.0;  // the game's time per real second: automation plays a long match in less time
   std::optional<uint64_t> seed;
   std::string dataDir;
   bool offline = false;
@@ -295,6 +296,9 @@ int RunGame(const GameOptions& options) {
     backend.script = [&pilot](Engine& e, Input& input) { pilot.Drive(e, input); };
   }
   for (const std::string& text : options.resizes) run->resizes.push_back(*ParseResize(text));  // checked by the parser
+  if (options.speed != 1.0) {
+    backend.frameLength = [speed = static_cast<float>(options.speed)](float real) { return real * speed; };
+  }
   run->loopStart = std::chrono::steady_clock::now();
   GameRun* state = run.get();
   backend.beforeFrame = [state] {
@@ -332,6 +336,10 @@ CommandRun AddGameCommand(CLI::App& app) {
   app.add_option("--screenshot", options->screenshot, "Write the last frame to this PNG file");
   app.add_option("--exit-after", options->exitAfter, "Quit after this many seconds (0 to 86400)")
       ->check(NumberCheck(0.0, 86400.0, "a number of seconds"));
+  app.add_option("--speed", options->speed,
+                 "Run the game this many times faster than real time, from 1 to 8 (for automation: every frame "
+                 "covers more of the game)")
+      ->check(NumberCheck(1.0, 8.0));
   app.add_option("--seed", options->seed, "Seed of the game's random draws")->check(SeedCheck());
   app.add_option("--data-dir", options->dataDir, "Directory of the game's files");
   app.add_flag("--offline", options->offline, "Behave as if there were no network");

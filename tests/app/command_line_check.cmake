@@ -14,6 +14,8 @@ set(usage
   "sim,--skill,nan|--skill: wants a number from 0 to 1, not \"nan\""
   "sim,--skill,inf|--skill: wants a number from 0 to 1"
   "--autopilot,nan,--offline|--autopilot: wants a number from 0 to 1"
+  "--speed,0.5,--offline|--speed: wants a number from 1 to 8, not \"0.5\""
+  "--speed,9,--offline|--speed: wants a number from 1 to 8"
   "--scene,Nope,--offline|no scene \"Nope\" .*SplashScene, MenuScene, MatchScene or gallery"
   "--ad-endpoint,file:///etc/passwd|--ad-endpoint: wants https://HOST\\[:PORT\\], or http://HOST\\[:PORT\\] for a server on this machine"
   "--ad-endpoint,gopher://127.0.0.1:70|--ad-endpoint: wants https://HOST"

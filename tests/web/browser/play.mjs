@@ -1,6 +1,7 @@
 // The browser build as a phone's player meets it: Debian's Chromium at a phone's viewport
 // (915 x 412 CSS pixels, device scale 2.625, touch, mobile), real touch events on the game's
-// buttons, the autopilot (an address option) playing the matches.
+// buttons, the autopilot (an address option) playing the matches, on a game clock four times as
+// fast as real time (the game's --speed: the same game, with fewer frames to draw in software).
 //
 //   node play.mjs SITE_DIR SCENARIO      SCENARIO: arcade | league | no-storage
 //
@@ -116,7 +117,7 @@ async function playArcade(page) {
 
 try {
   if (scenario === "arcade") {
-    const page = await openPage("?autopilot=0.9&seed=5");
+    const page = await openPage("?autopilot=0.9&seed=5&speed=4");
     await playArcade(page);
     const r = await records(page);
     if (!r["player.bytes"]) fail("no profile was saved after the match");
@@ -139,7 +140,7 @@ try {
     await new Promise((r) => setTimeout(r, 3000));
     if (!((await state(page)).frames > before)) fail("the match does not run");
   } else if (scenario === "league") {
-    const page = await openPage("?autopilot=0.9&seed=7");
+    const page = await openPage("?autopilot=0.9&seed=7&speed=4");
     await waitScene(page, "MenuScene", 90);
     // A new league: its button, the player's flag, play; after a match the menu shows the
     // league's table again, with its play button.

@@ -33,10 +33,10 @@
   });
 
   // Address options for automation and testing, each one of the game's own options:
-  // ?autopilot=0.8&taps=arcade-button.png,...&seed=7&difficulty=hard&scene=MenuScene&verbose&offline
+  // ?autopilot=0.8&taps=arcade-button.png,...&seed=7&difficulty=hard&scene=MenuScene&speed=4&verbose&offline
   var params = new URLSearchParams(location.search);
   var args = [];
-  ["autopilot", "taps", "seed", "difficulty", "scene"].forEach(function (name) {
+  ["autopilot", "taps", "seed", "difficulty", "scene", "speed"].forEach(function (name) {
     if (params.has(name)) args.push("--" + name, params.get(name));
   });
   ["verbose", "offline"].forEach(function (name) {
