@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <algorithm>
@@ -122,6 +123,14 @@ bool SdlBackend::Open(const WindowOptions& options) {
     Log::Warning("No OpenGL ES 3.0 window could be opened ({})", SDL_GetError());
     return false;
   }
+#if defined(__EMSCRIPTEN__)
+  // WebGL turns an extension on only when it is asked for, and asking costs the start a few
+  // milliseconds each: the link leaves out emscripten's asking for every one the browser has
+  // (GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS), and these are the ones the game may use.
+  for (const char* extension : {"WEBGL_compressed_texture_astc"}) {
+    emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(), extension);
+  }
+#endif
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   SDL_DisplayMode mode{};
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
