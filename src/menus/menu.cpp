@@ -1,6 +1,5 @@
 #include "menus/menu.h"
 
-#include <algorithm>
 
 #include "career/league_controller.h"
 #include "career/player_settings.h"
@@ -10,7 +9,6 @@
 #include "menus/difficulty_select_layer.h"
 #include "menus/league_layer.h"
 #include "menus/main_menu_layer.h"
-#include "menus/screen_placement.h"
 #include "menus/select_country_layer.h"
 #include "menus/settings_layer.h"
 #include "menus/tournament_select_layer.h"
@@ -46,17 +44,11 @@ void Menu::Awake() {
 
 void Menu::Start() {
   UiCanvas& ui = engine().System<UiCanvas>();
-  sprites = &ui.Toolkit("Atlas-Sprites");
-  sprites2 = &ui.Toolkit("Atlas-Sprites2");
-  fonts = &ui.Toolkit("Atlas-Fonts");
-  futura14.emplace(*fonts, "futura-14", "futura-14.png");
-  futura19.emplace(*fonts, "futura-19", "futura-19.png");
+  FindArt(ui);
   parameters = MatchController::MatchParameters::CreateDefault();
 
   // Behind everything; it belongs to no screen.
-  background = sprites2->AddSprite("menu-background.png", 0.0f, 0.0f, kBackgroundDepth);
-  backgroundSize_ = {background->width(), background->height()};
-  FitBackground();
+  AddBackground(ui);
 
   BuildScreens();
   ConnectEvents();
@@ -97,18 +89,8 @@ void Menu::OnDestroy() {
   layoutSubscription_ = 0;
 }
 
-void Menu::FitBackground() {
-  // The whole screen, not its safe part: its top-left corner at the screen's, covering the
-  // screen, never shrunk.
-  const UiCanvas& ui = engine().System<UiCanvas>();
-  if (backgroundSize_.x <= 0.0f || backgroundSize_.y <= 0.0f) return;
-  background->SetLocalScale({std::max(ui.screenWidth() / backgroundSize_.x, 1.0f),
-                             std::max(ui.screenHeight() / backgroundSize_.y, 1.0f)});
-  MoveTopLeftTo(*background, 0.0f, 0.0f);
-}
-
 void Menu::OnLayout() {
-  FitBackground();
+  FitBackground(engine().System<UiCanvas>());
   // A move of the hand under way heads for where the hand was; the next starts from its new place.
   if (handMove_ != 0) canvas_->StopAnimation(handMove_);
   handMove_ = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "match/match_controller.h"
+#include "menus/menu_scene_art.h"
 #include "platform/engine/component.h"
 #include "platform/toolkit/ui_text.h"
 #include "ui/layer_base.h"
@@ -36,17 +37,14 @@ class SelectCountryLayer;
 class SettingsLayer;
 class TournamentSelectLayer;
 class UiCanvas;
-class UiSprite;
-class UiToolkit;
 
-class Menu : public Component {
+class Menu : public Component, public MenuSceneArt {
  public:
   static constexpr const char* kSceneName = "MenuScene";
   static constexpr int LikeDialogTag = 1;
   static constexpr int ExitDialogTag = 2;
   static constexpr int TipDialog = 3;
   static constexpr float kSlideSeconds = 0.25f;  // game seconds
-  static constexpr int kBackgroundDepth = 8;
 
   void Awake() override;
   void Start() override;
@@ -54,13 +52,6 @@ class Menu : public Component {
   void FixedUpdate() override;
   void OnDestroy() override;
 
-  UiToolkit* sprites = nullptr;
-  UiToolkit* sprites2 = nullptr;
-  UiToolkit* fonts = nullptr;
-  std::optional<UiText> futura14;
-  std::optional<UiText> futura19;
-
-  std::unique_ptr<UiSprite> background;
   std::unique_ptr<MainMenuLayer> mainMenuLayer;
   std::unique_ptr<SelectCountryLayer> selectCountry;
   std::unique_ptr<SelectCountryLayer> selectOpponent;
@@ -99,12 +90,10 @@ class Menu : public Component {
   Routine AnimateHand();
 
   // A new screen size: the background covers it again, the hand's hint moves from its new place.
-  void FitBackground();
   void OnLayout();
 
   UiCanvas* canvas_ = nullptr;
   Subscription layoutSubscription_ = 0;
-  glm::vec2 backgroundSize_{0.0f};  // the background's own size, screen pixels
   UiAnimationId handMove_ = 0;      // the hand's move under way
 };
 

@@ -1,11 +1,9 @@
 #include "menus/tournament_main.h"
 
-#include <algorithm>
 
 #include "career/tournament_controller.h"
 #include "localisation/game_texts.h"
 #include "match/records/game_constants.h"
-#include "menus/screen_placement.h"
 #include "menus/tournament_layer.h"
 #include "platform/base/log.h"
 #include "platform/engine/engine.h"
@@ -29,11 +27,7 @@ void TournamentMain::Awake() {
 
 void TournamentMain::Start() {
   UiCanvas& ui = engine().System<UiCanvas>();
-  sprites = &ui.Toolkit("Atlas-Sprites");
-  sprites2 = &ui.Toolkit("Atlas-Sprites2");
-  fonts = &ui.Toolkit("Atlas-Fonts");
-  futura14.emplace(*fonts, "futura-14", "futura-14.png");
-  futura19.emplace(*fonts, "futura-19", "futura-19.png");
+  FindArt(ui);
 
   dialog = std::make_unique<DialogLayer>(ui);
   dialog->Init(*fonts, *sprites, std::nullopt, DialogLayer::Style::YesNo);
@@ -41,12 +35,10 @@ void TournamentMain::Start() {
   dialog->SetHidden(true);
   dialog->onDialogDone.Subscribe([this](bool success) { OnDialogDone(success); });
 
-  background = sprites2->AddSprite("menu-background.png", 0.0f, 0.0f, kBackgroundDepth);
-  backgroundSize_ = {background->width(), background->height()};
-  FitBackground();
+  AddBackground(ui);
   // The bracket builds itself again on a new screen size; the background follows here.
   canvas_ = &ui;
-  layoutSubscription_ = ui.onLayout.Subscribe([this] { FitBackground(); });
+  layoutSubscription_ = ui.onLayout.Subscribe([this] { FitBackground(*canvas_); });
 
   tournamentLayer = std::make_unique<TournamentLayer>(ui);
   tournamentLayer->Init(*sprites, *sprites2, *fonts, futura14, futura19);
@@ -60,14 +52,6 @@ void TournamentMain::OnDestroy() {
   // The canvas outlives the scene.
   if (canvas_ && layoutSubscription_ != 0) canvas_->onLayout.Unsubscribe(layoutSubscription_);
   layoutSubscription_ = 0;
-}
-
-void TournamentMain::FitBackground() {
-  const UiCanvas& ui = engine().System<UiCanvas>();
-  if (!background || backgroundSize_.x <= 0.0f || backgroundSize_.y <= 0.0f) return;
-  background->SetLocalScale({std::max(ui.screenWidth() / backgroundSize_.x, 1.0f),
-                             std::max(ui.screenHeight() / backgroundSize_.y, 1.0f)});
-  MoveTopLeftTo(*background, 0.0f, 0.0f);
 }
 
 void TournamentMain::Update() {

@@ -92,16 +92,14 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   if (!drawn) ui.SetDrawn(false);
   gameMode_ = MatchController::InitParameters().gameMode;
 
-  spritesToolkit = &ui.Toolkit("Atlas-Sprites");
-  sprites2Toolkit = &ui.Toolkit("Atlas-Sprites2");
-  fontsToolkit = &ui.Toolkit("Atlas-Fonts");
-  font.emplace(*fontsToolkit, "futura-32", "futura-32.png");
+  FindAtlases(ui);
+  font.emplace(*fonts, "futura-32", "futura-32.png");
 
   player1ScoreLabel = font->AddTextInstance("0", 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Left,
                                             UiTextVerticalAlignMode::Top);
 
   dialog = std::make_unique<DialogLayer>(ui);
-  dialog->Init(*fontsToolkit, *spritesToolkit, std::nullopt, DialogLayer::Style::YesNo);
+  dialog->Init(*fonts, *sprites, std::nullopt, DialogLayer::Style::YesNo);
   dialog->SetHidden(true);
   dialog->onDialogDone.Subscribe([this](bool success) {
     dialog->SetHidden(true);
@@ -112,17 +110,17 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   player2ScoreLabel = font->AddTextInstance("0", 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Right,
                                             UiTextVerticalAlignMode::Top);
 
-  gameStartLabel = HiddenSprite(*sprites2Toolkit, "game-start.png");
-  youWinLabel = HiddenSprite(*sprites2Toolkit, "you-win.png");
-  youLoseLabel = HiddenSprite(*sprites2Toolkit, "you-lose.png");
-  changeServiceLabel = HiddenSprite(*sprites2Toolkit, "change-service.png");
-  letLabel = HiddenSprite(*sprites2Toolkit, "let.png");
+  gameStartLabel = HiddenSprite(*sprites2, "game-start.png");
+  youWinLabel = HiddenSprite(*sprites2, "you-win.png");
+  youLoseLabel = HiddenSprite(*sprites2, "you-lose.png");
+  changeServiceLabel = HiddenSprite(*sprites2, "change-service.png");
+  letLabel = HiddenSprite(*sprites2, "let.png");
 
   BuildFlag(player1Flag, false, player1FlagSprite, *player1ScoreLabel);
   BuildFlag(player2Flag, true, player2FlagSprite, *player2ScoreLabel);
 
   // "You" hangs under the player's score.
-  smallFont.emplace(*fontsToolkit, "futura-19", "futura-19.png");
+  smallFont.emplace(*fonts, "futura-19", "futura-19.png");
   youLabel = smallFont->AddTextInstance(Texts::Get("MatchYou"), 0, 0, 1.0f, 1, kPlayerColor, UiTextAlignMode::Center,
                                         UiTextVerticalAlignMode::Top);
   youLabel->SetParent(player1ScoreLabel.get());
@@ -133,7 +131,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   youLabel->SetAnchor(under);
 
   // Whose point and why, hidden until a point ends.
-  lineFont.emplace(*fontsToolkit, "futura-25", "futura-25.png");
+  lineFont.emplace(*fonts, "futura-25", "futura-25.png");
   pointWinnerLabel = lineFont->AddTextInstance("", 0, 0, 1.0f, 1, kOpponentColor, UiTextAlignMode::Center,
                                                UiTextVerticalAlignMode::Top);
   pointWinnerLabel->PixelsFromTop(kPointLineTop);
@@ -158,7 +156,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   // The pause button stands in a layer of its own that is never hidden.
   pauseButtonLayer = std::make_unique<LayerBase>(ui);
   pauseButton = &pauseButtonLayer->Own(
-      TqZoomButton::create(*sprites2Toolkit, "pause-button.png", "pause-button.png", 0, 0));
+      TqZoomButton::create(*sprites2, "pause-button.png", "pause-button.png", 0, 0));
   pauseButton->PixelsFromBottomRight(kPauseButtonMargin, kPauseButtonMargin);
   pauseButton->onTouchUpInside.Subscribe([this](UiButton&) {
     if (pauseMenu->hidden()) {
@@ -177,7 +175,7 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   });
 
   rateLayer = std::make_unique<RateAppLayer>(ui);
-  rateLayer->Init(*fontsToolkit, *spritesToolkit);
+  rateLayer->Init(*fonts, *sprites);
   rateLayer->SetHidden(true);
   rateLayer->onDialogDone.Subscribe([this](bool success) {
     onResume.Raise();
@@ -187,12 +185,12 @@ void MatchUI::Init(int player1Flag, int player2Flag) {
   });
 
   successDialog = std::make_unique<SuccessDialog>(ui);
-  successDialog->Init(*spritesToolkit, *sprites2Toolkit, *fontsToolkit);
+  successDialog->Init(*sprites, *sprites2, *fonts);
   successDialog->SetHidden(true);
 }
 
 void MatchUI::BuildFlag(int flag, bool rightSide, std::unique_ptr<UiSprite>& sprite, UiTextInstance& score) {
-  sprite = spritesToolkit->AddSprite(GameConstants::Instance().FlagFilename(flag));
+  sprite = sprites->AddSprite(GameConstants::Instance().FlagFilename(flag));
   // Its top corner 55 pixels down and 5 in from the side as drawn unscaled; then it shrinks
   // about its centre, which stays anchored there.
   const float s = float(canvas_->scaleFactor());
@@ -225,22 +223,22 @@ void MatchUI::BuildPauseMenu() {
   pauseMenu = std::make_unique<LayerBase>(ui);
   pauseMenu->BeginUpdates();
   // The match behind the overlay, dimmed: over the flags and scores, under the buttons.
-  pauseShade = &pauseMenu->Own(spritesToolkit->AddSprite("shade.png"));
+  pauseShade = &pauseMenu->Own(sprites->AddSprite("shade.png"));
   pauseShade->SetColor(kPauseShadeColor);
   CoverTheScreen(*pauseShade, ui);
 
-  playButton = &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "play-button.png", "play-button.png", 0, 0));
+  playButton = &pauseMenu->Own(TqZoomButton::create(*sprites2, "play-button.png", "play-button.png", 0, 0));
   playButton->PositionCenter();
   playButton->onTouchUpInside.Subscribe([this](UiButton&) { HidePauseMenuAndResume(); });
 
   if (gameMode_ == MatchController::GameModeArcade) {
     restartButton =
-        &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "restart-button.png", "restart-button.png", 0, 0));
+        &pauseMenu->Own(TqZoomButton::create(*sprites2, "restart-button.png", "restart-button.png", 0, 0));
     restartButton->PixelsFromCenter(0.0f, -((restartButton->width() + playButton->width()) * 0.5f / s + kButtonGap));
     restartButton->onTouchUpInside.Subscribe([this](UiButton&) { engine().LoadScene("MatchScene"); });
   }
 
-  menuButton = &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "menu-button.png", "menu-button.png", 0, 0));
+  menuButton = &pauseMenu->Own(TqZoomButton::create(*sprites2, "menu-button.png", "menu-button.png", 0, 0));
   menuButton->PixelsFromCenter(0.0f, (playButton->width() + menuButton->width()) * 0.5f / s + kButtonGap);
   menuButton->onTouchUpInside.Subscribe([this](UiButton&) {
     if (gameMode_ == MatchController::GameModeArcade) {
@@ -282,7 +280,7 @@ void MatchUI::BuildPauseMenu() {
 
   // Under the play button's name; shown by showPauseMenu once there is a point to see again.
   replayButton =
-      &pauseMenu->Own(TqZoomButton::create(*sprites2Toolkit, "replay-button.png", "replay-button.png", 0, 0));
+      &pauseMenu->Own(TqZoomButton::create(*sprites2, "replay-button.png", "replay-button.png", 0, 0));
   replayButton->PixelsFromCenter(
       (playButton->height() + replayButton->height()) * 0.5f / s + kLabelGap + playLabel->height() / s + kButtonGap,
       0.0f);
@@ -304,9 +302,9 @@ void MatchUI::BuildTutorial() {
   low.offsetY = -kHintTextBottom;
   hintText->SetAnchor(low);
   hintText->SetHidden(true);
-  ball = spritesToolkit->AddSprite("ball.png");
-  paddle = spritesToolkit->AddSprite("paddle.png");
-  hand = spritesToolkit->AddSprite("hand.png");
+  ball = sprites->AddSprite("ball.png");
+  paddle = sprites->AddSprite("paddle.png");
+  hand = sprites->AddSprite("hand.png");
   PlaceTutorial();
   ball->SetHidden(true);
   paddle->SetHidden(true);

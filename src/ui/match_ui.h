@@ -25,6 +25,7 @@
 #include "ui/dialog_layer.h"
 #include "ui/layer_base.h"
 #include "ui/rate_app_layer.h"
+#include "ui/scene_atlases.h"
 #include "ui/success_dialog.h"
 #include "ui/tq_zoom_button.h"
 
@@ -34,7 +35,7 @@ class UiCanvas;
 class UiToolkit;
 using UiAnimationId = uint64_t;
 
-class MatchUI : public Component, public MatchDisplay {
+class MatchUI : public Component, public MatchDisplay, public SceneAtlases {
  public:
   // A display nobody draws (a headless match): its canvas reads the layouts of the art, not
   // the pixels. Set before Init.
@@ -71,9 +72,6 @@ class MatchUI : public Component, public MatchDisplay {
   bool initialised() const { return canvas_ != nullptr; }
   MatchController::GameMode gameMode() const { return gameMode_; }
 
-  UiToolkit* spritesToolkit = nullptr;
-  UiToolkit* sprites2Toolkit = nullptr;
-  UiToolkit* fontsToolkit = nullptr;
   std::optional<UiText> font;
 
   std::unique_ptr<UiTextInstance> player1ScoreLabel;
