@@ -261,46 +261,58 @@ TEST_F(HumanPaddle, TheOpponentsReturnLandsInItsRegion) {
   EXPECT_NEAR(landed.z, target.z, 0.3f);
 }
 
-TEST_F(HumanPaddle, AFastSwingThatPassesTheBallBetweenStepsStillConnects) {
-  WaitForServe();
-  ServeArmed(26.0f);
-  // Take the computer out of the rally and put the ball, after its bounce, on a straight line
-  // towards the human.
-  ai->inactivityTimeout = 1e6f;
-  ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
-  match->OnPlayerHitBall(*engine.Find("AIPaddle"));
-  ASSERT_EQ(match->activePlayer(), &match->player1());
-  body->useGravity = false;
-  ballObject->transform().SetPosition({0.3f, 4.2f, -2.0f});
-  match->OnBallHitTable();  // its bounce on the human's side
+// The computer out of the rally, and the ball just after its bounce on the human's side, not
+// falling: each case then puts it where it wants it.
+class BallAfterItsBounce : public HumanPaddle {
+ protected:
+  void BounceOnTheHumansSide() {
+    WaitForServe();
+    ServeArmed(26.0f);
+    ai->inactivityTimeout = 1e6f;
+    ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
+    match->OnPlayerHitBall(*engine.Find("AIPaddle"));
+    ASSERT_EQ(match->activePlayer(), &match->player1());
+    body->useGravity = false;
+    ballObject->transform().SetPosition({0.3f, 4.2f, -2.0f});
+    match->OnBallHitTable();
+    ASSERT_TRUE(match->ballHitOpponentSide());
+  }
+};
+
+// The ball comes straight back at 12 units a second; the paddle waits, then swings up the table
+// at 55 a second: 1.1 units a step, closing on the ball by 1.34 a step — more than the paddle
+// and the ball are thick together, so the two pass each other between steps.
+struct StraightSwing {
+  const char* what;
+  float besideBall;  // across the table, from the ball's line
+  bool connects;
+};
+void PrintTo(const StraightSwing& c, std::ostream* os) { *os << c.what; }
+
+class StraightSwingAtTheBall : public BallAfterItsBounce, public ::testing::WithParamInterface<StraightSwing> {};
+
+TEST_P(StraightSwingAtTheBall, ConnectsOnTheBallsLineAndMissesBesideIt) {
+  const StraightSwing& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(BounceOnTheHumansSide());
   ballObject->transform().SetPosition({0.3f, 5.6f, -2.5f});
   body->velocity = {0.0f, 0.0f, -12.0f};
-  ASSERT_TRUE(match->ballHitOpponentSide());
-
-  // The paddle waits, then swings at 55 units a second: 1.1 units a step, closing on the ball
-  // by 1.34 a step — more than the paddle and the ball are thick together.
+  const float x = 0.3f + c.besideBall;
   float z = -8.0f;
-  for (int i = 0; i < 5; ++i) StepPaddleTo({0.3f, 0, z});
+  for (int i = 0; i < 5; ++i) StepPaddleTo({x, 0, z});
   const int shots = match->numShotsInPoint();
-  for (int i = 0; i < 12 && match->numShotsInPoint() == shots; ++i) {
-    z += 1.1f;
-    StepPaddleTo({0.3f, 0, z});
-  }
-  EXPECT_EQ(match->numShotsInPoint(), shots + 1);
-  EXPECT_GT(body->velocity.z, 0.0f);
+  for (int i = 0; i < 12 && match->numShotsInPoint() == shots; ++i) StepPaddleTo({x, 0, z += 1.1f});
+  EXPECT_EQ(match->numShotsInPoint(), c.connects ? shots + 1 : shots);
+  if (c.connects) EXPECT_GT(body->velocity.z, 0.0f);  // sent back up the table
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, StraightSwingAtTheBall,
+                         ::testing::Values(StraightSwing{"on its line: connects between steps", 0.0f, true},
+                                           StraightSwing{"2 beside it: misses", 2.0f, false}));
 
 // A ball crossing sideways in front of the swing: its own path back never meets the paddle, but
 // the paddle's path from where the ball was does.
-TEST_F(HumanPaddle, ASwingThroughABallCrossingSidewaysStillConnects) {
-  WaitForServe();
-  ServeArmed(26.0f);
-  ai->inactivityTimeout = 1e6f;
-  ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
-  match->OnPlayerHitBall(*engine.Find("AIPaddle"));
-  body->useGravity = false;
-  ballObject->transform().SetPosition({0.3f, 4.2f, -2.0f});
-  match->OnBallHitTable();
+TEST_F(BallAfterItsBounce, ASwingThroughABallCrossingSidewaysStillConnects) {
+  ASSERT_NO_FATAL_FAILURE(BounceOnTheHumansSide());
   for (int i = 0; i < 5; ++i) StepPaddleTo({0.3f, 0, -3.0f});
   // Still in front of the paddle for one more step, then off to the side at 25 units a second.
   body->velocity = glm::vec3(0.0f);
@@ -311,25 +323,6 @@ TEST_F(HumanPaddle, ASwingThroughABallCrossingSidewaysStillConnects) {
   StepPaddleTo({0.3f, 0, -3.0f});
   StepPaddleTo({0.3f, 0, -1.9f});
   EXPECT_EQ(match->numShotsInPoint(), shots + 1);
-}
-
-TEST_F(HumanPaddle, ASwingThatPassesBesideTheBallMisses) {
-  WaitForServe();
-  ServeArmed(26.0f);
-  ai->inactivityTimeout = 1e6f;
-  ASSERT_TRUE(backend.RunUntil([this] { return match->ballHitOpponentSide(); }, 2000));
-  match->OnPlayerHitBall(*engine.Find("AIPaddle"));
-  body->useGravity = false;
-  ballObject->transform().SetPosition({0.3f, 4.2f, -2.0f});
-  match->OnBallHitTable();
-  ballObject->transform().SetPosition({0.3f, 5.6f, -2.5f});
-  body->velocity = {0.0f, 0.0f, -12.0f};
-  float z = -8.0f;
-  const float wide = 0.3f + 2.0f;
-  for (int i = 0; i < 5; ++i) StepPaddleTo({wide, 0, z});
-  const int shots = match->numShotsInPoint();
-  for (int i = 0; i < 12; ++i) StepPaddleTo({wide, 0, z += 1.1f});
-  EXPECT_EQ(match->numShotsInPoint(), shots);
 }
 
 // The swing decides the shot. Each case puts the ball still at the paddle's height, swings the
