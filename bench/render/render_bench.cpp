@@ -88,44 +88,67 @@ void WarmUp(Launch& launch) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
+// Starts `argv` and returns the nanoseconds from its start to the frame it reports presented
+// ("monotonic <ns>" on its output), or -1 when it reported none.
+long long TimeToPresentedFrame(char* const* argv) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const long long start = MonotonicNs();
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  if (rc == 0) waitpid(pid, nullptr, 0);
+  const size_t at = text.find("monotonic ");
+  if (rc != 0 || at == std::string::npos) return -1;
+  return std::atoll(text.c_str() + at + 10) - start;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // Process start to the first frame of `netcord` on SDL's offscreen driver, as the game reports
-// it: the frame's pixels finished by the driver and presented.
+// it: the frame's pixels finished by the driver and presented. Each iteration also starts the
+// bare window (bench/render/bare_window.cpp: an SDL2 + GL ES window, one clear, one swap): the
+// counters give both medians and their ratio, measured side by side in one run.
 void BM_FirstPresentedFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("ALSOFT_DRIVERS", "null", 1);
   Launch launch;
   WarmUp(launch);
+  std::string bare = NETCORD_BARE_WINDOW;
+  char* bareArgv[] = {bare.data(), nullptr};
+  TimeToPresentedFrame(bareArgv);  // its libraries into the cache, as the game's warm-up does
+  std::vector<double> gameMs, bareMs;
   for (auto _ : state) {
-    int out[2];
-    if (pipe(out) != 0) {
-      state.SkipWithError("no pipe");
+    const long long game = TimeToPresentedFrame(launch.argv.data());
+    const long long floor = TimeToPresentedFrame(bareArgv);
+    if (game < 0 || floor < 0) {
+      state.SkipWithError(game < 0 ? "netcord did not present a frame" : "the bare window did not present a frame");
       return;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const long long start = MonotonicNs();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, GameExecutable(), &actions, nullptr, launch.argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    if (rc == 0) waitpid(pid, nullptr, 0);
-    const size_t at = text.find("monotonic ");
-    if (rc != 0 || at == std::string::npos) {
-      state.SkipWithError("netcord did not present a frame");
-      return;
-    }
-    const long long presented = std::atoll(text.c_str() + at + 10);
-    state.SetIterationTime(static_cast<double>(presented - start) / 1e9);
+    gameMs.push_back(static_cast<double>(game) / 1e6);
+    bareMs.push_back(static_cast<double>(floor) / 1e6);
+    state.SetIterationTime(static_cast<double>(game) / 1e9);
   }
+  const double g = Median(gameMs), b = Median(bareMs);
+  state.counters["game_ms_median"] = g;
+  state.counters["bare_window_ms_median"] = b;
+  state.counters["game_over_bare"] = b > 0.0 ? g / b : 0.0;
 }
-BENCHMARK(BM_FirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_FirstPresentedFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // A pixel of the root's background (Xvfb's black and white weave) or of a window not yet drawn.
 bool IsBlank(unsigned long pixel) {
