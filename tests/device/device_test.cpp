@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/device/network_state.h"
 #include "platform/device/ticks.h"
 #include "platform/device/utf16.h"
+#include "platform/device/web_request.h"
 
 namespace netcord {
 namespace {
@@ -59,6 +61,45 @@ TEST(Files, SpecialFilesAreRefusedWithoutWaiting) {
     };
     EXPECT_EQ(testing::InChild(refused), testing::ChildOutcome::True);
   }
+}
+
+// A header is read without the rest of the file; a shorter file gives what it has.
+TEST(Files, PrefixReadsGiveTheHeadOnly) {
+  testing::TempDataDir dir;
+  dir.Write("image", "0123456789");
+  struct Case {
+    size_t count;
+    const char* expected;
+  };
+  for (const Case& c : {Case{4, "0123"}, Case{10, "0123456789"}, Case{64, "0123456789"}, Case{0, ""}}) {
+    std::string out = "stale";
+    ASSERT_TRUE(Files::ReadPrefix(dir.File("image"), c.count, out)) << c.count;
+    EXPECT_EQ(out, c.expected) << c.count;
+  }
+  std::string out = "untouched";
+  std::string why;
+  EXPECT_FALSE(Files::ReadPrefix(dir.File("missing"), 4, out, &why));
+  EXPECT_FALSE(Files::ReadPrefix(dir.path(), 4, out, &why));
+  EXPECT_NE(why.find("not a regular file"), std::string::npos);
+  EXPECT_EQ(out, "untouched");
+}
+
+// curl and its TLS, Kerberos and LDAP libraries load with the first download, not with the game:
+// checking an address (as the options do) or refusing one needs none of them.
+TEST(WebRequest, CurlIsLoadedByTheFirstRequestOnly) {
+  const auto loadedLate = [] {
+    const auto curlLoaded = [] { return dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD) != nullptr; };
+    if (curlLoaded()) return false;
+    std::string why;
+    const bool checked = WebRequest::IsAllowedAddress("https://ads.example.com/ads.zip", true, &why);
+    auto refused = WebRequest::Get("ftp://127.0.0.1/ads.zip");
+    if (!checked || !refused->isDone() || refused->error().find("only https") == std::string::npos || curlLoaded()) {
+      return false;
+    }
+    auto request = WebRequest::Get("http://127.0.0.1:9/ads.zip");  // nothing listens there
+    return curlLoaded();
+  };
+  EXPECT_EQ(testing::InChild(loadedLate), testing::ChildOutcome::True);
 }
 
 // Whatever sits under the temporary name when a save begins (a link planted to another file,

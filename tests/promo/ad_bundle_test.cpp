@@ -344,6 +344,16 @@ TEST_F(AdBundleFixture, OnlyHttpsLeavesTheMachine) {
       {"file:///etc/passwd", false},
       {"ftp://127.0.0.1/x", false},
       {"gopher://127.0.0.1/x", false},
+      // The host is what follows the last "@" and ends the authority, in any case.
+      {"http://127.0.0.1@ads.example.com/x", false},
+      {"http://127.0.0.1:80@ads.example.com/x", false},
+      {"http://ads.example.com#@127.0.0.1/x", false},
+      {"http://ads.example.com?@127.0.0.1/x", false},
+      {"http://player@127.0.0.1/x", true},
+      {"HTTP://LocalHost:9/x", true},
+      {"https:///x", false},
+      {"http://localhost /x", false},
+      {"ads.example.com/x", false},
   };
   // The game's own options: what leaves the machine is its policy, not a test switch.
   const WebRequestOptions game;

@@ -132,7 +132,15 @@ TEST_F(AtlasDirectory, WithoutPixelsOnlyTheHeaderIsReadAndSpritesAreTheSame) {
   EXPECT_EQ(a->sourceHeight, b->sourceHeight);
   for (int corner = 0; corner < 4; ++corner) EXPECT_EQ(a->uv[corner], b->uv[corner]);
 
-  // A broken image is refused without its pixels as well.
+  // Only the header is read: behind it, 80 MB (sparse) that a whole read would refuse.
+  Write("Atlas-H.png", std::string(png.begin(), png.begin() + 33));
+  std::filesystem::resize_file(dir_ / "Atlas-H.png", 80u << 20);
+  AtlasLoadResult headerOnly = TextureAtlas::Load(dir_, "Atlas-H", 1, false);
+  ASSERT_TRUE(headerOnly.atlas) << headerOnly.error;
+  EXPECT_EQ(headerOnly.atlas->image().width, 16);
+  EXPECT_FALSE(TextureAtlas::Load(dir_, "Atlas-H", 1).atlas);
+
+  // A broken header is refused without its pixels as well.
   Write("Atlas-H.png", std::string(png.begin(), png.begin() + 12));
   AtlasLoadResult broken = TextureAtlas::Load(dir_, "Atlas-H", 1, false);
   EXPECT_FALSE(broken.atlas);

@@ -79,7 +79,10 @@ Files::Presence Files::Look(const std::string& path, std::string* error) {
   return Presence::Unknown;
 }
 
-Files::ReadStatus Files::Read(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+namespace {
+
+// Opens a regular file for reading and gives its size; -1 (with the status and reason) otherwise.
+int OpenRegular(const std::string& path, uint64_t& size, Files::ReadStatus& status, std::string* error) {
   // Opening a FIFO for reading waits for a writer that never comes: open without waiting,
   // look at what it is, and only then read.
   int fd = -1;
@@ -89,40 +92,87 @@ Files::ReadStatus Files::Read(const std::string& path, std::string& out, std::st
   if (fd < 0) {
     const bool missing = errno == ENOENT || errno == ENOTDIR;
     SetError(error, Reason("cannot open", path));
-    return missing ? ReadStatus::Missing : ReadStatus::Failed;
+    status = missing ? Files::ReadStatus::Missing : Files::ReadStatus::Failed;
+    return -1;
   }
-  const auto fail = [&](ReadStatus status, std::string why) {
-    SetError(error, std::move(why));
+  const auto fail = [&](Files::ReadStatus why, std::string reason) {
+    SetError(error, std::move(reason));
+    status = why;
     ::close(fd);
-    return status;
+    return -1;
   };
   struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(ReadStatus::Failed, Reason("cannot look at", path));
-  if (!S_ISREG(st.st_mode)) return fail(ReadStatus::Refused, path + " is not a regular file");
-  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
-    return fail(ReadStatus::Refused, path + " is " + std::to_string(st.st_size) + " bytes, more than the " +
-                                         std::to_string(maxBytes) + " a record file may hold");
-  }
+  if (::fstat(fd, &st) != 0) return fail(Files::ReadStatus::Failed, Reason("cannot look at", path));
+  if (!S_ISREG(st.st_mode)) return fail(Files::ReadStatus::Refused, path + " is not a regular file");
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+// Reads up to `want` bytes into `into`, retrying short reads and interruptions; the count read,
+// or -1 on an error.
+ssize_t ReadUpTo(int fd, char* into, size_t want) {
+  size_t done = 0;
+  while (done < want) {
+    const ssize_t n = ::read(fd, into + done, want - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(ReadStatus::Failed, Reason("cannot read", path));
+      return -1;
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-      return fail(ReadStatus::Refused, path + " grew past " + std::to_string(maxBytes) + " bytes while being read");
-    }
-    bytes.append(buffer, static_cast<size_t>(n));
+    done += static_cast<size_t>(n);
   }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+Files::ReadStatus Files::Read(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {
+  uint64_t size = 0;
+  ReadStatus status = ReadStatus::Failed;
+  const int fd = OpenRegular(path, size, status, error);
+  if (fd < 0) return status;
+  if (size > maxBytes) {
+    SetError(error, path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                        " a record file may hold");
+    ::close(fd);
+    return ReadStatus::Refused;
+  }
+  // One read of the size the file has; the byte asked for beyond it shows a file that grew.
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(size) + 1);
+  const ssize_t n = ReadUpTo(fd, bytes.data(), bytes.size());
   ::close(fd);
+  if (n < 0) {
+    SetError(error, Reason("cannot read", path));
+    return ReadStatus::Failed;
+  }
+  if (static_cast<uint64_t>(n) > size) {
+    SetError(error, path + " grew while being read");
+    return ReadStatus::Refused;
+  }
+  bytes.resize(static_cast<size_t>(n));
   out = std::move(bytes);
   return ReadStatus::Read;
+}
+
+bool Files::ReadPrefix(const std::string& path, size_t count, std::string& out, std::string* error) {
+  uint64_t size = 0;
+  ReadStatus status = ReadStatus::Failed;
+  const int fd = OpenRegular(path, size, status, error);
+  if (fd < 0) return false;
+  std::string bytes;
+  bytes.resize(static_cast<size_t>(std::min<uint64_t>(size, count)));
+  const ssize_t n = ReadUpTo(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  if (n < 0) {
+    SetError(error, Reason("cannot read", path));
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(n));
+  out = std::move(bytes);
+  return true;
 }
 
 bool Files::ReadAll(const std::string& path, std::string& out, std::string* error, size_t maxBytes) {

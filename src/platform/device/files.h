@@ -39,6 +39,9 @@ class Files {
   // Read() as a yes or no; false with the reason in `error`.
   static bool ReadAll(const std::string& path, std::string& out, std::string* error = nullptr,
                       size_t maxBytes = kDefaultMaxRead);
+  // The first `count` bytes of a regular file (fewer when it is shorter): a header, without
+  // reading the rest.
+  static bool ReadPrefix(const std::string& path, size_t count, std::string& out, std::string* error = nullptr);
 
   // Replaces the file's content atomically (see above); false with the reason on failure. Only
   // a failed flush of the directory after the rename leaves the new content in place: it is

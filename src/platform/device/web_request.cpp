@@ -1,59 +1,110 @@
 #include "platform/device/web_request.h"
 
+// Only curl's declarations: the library itself is loaded on the first request, so that a start
+// of the game (which downloads nothing until the splash asks) does not load curl and its TLS,
+// Kerberos and LDAP libraries.
 #include <curl/curl.h>
+#include <dlfcn.h>
 
+#include <cctype>
 #include <mutex>
 #include <string>
 
-#include "platform/device/loopback_host.h"
+#include "platform/base/log.h"
+#include "platform/device/web_address.h"
 
 namespace netcord {
 
 namespace {
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+// The part of libcurl the requests use, found in the library when it is first needed.
+struct Curl {
+  CURLcode (*global_init)(long);
+  CURLU* (*url)();
+  void (*url_cleanup)(CURLU*);
+  CURLUcode (*url_set)(CURLU*, CURLUPart, const char*, unsigned int);
+  CURLUcode (*url_get)(const CURLU*, CURLUPart, char**, unsigned int);
+  void (*free)(void*);
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+  CURLMcode (*multi_cleanup)(CURLM*);
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  const char* (*easy_strerror)(CURLcode);
+  void (*easy_cleanup)(CURL*);
 };
 
-std::string Part(CURLU* u, CURLUPart part) {
+template <typename F>
+bool Bind(void* library, const char* name, F& into) {
+  into = reinterpret_cast<F>(dlsym(library, name));
+  return into != nullptr;
+}
+
+// The loaded library, or nullptr (logged once) where there is none: every request then fails
+// with its reason and the game goes on without the download.
+const Curl* LoadCurl(std::string& why) {
+  static std::once_flag once;
+  static Curl curl{};
+  static const Curl* loaded = nullptr;
+  static std::string failure;
+  std::call_once(once, [] {
+    void* library = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"}) {
+      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    }
+    if (!library) {
+      failure = std::string("libcurl cannot be loaded (") + dlerror() + ")";
+    } else if (!(Bind(library, "curl_global_init", curl.global_init) && Bind(library, "curl_url", curl.url) &&
+                 Bind(library, "curl_url_cleanup", curl.url_cleanup) && Bind(library, "curl_url_set", curl.url_set) &&
+                 Bind(library, "curl_url_get", curl.url_get) && Bind(library, "curl_free", curl.free) &&
+                 Bind(library, "curl_multi_init", curl.multi_init) &&
+                 Bind(library, "curl_multi_add_handle", curl.multi_add_handle) &&
+                 Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
+                 Bind(library, "curl_multi_perform", curl.multi_perform) &&
+                 Bind(library, "curl_multi_info_read", curl.multi_info_read) &&
+                 Bind(library, "curl_multi_cleanup", curl.multi_cleanup) && Bind(library, "curl_easy_init", curl.easy_init) &&
+                 Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
+                 Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                 Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
+                 Bind(library, "curl_easy_cleanup", curl.easy_cleanup))) {
+      failure = "libcurl lacks a function the downloads need (too old?)";
+    } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      failure = "libcurl did not start";
+    } else {
+      loaded = &curl;
+    }
+    if (!loaded) Log::Warning("Downloads are off: {}", failure);
+  });
+  if (!loaded) why = failure;
+  return loaded;
+}
+
+std::string Part(const Curl& curl, CURLU* u, CURLUPart part) {
   char* text = nullptr;
-  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
+  if (curl.url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
   std::string out(text);
-  curl_free(text);
+  curl.free(text);
   return out;
 }
 
 }  // namespace
 
 struct WebRequest::Transfer {
+  explicit Transfer(const Curl& library) : curl(library) {}
+  const Curl& curl;
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   char errorText[CURL_ERROR_SIZE] = {};
   ~Transfer() {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+    if (multi && easy) curl.multi_remove_handle(multi, easy);
+    if (easy) curl.easy_cleanup(easy);
+    if (multi) curl.multi_cleanup(multi);
   }
 };
-
-bool WebRequest::IsAllowedAddress(const std::string& url, bool allowLoopbackHttp, std::string* why) {
-  GlobalInit();
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-    if (why) *why = "not an address: \"" + url + "\"";
-    return false;
-  }
-  const std::string scheme = Part(u.get(), CURLUPART_SCHEME);
-  if (scheme == "https") return true;
-  if (scheme == "http" && allowLoopbackHttp && IsLoopbackHost(Part(u.get(), CURLUPART_HOST))) return true;
-  if (why) *why = "refused address \"" + url + "\": only https is fetched (http only from this machine)";
-  return false;
-}
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
   return std::unique_ptr<WebRequest>(new WebRequest(url, options));
@@ -66,35 +117,54 @@ WebRequest::WebRequest(std::string url, const WebRequestOptions& options) : url_
     return;
   }
   const bool secure = url_.rfind("https:", 0) == 0;
-  transfer_ = std::make_unique<Transfer>();
+  const Curl* library = LoadCurl(why);
+  if (!library) {
+    Finish(why);
+    return;
+  }
+  const Curl& curl = *library;
+  if (!secure) {
+    // Plain http goes only where curl itself reads a loopback host, whatever the check read.
+    std::unique_ptr<CURLU, void (*)(CURLU*)> u(curl.url(), curl.url_cleanup);
+    std::string host;
+    if (u && curl.url_set(u.get(), CURLUPART_URL, url_.c_str(), 0) == CURLUE_OK) {
+      host = Part(curl, u.get(), CURLUPART_HOST);
+    }
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!IsLoopbackHost(host)) {
+      Finish("refused address \"" + url_ + "\": its host is not this machine");
+      return;
+    }
+  }
+  transfer_ = std::make_unique<Transfer>(curl);
   Transfer& t = *transfer_;
-  t.multi = curl_multi_init();
-  t.easy = curl_easy_init();
+  t.multi = curl.multi_init();
+  t.easy = curl.easy_init();
   if (!t.multi || !t.easy) {
     Finish("cannot start a transfer");
     return;
   }
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http");
+  curl.easy_setopt(e, CURLOPT_URL, url_.c_str());
+  curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http");
   if (secure) {
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
   } else {
     // Loopback only: never let a proxy from the environment carry it elsewhere.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(e, CURLOPT_NOPROXY, "*");
   }
-  if (!options_.caBundleFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caBundleFile.c_str());
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT, options_.totalTimeoutSeconds);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-  if (curl_multi_add_handle(t.multi, e) != CURLM_OK) {
+  if (!options_.caBundleFile.empty()) curl.easy_setopt(e, CURLOPT_CAINFO, options_.caBundleFile.c_str());
+  curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT, options_.connectTimeoutSeconds);
+  curl.easy_setopt(e, CURLOPT_TIMEOUT, options_.totalTimeoutSeconds);
+  curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options_.maxBodyBytes));
+  curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+  curl.easy_setopt(e, CURLOPT_WRITEDATA, this);
+  if (curl.multi_add_handle(t.multi, e) != CURLM_OK) {
     Finish("cannot start a transfer");
     return;
   }
@@ -118,19 +188,19 @@ bool WebRequest::Poll() {
   if (done_) return true;
   Transfer& t = *transfer_;
   int running = 0;
-  if (curl_multi_perform(t.multi, &running) != CURLM_OK) {
+  if (t.curl.multi_perform(t.multi, &running) != CURLM_OK) {
     Finish("transfer failed");
     return true;
   }
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(t.multi, &queued)) {
+  while (CURLMsg* message = t.curl.multi_info_read(t.multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     const CURLcode code = message->data.result;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &responseCode_);
+    t.curl.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &responseCode_);
     if (overCap_ || code == CURLE_FILESIZE_EXCEEDED) {
       Finish("body larger than " + std::to_string(options_.maxBodyBytes) + " bytes");
     } else if (code != CURLE_OK) {
-      Finish(t.errorText[0] ? std::string(t.errorText) : std::string(curl_easy_strerror(code)));
+      Finish(t.errorText[0] ? std::string(t.errorText) : std::string(t.curl.easy_strerror(code)));
     } else if (responseCode_ >= 300) {
       Finish("HTTP " + std::to_string(responseCode_));
     } else {

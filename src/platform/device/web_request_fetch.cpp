@@ -6,11 +6,8 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
-#include "platform/device/loopback_host.h"
 #include "platform/device/web_request.h"
 
 // clang-format off
@@ -97,52 +94,12 @@ EM_JS(void, netcord_fetch_cancel, (int id), {
 
 namespace netcord {
 
-namespace {
-
-// The scheme (lower case) and host of an absolute address; false when it is none.
-bool SplitAddress(const std::string& url, std::string& scheme, std::string& host) {
-  const size_t colon = url.find("://");
-  if (colon == std::string::npos || colon == 0) return false;
-  scheme = url.substr(0, colon);
-  for (char& c : scheme) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return false;
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  const size_t start = colon + 3;
-  const size_t end = url.find_first_of("/?#", start);
-  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
-  if (!authority.empty() && authority.front() == '[') {
-    const size_t close = authority.find(']');
-    if (close == std::string::npos) return false;
-    host = authority.substr(0, close + 1);
-  } else {
-    host = authority.substr(0, authority.find(':'));
-  }
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return !host.empty() && url.find_first_of(" \t\r\n") == std::string::npos;
-}
-
-}  // namespace
-
 struct WebRequest::Transfer {
   int id = 0;
   ~Transfer() {
     if (id) netcord_fetch_cancel(id);
   }
 };
-
-bool WebRequest::IsAllowedAddress(const std::string& url, bool allowLoopbackHttp, std::string* why) {
-  std::string scheme, host;
-  if (!SplitAddress(url, scheme, host)) {
-    if (why) *why = "not an address: \"" + url + "\"";
-    return false;
-  }
-  if (scheme == "https") return true;
-  if (scheme == "http" && allowLoopbackHttp && IsLoopbackHost(host)) return true;
-  if (why) *why = "refused address \"" + url + "\": only https is fetched";
-  return false;
-}
 
 std::unique_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
   return std::unique_ptr<WebRequest>(new WebRequest(url, options));

@@ -1,8 +1,8 @@
 #include "platform/toolkit/bitmap_font.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+
+#include "platform/device/files.h"
 
 namespace netcord {
 
@@ -87,18 +87,8 @@ std::string BitmapFont::DescriptorFileName(std::string_view name, int scale) {
 FontLoadResult BitmapFont::Load(const std::filesystem::path& directory, std::string_view name, int scale) {
   FontLoadResult result;
   const auto path = directory / DescriptorFileName(name, scale);
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    result.error = "cannot read " + path.string();
-    return result;
-  }
-  if (size > kMaxDescriptorBytes) {
-    result.error = path.string() + " is too large";
-    return result;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!Files::ReadAll(path.string(), text, &result.error, kMaxDescriptorBytes)) return result;
   result = Parse(std::string(name), text);
   if (!result.font) result.error = path.string() + ": " + result.error;
   return result;

@@ -32,7 +32,7 @@ PngDecodeResult PngCodec::DecodeSize(std::span<const uint8_t> bytes, const PngLi
 
 PngDecodeResult PngCodec::DecodeImage(std::span<const uint8_t> bytes, const PngLimits& limits, bool pixels) {
   if (bytes.empty()) return Failure("no bytes");
-  Context ctx(spng_ctx_new(0));
+  Context ctx(spng_ctx_new(limits.verifyStreamChecksum ? 0 : SPNG_CTX_IGNORE_ADLER32));
   if (!ctx) return Failure("out of memory");
   // A chunk limit above the cache limit is silently ignored by libspng: keep them ordered.
   const size_t chunk = std::min(limits.maxChunkBytes, limits.maxCacheBytes);

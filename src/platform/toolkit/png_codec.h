@@ -20,6 +20,8 @@ struct PngLimits {
   size_t maxChunkBytes = 1u << 20;   // one ancillary chunk
   size_t maxCacheBytes = 4u << 20;   // all ancillary chunks together
   size_t maxDecodedBytes = SIZE_MAX;  // the RGBA8 image, checked before any pixel is decoded
+  // The zlib stream's Adler-32 over the inflated bytes. The chunks' CRCs are checked either way.
+  bool verifyStreamChecksum = true;
 };
 
 struct PngDecodeResult {

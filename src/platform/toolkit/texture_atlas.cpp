@@ -2,10 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/base/log.h"
+#include "platform/device/files.h"
 #include "platform/toolkit/png_codec.h"
 
 namespace netcord {
@@ -16,24 +14,11 @@ constexpr std::uintmax_t kMaxDescriptorBytes = 8u << 20;
 constexpr std::uintmax_t kMaxImageBytes = 64u << 20;
 
 bool ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes, std::string& out, std::string& error) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) {
-    error = "cannot read " + path.string();
-    return false;
-  }
-  if (size > maxBytes) {
-    error = path.string() + " is too large (" + std::to_string(size) + " bytes)";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path.string();
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return Files::ReadAll(path.string(), out, &error, static_cast<size_t>(maxBytes));
 }
+
+// A PNG's signature and its IHDR chunk: all that tells the image's size.
+constexpr size_t kPngHeaderBytes = 8 + 8 + 13 + 4;
 
 bool IntField(const nlohmann::json& object, const char* key, int& out) {
   auto it = object.find(key);
@@ -98,11 +83,19 @@ AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::
     result.error = descriptor.string() + ": image \"" + imageName + "\" is not a file name in the atlas directory";
     return result;
   }
+  // Without pixels only the header is read: the size is all the layout needs.
   std::string png;
-  if (!ReadFile(directory / imageName, kMaxImageBytes, png, result.error)) return result;
+  const std::filesystem::path imagePath = directory / imageName;
+  if (pixels ? !ReadFile(imagePath, kMaxImageBytes, png, result.error)
+             : !Files::ReadPrefix(imagePath.string(), kPngHeaderBytes, png, &result.error)) {
+    return result;
+  }
   PngLimits limits;
   limits.maxWidth = 8192;
   limits.maxHeight = 8192;
+  // The asset directory's own art, checked chunk by chunk by its CRCs; the stream's second
+  // checksum over every inflated byte would be most of the decoding.
+  limits.verifyStreamChecksum = false;
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size());
   PngDecodeResult decoded = pixels ? PngCodec::Decode(bytes, limits) : PngCodec::DecodeSize(bytes, limits);
   if (!decoded.ok) {

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+
+#include "platform/device/files.h"
 
 namespace netcord {
 
@@ -65,9 +66,9 @@ bool PngFile::Write(const std::string& path, int width, int height, const std::v
 }
 
 bool PngFile::Read(const std::string& path, PngImage& image, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "cannot open " + path);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::string why;
+  if (!Files::ReadAll(path, bytes, &why, kMaxFileBytes)) return Fail(error, why);
   Context ctx(spng_ctx_new(0));
   if (!ctx) return Fail(error, "out of memory");
   spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);

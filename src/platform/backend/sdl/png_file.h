@@ -17,6 +17,7 @@ struct PngImage {
 class PngFile {
  public:
   static constexpr int kMaxSide = 8192;  // pixels
+  static constexpr size_t kMaxFileBytes = 256u << 20;
 
   // Writes through a temporary file renamed into place. False (with the reason) on failure.
   static bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
