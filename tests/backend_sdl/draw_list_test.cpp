@@ -104,6 +104,46 @@ TEST_F(DrawListTest, DrawsWhatTheRenderersDeclare) {
   EXPECT_NEAR(top.y, 4.0f, 0.01f);
 }
 
+// What the list keeps about the scene between frames follows every change to it: objects made,
+// renamed and freed, components added, meshes renamed, cameras switched.
+TEST_F(DrawListTest, FollowsTheSceneAsItChangesBetweenFrames) {
+  Build();
+  const size_t before = list.opaque.size();
+  GameObject& paddle = Add("Paddle", "paddle", {0.5f, 0.5f, 0.05f});
+  Build();
+  EXPECT_EQ(Count(list.opaque, "paddle"), 1);
+  paddle.AddComponent<Renderer>().mesh = "ball";  // a second renderer on a known object
+  Build();
+  EXPECT_EQ(Count(list.opaque, "ball"), 2);
+  paddle.GetComponent<Renderer>()->mesh = "floor";
+  Build();
+  EXPECT_EQ(Count(list.opaque, "paddle"), 0);
+  EXPECT_EQ(Count(list.opaque, "floor"), 2);
+  engine.Destroy(paddle);
+  Build();
+  EXPECT_EQ(list.opaque.size(), before);
+
+  // A second camera takes over when the main one is switched off, and the main one when another
+  // object is named for it.
+  GameObject& side = engine.CreateObject("Side Camera");
+  side.transform().SetPosition({20, 5, 0});
+  side.transform().LookAt({0, 4, 0});
+  side.AddComponent<Camera>();
+  Build();
+  EXPECT_NEAR(list.eye.z, -18.0f, 1e-4f);
+  engine.Find("Main Camera")->GetComponent<Camera>()->enabled = false;
+  Build();
+  EXPECT_NEAR(list.eye.x, 20.0f, 1e-4f);
+  engine.Find("Main Camera")->SetName("Old Camera");
+  engine.Find("Old Camera")->GetComponent<Camera>()->enabled = true;
+  side.SetName("Main Camera");
+  Build();
+  EXPECT_NEAR(list.eye.x, 20.0f, 1e-4f);
+  side.GetComponent<Camera>()->enabled = false;
+  Build();
+  EXPECT_NEAR(list.eye.z, -18.0f, 1e-4f);
+}
+
 TEST_F(DrawListTest, BallShadowLiesUnderItOnTheTableOrTheFloorAndFadesWithHeight) {
   struct Case {
     glm::vec3 ball;

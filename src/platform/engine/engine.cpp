@@ -1,12 +1,20 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/base/log.h"
 
 namespace netcord {
 
-Engine::Engine(GameState& state) : gameState_(state) {}
+Engine::Engine(GameState& state) : gameState_(state) { NoteObjectsChanged(); }
+
+void Engine::NoteObjectsChanged() {
+  // One count for every engine of the process: an engine made where another was freed never
+  // repeats its revisions.
+  static std::atomic<long> revisions{0};
+  objectsRevision_ = ++revisions;
+}
 
 Engine::~Engine() {
   GameState::Scope in(gameState_);
@@ -18,6 +26,7 @@ Engine::~Engine() {
 
 GameObject& Engine::CreateObject(std::string name) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  NoteObjectsChanged();
   return *objects_.back();
 }
 
@@ -48,6 +57,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::OnComponentAttached(Component& component) {
   pendingStarts_ = true;
+  NoteObjectsChanged();
   component.Awake();
 }
 
@@ -239,6 +249,7 @@ void Engine::FreeDestroyed() {
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
     ++structureGeneration_;
+    NoteObjectsChanged();
   }
   freeing_ = false;
 }

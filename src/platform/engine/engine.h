@@ -73,6 +73,10 @@ class Engine {
   // The object (and its children) survive scene loads.
   void DontDestroyOnLoad(GameObject& object);
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // Changes whenever an object is made, renamed or freed or a component is attached, and is
+  // never the same for two engines: what a reader keeps about the objects and their components
+  // (which of them draw, say) holds while it stays the same.
+  long objectsRevision() const { return objectsRevision_; }
 
   // --- scenes
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -184,6 +188,8 @@ class Engine {
   FrameTap* tap_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   long structureGeneration_ = 0;
+  void NoteObjectsChanged();
+  long objectsRevision_ = 0;
   PhaseList phaseLists_[3];  // FixedUpdate, Update, LateUpdate
 };
 

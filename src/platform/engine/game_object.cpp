@@ -9,6 +9,11 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string name) {
+  name_ = std::move(name);
+  engine_.NoteObjectsChanged();
+}
+
 bool GameObject::ParentsActive() const {
   for (const Transform* t = transform_.parent(); t != nullptr; t = t->parent()) {
     if (!t->gameObject().active_) return false;

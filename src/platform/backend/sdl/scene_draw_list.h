@@ -14,8 +14,13 @@
 
 namespace netcord {
 
+class Camera;
+class Component;
 class Engine;
+class GameObject;
 class MotionHistory;
+class Renderer;
+class Rigidbody;
 class TrailTracker;
 class TrailRenderer;
 
@@ -61,12 +66,39 @@ class SceneDrawList {
   int itemCount() const { return static_cast<int>(opaque.size() + shadows.size() + blended.size()); }
 
  private:
-  void AddShadow(Engine& engine, glm::vec3 ballCentre, float radius, float alpha);
+  // A component that draws (a Renderer or a TrailRenderer), in the scene's order of objects and
+  // components, with what is looked up about it kept until the scene's objects change.
+  struct Drawer {
+    GameObject* object = nullptr;
+    const Component* component = nullptr;
+    const Renderer* renderer = nullptr;       // or
+    const TrailRenderer* trail = nullptr;
+    const Rigidbody* body = nullptr;          // the object's first rigid body
+    bool firstOfObject = false;               // the object's first Renderer
+    // Read from the renderer's mesh name, again whenever the name changes.
+    bool meshRead = false;
+    std::string meshName;
+    int mesh = -1;
+    bool net = false, ball = false, table = false, floor = false;
+  };
+  struct Viewer {
+    GameObject* object = nullptr;
+    Camera* camera = nullptr;  // the object's first camera
+    bool main = false;         // named "Main Camera"
+  };
+  void Collect(Engine& engine);
+  Drawer& Fresh(Drawer& drawer);
+  Camera* FindCamera() const;
+  glm::vec3 TrailHead(const GameObject& trailObject, const MotionHistory* motion, float alpha) const;
+  void AddShadow(glm::vec3 ballCentre, float radius, float alpha);
   void AddTrail(const TrailRenderer& renderer, glm::vec3 head, TrailTracker& trails, double now);
 
   const MeshLibrary& meshes_;
   int shadowMesh_ = -1;
   std::vector<std::string> reportedMeshes_;
+  long collectedRevision_ = -1;  // the engine's objectsRevision() that drawers_ and viewers_ were read at
+  std::vector<Drawer> drawers_;
+  std::vector<Viewer> viewers_;  // objects named "Main Camera" or with a camera, in the scene's order
 };
 
 }  // namespace netcord
