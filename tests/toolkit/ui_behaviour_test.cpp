@@ -122,6 +122,21 @@ TEST_F(UiScene, ToolkitZoomButtonGrowsTo130PercentAndShrinksBack) {
   EXPECT_FLOAT_EQ(button->localScale().x, 1.0f);
 }
 
+// Pressed again on its way back, the toolkit's button grows from 1 again: it jumps back to
+// rest first, where a TqZoomButton would grow on from the scale of the moment.
+TEST_F(UiScene, ToolkitZoomButtonPressedWhileShrinkingStartsAgainFromOne) {
+  auto button = UiZoomButton::Create(atlas, "box.png", "box.png", 100, 100);
+  Touch({150, 125});
+  backend.RunGameSeconds(0.35);
+  Release({150, 125});
+  backend.RunGameSeconds(0.1);
+  ASSERT_GT(button->localScale().x, 1.1f);  // still well on its way down
+  Touch({150, 125});
+  EXPECT_LT(button->localScale().x, 1.02f);
+  backend.RunGameSeconds(0.35);
+  EXPECT_FLOAT_EQ(button->localScale().x, 1.3f);
+}
+
 TEST_F(UiScene, AnimationsStandStillWhileTheClockIsStopped) {
   auto sprite = atlas.AddSprite("square.png", 0, 0);
   int completed = 0;
