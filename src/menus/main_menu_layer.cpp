@@ -61,9 +61,6 @@ void MainMenuLayer::Init(UiToolkit& sprites, UiToolkit& sprites2In, UiToolkit& f
     if (profile.model.playerLikedFacebookPage || !TqSupportMenu::instance().canConfirmLike()) hideLikeReward(true);
   }
 
-  // The language setting.
-  languageButton = &Own(UiZoomButton::Create(fonts, "language-button.png", "language-button.png"));
-  languageButton->onTouchUpInside.Subscribe([this](UiButton&) { onLanguage.Raise(); });
   // The game's name at the top, and the settings in the corner opposite the social button.
   titleFont_.emplace(fonts, "futura-32", "futura-32.png");
   title = &addChild(titleFont_->AddTextInstance(Texts::Get("MenuTitle"), 0, 0, 1.0f, 1, glm::vec4(1.0f),
@@ -125,9 +122,6 @@ void MainMenuLayer::Place() {
   // 4. The social button 20 from the top and the left; the sticker level with its top, centred.
   if (UiZoomButton* social = likeButton ? likeButton : gameCenterButton) {
     MoveTopLeftTo(*social, F, kSocialInset, kSocialInset);
-    // The language button under it, 10 below.
-    languageButton->SetLocalScale({1.0f, 1.0f});
-    MoveTopLeftTo(*languageButton, F, kSocialInset, social->screenRect().bottom() - F.y + 10.0f);
   }
   if (likeReward) {
     const UiRect like = likeButton->screenRect();

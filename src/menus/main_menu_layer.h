@@ -53,8 +53,6 @@ class MainMenuLayer : public LayerBase {
   OnClickAction onTournament;
   OnClickAction onLike;
   OnClickAction onGameCenter;
-  // The language button: the next of the game's languages.
-  OnClickAction onLanguage;
   OnClickAction onSettings;
 
   TqZoomButton* arcadeButton = nullptr;
@@ -62,8 +60,6 @@ class MainMenuLayer : public LayerBase {
   TqZoomButton* tournamentButton = nullptr;
   UiZoomButton* likeButton = nullptr;        // without game center
   UiZoomButton* gameCenterButton = nullptr;  // with game center
-  // The texts' language, named in it, under the social button.
-  UiZoomButton* languageButton = nullptr;
   UiSprite* likeReward = nullptr;            // present only with the like button
   UiSprite* tutorialHand = nullptr;
   UiSprite* exclamationBadge = nullptr;

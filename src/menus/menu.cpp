@@ -126,6 +126,31 @@ void Menu::BuildScreens() {
   BuildLeagueScreen();
 }
 
+Routine Menu::RebuildScreens() {
+  // Requests until then are dropped, as during a slide.
+  inAnimation = true;
+  co_await NextFrame{};
+  // The settings put the hand away; a move of it still under way goes with its sprite.
+  if (handMove_ != 0) canvas_->StopAnimation(handMove_);
+  handMove_ = 0;
+  activeLayer = nullptr;
+  history.clear();
+  leagueLayer.reset();
+  tournamentSelectLayer.reset();
+  settingsLayer.reset();
+  dialogLayer.reset();
+  difficultyLayer.reset();
+  selectOpponent.reset();
+  selectCountry.reset();
+  mainMenuLayer.reset();
+  BuildScreens();
+  ConnectEvents();
+  // On the settings again, in the new language, with the main menu behind it.
+  inAnimation = false;
+  history.push_back(mainMenuLayer.get());
+  SetActiveLayer(*settingsLayer);
+}
+
 void Menu::BuildTournamentSelection() {
   tournamentSelectLayer = std::make_unique<TournamentSelectLayer>(engine().System<UiCanvas>());
   tournamentSelectLayer->Init(*fonts, *sprites, *sprites2, futura14, futura19);
@@ -172,9 +197,15 @@ void Menu::ConnectEvents() {
     ShowDialog(LikeDialogTag, Texts::Get(paysCoins ? "MenuLikeInvitation" : "MenuLikeInvitationNoCoins").c_str(), false);
   });
   main.onGameCenter.Subscribe([] { GameNetwork::instance().showLeaderboard(); });
-  main.onLanguage.Subscribe([this] {
+  main.onSettings.Subscribe([this] {
+    if (Sliding("settings")) return;
+    showTutorial(false);
+    SetActiveLayer(*settingsLayer);
+  });
+  settingsLayer->onBack.Subscribe([this] { GoBack(); });
+  settingsLayer->onLanguage.Subscribe([this] {
     if (Sliding("language")) return;
-    // The next of the game's languages, kept in the profile; the menu is built again in it.
+    // The next of the game's languages, kept in the profile.
     const std::vector<ShippedLanguage>& languages = Texts::Shipped();
     const std::string current = Texts::CurrentCode();
     size_t next = 0;
@@ -183,14 +214,9 @@ void Menu::ConnectEvents() {
     }
     PlayerSettings::instance(engine()).ChooseLanguage(languages[next].code);
     Log::Info("Language {}", languages[next].code);
-    engine().LoadScene(kSceneName);
+    // Not from inside the tap: the button that raised it goes with its screen.
+    StartRoutine(RebuildScreens());
   });
-  main.onSettings.Subscribe([this] {
-    if (Sliding("settings")) return;
-    showTutorial(false);
-    SetActiveLayer(*settingsLayer);
-  });
-  settingsLayer->onBack.Subscribe([this] { GoBack(); });
 
   difficultyLayer->onDifficultySelect.Subscribe([this](PlayerInventory::Item item) {
     if (Sliding("difficulty")) return;
@@ -355,13 +381,13 @@ void Menu::showTutorial(bool show) {
 Routine Menu::AnimateHand() {
   // From the routines' turn in a frame: each move then has its whole second before the wait ends.
   co_await NextFrame{};
-  UiSprite& hand = *mainMenuLayer->tutorialHand;
-  // Each out-and-back that has begun runs to its end. The hand's resting place is read each
-  // time: a new screen size moves it.
+  // Each out-and-back that has begun runs to its end. The hand and its resting place are read
+  // each time: a new screen size moves it, a new language builds the main menu again.
   while (animateHand) {
-    handMove_ = hand.PositionTo(kHandSeconds, mainMenuLayer->handRestPosition + glm::vec2(kHandTravel, -kHandTravel));
+    handMove_ = mainMenuLayer->tutorialHand->PositionTo(
+        kHandSeconds, mainMenuLayer->handRestPosition + glm::vec2(kHandTravel, -kHandTravel));
     co_await WaitSeconds{kHandSeconds};
-    handMove_ = hand.PositionTo(kHandSeconds, mainMenuLayer->handRestPosition);
+    handMove_ = mainMenuLayer->tutorialHand->PositionTo(kHandSeconds, mainMenuLayer->handRestPosition);
     co_await WaitSeconds{kHandSeconds};
   }
   handMove_ = 0;

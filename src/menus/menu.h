@@ -74,6 +74,8 @@ class Menu : public Component, public MenuSceneArt {
   void ConnectEvents();
   void BuildTournamentSelection();
   void BuildLeagueScreen();
+  // Every screen built again (in a new language), the settings shown: on the next frame.
+  Routine RebuildScreens();
 
   void SetActiveLayer(LayerBase& layer, bool isBack = false);
   void GoBack();

@@ -32,6 +32,10 @@ void SettingsLayer::Init(UiToolkit& sprites2, UiToolkit& fonts) {
       (on ? onButtons : offButtons)[size_t(which)] = &button;
     }
   }
+  languageLabel = &addChild(labelFont_->AddTextInstance(Texts::Get("SettingsLanguage"), 0, 0, 1.0f, 1, glm::vec4(1.0f),
+                                                        UiTextAlignMode::Left, UiTextVerticalAlignMode::Top));
+  languageButton = &Own(UiZoomButton::Create(fonts, "language-button.png", "language-button.png"));
+  languageButton->onTouchUpInside.Subscribe([this](UiButton&) { onLanguage.Raise(); });
   backArrow = &Own(UiZoomButton::Create(sprites2, "back-arrow.png", "back-arrow.png"));
   backArrow->onTouchUpInside.Subscribe([this](UiButton&) { onBack.Raise(); });
   Refresh();
@@ -84,15 +88,22 @@ void SettingsLayer::LayoutChildren() {
   const float s = float(canvas().scaleFactor());
   const float cx = F.width / 2.0f;
   title->PixelsFromTop(0.14f * F.height / s);
-  // The names end left of the middle, their switches start right of it; rows a third apart.
+  // The names end left of the middle, their controls start right of it; rows under the title,
+  // the language's last, all above the table drawn in the background.
+  auto rowCentre = [&F](int row) { return F.height * (0.34f + 0.13f * float(row)); };
+  auto placeName = [&](UiTextInstance& label, float centre) {
+    label.PixelsFromTopLeft((centre - label.height() / 2.0f) / s, (cx - label.width()) / s - kColumnGap / 2.0f);
+  };
+  auto placeControl = [&](UiObject& control, float centre) {
+    MoveTopLeftTo(control, F, cx + kColumnGap * s / 2.0f, centre - control.height() / 2.0f);
+  };
   for (int which = 0; which < 2; ++which) {
-    const float rowCentre = F.height * (0.42f + 0.2f * float(which));
-    UiTextInstance& label = *labels[size_t(which)];
-    label.PixelsFromTopLeft((rowCentre - label.height() / 2.0f) / s, (cx - label.width()) / s - kColumnGap / 2.0f);
-    for (UiButton* button : {onButtons[size_t(which)], offButtons[size_t(which)]}) {
-      MoveTopLeftTo(*button, F, cx + kColumnGap * s / 2.0f, rowCentre - button->height() / 2.0f);
-    }
+    placeName(*labels[size_t(which)], rowCentre(which));
+    for (UiButton* button : {onButtons[size_t(which)], offButtons[size_t(which)]}) placeControl(*button, rowCentre(which));
   }
+  placeName(*languageLabel, rowCentre(2));
+  languageButton->SetLocalScale({1.0f, 1.0f});
+  placeControl(*languageButton, rowCentre(2));
   MoveToBottomLeftCorner(*backArrow, F, kMargin);
 }
 

@@ -45,7 +45,7 @@ void ExpectOnly(MenuScene& scene, const LayerBase* layer) {
   const std::vector<const LayerBase*> all = {menu.mainMenuLayer.get(),  menu.selectCountry.get(),
                                              menu.selectOpponent.get(), menu.difficultyLayer.get(),
                                              menu.tournamentSelectLayer.get(), menu.leagueLayer.get(),
-                                             menu.dialogLayer.get()};
+                                             menu.dialogLayer.get(), menu.settingsLayer.get()};
   for (const LayerBase* l : all) EXPECT_EQ(l->hidden(), l != layer) << "layer " << l;
   EXPECT_EQ(layer->localPosition().x, 0.0f);
 }
@@ -607,32 +607,69 @@ TEST(MenuFlow, TheSettingsSwitchesAreKeptAndALeftHandedPaddleIsMirrored) {
 namespace netcord {
 namespace {
 
-TEST(MenuLanguage, TheLanguageButtonGoesToTheNextLanguageKeepsItAndBuildsTheMenuInIt) {
+// The settings screen as a player reads it, and the league button's word on the main menu.
+struct LanguageSeen {
+  const char* code;
+  const char* name;  // the language button names the language in itself
+  std::vector<std::string> settings;
+  const char* league;
+};
+
+void ExpectTheSettingsIn(MenuScene& scene, const LanguageSeen& language) {
+  SCOPED_TRACE(language.code);
+  Menu& menu = *scene.menu();
+  ExpectOnly(scene, menu.settingsLayer.get());
+  EXPECT_EQ(History(menu), std::vector<const LayerBase*>{menu.mainMenuLayer.get()});
+  EXPECT_EQ(Texts::CurrentCode(), language.code);
+  const UiButton* button = TapDriver::Find(scene.canvas(), {"language-button.png"});
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->caption(), nullptr);
+  EXPECT_EQ(button->caption()->text(), language.name);
+  std::vector<std::string> shown = scene.canvas().TextsOnScreen();
+  std::vector<std::string> expected = language.settings;
+  expected.emplace_back(language.name);
+  std::sort(shown.begin(), shown.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(MenuLanguage, TheSettingsStepThroughTheLanguagesKeepTheChoiceAndBuildTheMenuInIt) {
   UILanguageManager::Reset();
   ASSERT_TRUE(Texts::Use("en"));
+  const std::vector<LanguageSeen> languages = {
+      {"de", "Deutsch", {"Einstellungen", "Ton: An", "Schläger: Rechte Hand", "Sprache"}, "LIGA"},
+      {"es", "Español", {"Ajustes", "Sonido: Sí", "Pala: Mano derecha", "Idioma"}, "LIGA"},
+      {"fr", "Français", {"Réglages", "Son : activé", "Raquette : main droite", "Langue"}, "LIGUE"},
+      {"en", "English", {"Settings", "Sound: On", "Paddle: Right hand", "Language"}, "LEAGUE"},
+  };
   {
-    testing::MenuScene scene;
-    const std::vector<std::string> order = {"de", "es", "fr", "en"};
-    for (const std::string& code : order) {
+    MenuScene scene;
+    // The language is a setting, not a button of the main menu.
+    EXPECT_EQ(TapDriver::Find(scene.canvas(), {"language-button.png"}), nullptr);
+    scene.Tap({"settings-button.png"});
+    ExpectTheSettingsIn(scene, languages.back());
+    for (const LanguageSeen& language : languages) {
       scene.Tap({"language-button.png"});
-      scene.backend.RunFrames(2);
-      EXPECT_EQ(Texts::CurrentCode(), code);
-      EXPECT_EQ(PlayerSettings::instance().model.language, code);
-      Menu* menu = scene.menu();
-      ASSERT_NE(menu, nullptr);
-      // The menu was built again, in the new language: its button names it.
-      const UiButton* button = TapDriver::Find(scene.canvas(), {"language-button.png"});
-      ASSERT_NE(button, nullptr);
-      ASSERT_NE(button->caption(), nullptr);
-      EXPECT_EQ(button->caption()->text(), Texts::Get("LanguageName"));
+      ExpectTheSettingsIn(scene, language);
+      EXPECT_EQ(PlayerSettings::instance().model.language, language.code);
+      // Behind the settings, the main menu was built again in the language too.
+      scene.Tap({"back-arrow.png"});
+      ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
       const std::vector<std::string> shown = scene.canvas().TextsOnScreen();
-      EXPECT_NE(std::find(shown.begin(), shown.end(), Texts::Get("ModeLeague")), shown.end()) << code;
+      EXPECT_NE(std::find(shown.begin(), shown.end(), language.league), shown.end()) << language.code;
+      scene.Tap({"settings-button.png"});
     }
     scene.Tap({"language-button.png"});
-    EXPECT_EQ(Texts::CurrentCode(), "de");
-    // The choice outlives the game: the next start reads it from the profile.
+    ExpectTheSettingsIn(scene, languages[0]);
+
+    // A new start on an English device: the profile read again from its file, its choice decides.
+    UILanguageManager::Reset();
+    ASSERT_TRUE(Texts::Use("en"));
     testing::TempDataDir::ResetCareer();
-    EXPECT_EQ(PlayerSettings::instance().model.language, "de");
+    PlayerSettings::instance().ApplyLanguage({"en-US"});
+    scene.Revisit();
+    scene.Tap({"settings-button.png"});
+    ExpectTheSettingsIn(scene, languages[0]);
   }
   UILanguageManager::Reset();
 }

@@ -1,8 +1,9 @@
 // With the pseudo-language on, every word the player can read on any screen carries its marks:
 // a text drawn without them was built outside the language files. The walk taps the real
-// buttons: the splash, the main menu and its questions, every selection screen, an arcade
-// match, the league screen and a league match with its leave question; then whole leagues and a
-// tournament through the menus, their matches played by the autopilot, with the result panel.
+// buttons: the splash, the main menu and its questions, the settings, every selection screen,
+// an arcade match, the league screen and a league match with its leave question; then whole
+// leagues and a tournament through the menus, their matches played by the autopilot, with the
+// result panel.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "localisation/game_texts.h"
 #include "localisation/ui_language_manager.h"
 #include "menus/menu_scene_fixture.h"
+#include "menus/settings_layer.h"
 #include "promo/splash_screen.h"
 #include "sim/menu_pilot.h"
 
@@ -77,6 +79,12 @@ TEST_F(PseudoWalk, EveryWordOnEveryScreenComesFromTheLanguageFiles) {
     scene.Tap({"tournament-button.png"});
     look("tournament selection");
     scene.Back();
+    scene.Tap({"settings-button.png"});
+    look("settings");
+    scene.Tap({"switch-on.png", SettingsLayer::SoundSwitch});
+    look("settings, sound off");
+    scene.Tap({"switch-off.png", SettingsLayer::SoundSwitch});
+    scene.Tap({"back-arrow.png"});
     scene.Tap({"arcade-button.png"});
     look("difficulty");
     scene.Tap({"expert-difficulty.png"});
@@ -111,6 +119,9 @@ TEST_F(PseudoWalk, EveryWordOnEveryScreenComesFromTheLanguageFiles) {
     look("splash");
   }
   ExpectSeen(Texts::Get("MenuExitQuestion"));
+  ExpectSeen(Texts::Get("SettingsSoundOff"));
+  ExpectSeen(Texts::Get("SettingsLanguage"));
+  ExpectSeen(Texts::Get("LanguageName"));
   ExpectSeen(Texts::Get("ButtonCancel"));
   ExpectSeen(Texts::Get("DifficultyExpert"));
   ExpectSeen(Texts::Get("SelectOpponent"));
