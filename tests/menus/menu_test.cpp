@@ -383,21 +383,6 @@ TEST(MenuFlow, ALikeReportedByTheAndroidSidePaysWithoutAMatch) {
   EXPECT_EQ(PlayerSettings::instance().model.coins, 3);  // saved
 }
 
-TEST(MenuFlow, AnArcadeMatchReturnsToTheMenu) {
-  MenuScene scene;
-  scene.Tap({"arcade-button.png"});
-  scene.Tap({"novice-difficulty.png"});
-  scene.Tap({"sweeden-flag.png"});
-  scene.Tap({"poland-flag.png"});
-  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
-  Autopilot autopilot(0.7f, 7);
-  scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
-  ASSERT_TRUE(scene.backend.RunUntil([&] { return scene.engine.sceneName() == Menu::kSceneName; }, 400000));
-  scene.backend.RunFrame();
-  ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
-  EXPECT_EQ(PlayerSettings::instance().model.arcadeGamesPlayed, 1);
-}
-
 // Runs the match that the taps started with an autopilot of the given skill, until the scene
 // the match returns to has started.
 void PlayTheMatch(MenuScene& scene, float skill, const char* returnsTo) {
@@ -410,29 +395,51 @@ void PlayTheMatch(MenuScene& scene, float skill, const char* returnsTo) {
   scene.backend.RunFrame();
 }
 
-TEST(MenuFlow, ALostFirstArcadeGameShowsItsPanelWithoutTheWinnersStars) {
-  MenuScene scene;
-  scene.Tap({"arcade-button.png"});
-  scene.Tap({"expert-difficulty.png"});
-  scene.Tap({"sweeden-flag.png"});
-  scene.Tap({"poland-flag.png"});
-  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
-  // The weakest autopilot against the hard opponent: a lost match.
-  Autopilot autopilot(0.0f, 7);
-  scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
-  MatchUI* ui = nullptr;
-  ASSERT_TRUE(scene.backend.RunUntil(
-      [&] {
-        GameObject* match = scene.engine.Find("Match");
-        ui = match ? match->GetComponent<MatchUI>() : nullptr;
-        return ui && ui->successDialog && !ui->successDialog->hidden();
-      },
-      400000));
-  const MatchController& referee = *MatchController::Find(scene.engine);
-  EXPECT_LT(referee.score().player1Score, referee.score().player2Score);
-  EXPECT_EQ(ui->successDialog->mainText->text(), "First Arcade Game Complete!");
-  EXPECT_FALSE(ui->successDialog->dialog->hidden());
-  EXPECT_TRUE(ui->successDialog->stars->hidden());
+// A first arcade match, won or lost, shows its panel and returns to the main menu: a won one
+// with the winner's stars, a lost one (the first of its mode) with its consolation and no stars.
+struct FirstArcadeMatch {
+  const char* difficulty;
+  float skill;  // the autopilot's
+  bool won;
+  const char* panel;
+  bool stars;
+};
+
+TEST(MenuFlow, AFirstArcadeMatchShowsItsPanelAndReturnsToTheMenu) {
+  const FirstArcadeMatch matches[] = {
+      {"novice-difficulty.png", 0.7f, true, "You Won!", true},
+      {"expert-difficulty.png", 0.0f, false, "First Arcade Game Complete!", false},
+  };
+  for (const FirstArcadeMatch& c : matches) {
+    SCOPED_TRACE(c.difficulty);
+    MenuScene scene;
+    scene.Tap({"arcade-button.png"});
+    scene.Tap({c.difficulty});
+    scene.Tap({"sweeden-flag.png"});
+    scene.Tap({"poland-flag.png"});
+    ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+    Autopilot autopilot(c.skill, 7);
+    scene.backend.script = [&autopilot](Engine& e, Input& input) { autopilot.Drive(e, input); };
+    MatchUI* ui = nullptr;
+    ASSERT_TRUE(scene.backend.RunUntil(
+        [&] {
+          GameObject* match = scene.engine.Find("Match");
+          ui = match ? match->GetComponent<MatchUI>() : nullptr;
+          return ui && ui->successDialog && !ui->successDialog->hidden();
+        },
+        400000));
+    const MatchController& referee = *MatchController::Find(scene.engine);
+    EXPECT_EQ(referee.score().player1Score > referee.score().player2Score, c.won);
+    EXPECT_EQ(ui->successDialog->mainText->text(), c.panel);
+    EXPECT_FALSE(ui->successDialog->dialog->hidden());
+    EXPECT_EQ(ui->successDialog->stars->hidden(), !c.stars);
+
+    ASSERT_TRUE(scene.backend.RunUntil([&] { return scene.engine.sceneName() == Menu::kSceneName; }, 400000));
+    scene.backend.RunFrame();
+    ExpectOnly(scene, scene.menu()->mainMenuLayer.get());
+    EXPECT_EQ(PlayerSettings::instance().model.arcadeGamesPlayed, 1);
+    EXPECT_GT(PlayerSettings::instance().model.score, 0);
+  }
 }
 
 TEST(MenuFlow, ALeagueMatchReturnsToTheLeagueTableWithTheRoundPlayed) {
