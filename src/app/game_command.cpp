@@ -132,7 +132,8 @@ PlayerInventory::Item Difficulty(const std::string& name) {
 }
 
 // "arcade-button.png,novice-difficulty.png,chech-flag.png#0,back,?arcade-button.png,quit": taps in
-// order; "back" is the back key, "?name" waits for a button without tapping it, "quit" ends the game.
+// order; "back" is the back key, "?name" waits for a button without tapping it, "!name" waits for
+// any sprite (the result panel's "dialog.png") or a text that reads so, "quit" ends the game.
 void QueueTaps(const std::string& list, TapDriver& finger) {
   size_t start = 0;
   while (start < list.size()) {
@@ -147,6 +148,10 @@ void QueueTaps(const std::string& list, TapDriver& finger) {
     }
     if (item == "quit") {
       finger.QueueQuit();
+      continue;
+    }
+    if (item.front() == '!') {
+      finger.QueueWaitForSight(item.substr(1));
       continue;
     }
     const bool waitOnly = item.front() == '?';
@@ -366,19 +371,15 @@ CommandRun AddGameCommand(CLI::App& app) {
   app.add_option("--language", options->language,
                  "The texts' language for this run: en, de, es, fr, or pseudo (longer, accented texts for testing "
                  "layouts); without it the language chosen in the settings, else the desktop's")
-      ->check(CLI::Validator(
-          [](std::string& text) -> std::string {
-            return Texts::IsKnownCode(text) ? std::string() : "wants en, de, es, fr or pseudo, not " + text;
-          },
-          "CODE"));
+      ->check(LanguageCheck());
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
                  "or gallery (every sprite of every atlas)")
       ->capture_default_str();
   app.add_option("--taps", options->taps,
                  "Buttons to tap in order, by sprite name, comma-separated (name#tag for one of several, back for "
-                 "the back key, ?name to wait for a button, quit to end); each is tapped once it is on the screen "
-                 "and still");
+                 "the back key, ?name to wait for a button, !name to wait for any sprite or a text that reads so, "
+                 "quit to end); each is tapped once it is on the screen and still");
   return [options] { return RunGame(*options); };
 }
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "localisation/game_texts.h"
 #include "platform/device/files.h"
 #include "platform/device/web_request.h"
 
@@ -80,6 +81,14 @@ CLI::Validator ReadableFileCheck() {
         return "wants a file that can be read: " + why;
       },
       "FILE");
+}
+
+CLI::Validator LanguageCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return Texts::IsKnownCode(text) ? std::string() : "wants en, de, es, fr or pseudo, not " + text;
+      },
+      "CODE");
 }
 
 }  // namespace netcord::app

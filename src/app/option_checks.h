@@ -17,6 +17,9 @@ CLI::Validator NumberCheck(double min, double max, const std::string& what = "a 
 // machine (127.0.0.0/8, [::1], localhost); no path, query or user.
 CLI::Validator AdServerCheck();
 
+// A language of the texts: en, de, es, fr, or pseudo.
+CLI::Validator LanguageCheck();
+
 // A file that exists and is a file.
 CLI::Validator ReadableFileCheck();
 

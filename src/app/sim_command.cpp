@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/option_checks.h"
+#include "localisation/game_texts.h"
 #include "persistence/proto_io.h"
 #include "platform/base/log.h"
 #include "platform/device/device_settings.h"
@@ -31,6 +32,7 @@ struct SimArguments {
   bool throughMenus = false;
   std::string recordDir;
   int fps = 60;
+  std::string language;
 };
 
 // The options whose use the run checks itself (they mean nothing in some modes).
@@ -58,6 +60,10 @@ SimChoices AddSimOptions(CLI::App& cmd, SimArguments& args) {
   cmd.add_option("--record", args.recordDir, "Write a recording of every game to this directory");
   cmd.add_option("--fps", args.fps, "Frames per real second the match is played at (default 60)")
       ->check(CLI::Range(1, 1000));
+  cmd.add_option("--language", args.language,
+                 "The texts' language (en, de, es, fr, pseudo; default en): the reward's text is in it, the play "
+                 "is the same")
+      ->check(LanguageCheck());
   return choices;
 }
 
@@ -225,6 +231,7 @@ CommandRun AddSimCommand(CLI::App& app) {
     if (std::optional<int> refused = RefuseConflicts(*args, choices)) return *refused;
     // Diagnostics would interleave with the JSON lines: keep only the problems.
     Log::SetLevel(spdlog::level::warn);
+    if (!args->language.empty()) Texts::Use(args->language);  // checked by the parser
     const SimOptions options = OptionsFor(*args);
     SimDataDirectory dataDir;
     if (!dataDir.Use(args->dataDir)) return 1;

@@ -106,6 +106,24 @@ void TapDriver::QueueBack() { steps_.push_back({StepKind::Back, std::nullopt}); 
 
 void TapDriver::QueueWaitFor(ButtonQuery query) { steps_.push_back({StepKind::WaitFor, std::move(query)}); }
 
+void TapDriver::QueueWaitForSight(std::string spriteOrText) {
+  steps_.push_back({StepKind::WaitForSight, ButtonQuery(std::move(spriteOrText))});
+}
+
+bool TapDriver::StandsStill(const UiObject* object, glm::vec2 centre) {
+  if (object != candidate_ || Distance2(centre, candidatePoint_) > 0.25f) {
+    candidate_ = object;
+    candidatePoint_ = centre;
+    steadyFrames_ = 0;
+  } else {
+    ++steadyFrames_;
+  }
+  if (steadyFrames_ < kSteadyFrames) return false;
+  candidate_ = nullptr;
+  steadyFrames_ = 0;
+  return true;
+}
+
 void TapDriver::QueueQuit() { steps_.push_back({StepKind::Quit, std::nullopt}); }
 
 bool TapDriver::Drive(Engine& engine, Input& input) {
@@ -144,6 +162,17 @@ bool TapDriver::Drive(Engine& engine, Input& input) {
     return false;
   }
   UiCanvas* canvas = engine.FindSystem<UiCanvas>();
+  if (step.kind == StepKind::WaitForSight) {
+    // Only looked at: the pointer stays with whoever else drives it.
+    const UiObject* seen = canvas ? canvas->OnScreen(step.button->sprite) : nullptr;
+    if (!seen) {
+      candidate_ = nullptr;
+      steadyFrames_ = 0;
+    } else if (StandsStill(seen, seen->screenRect().center())) {
+      steps_.pop_front();
+    }
+    return false;
+  }
   UiButton* button = canvas ? Find(*canvas, *step.button) : nullptr;
   if (!button) {
     // Not on the screen yet: the pointer stays with whoever else drives it.
@@ -152,20 +181,11 @@ bool TapDriver::Drive(Engine& engine, Input& input) {
     return false;
   }
   const glm::vec2 centre = button->screenRect().center();
-  if (button != candidate_ || Distance2(centre, candidatePoint_) > 0.25f) {
-    candidate_ = button;
-    candidatePoint_ = centre;
-    steadyFrames_ = 0;
-  } else {
-    ++steadyFrames_;
-  }
-  if (steadyFrames_ < kSteadyFrames) {
+  if (!StandsStill(button, centre)) {
     // Up while waiting, so that the press is a fresh one.
     input.SetPointer(centre, false);
     return true;
   }
-  candidate_ = nullptr;
-  steadyFrames_ = 0;
   if (step.kind == StepKind::WaitFor) {
     steps_.pop_front();
     input.SetPointer(centre, false);

@@ -26,6 +26,7 @@ class HeadlessBackend;
 class Input;
 class UiButton;
 class UiCanvas;
+class UiObject;
 
 // Which button: the sprite it shows (its normal frame's file name) and, where a screen has
 // several of that sprite, its tag or the point it is nearest to.
@@ -78,6 +79,10 @@ class TapDriver {
   void QueueBack();
   // Waits, without tapping, until the button can be tapped and stands still.
   void QueueWaitFor(ButtonQuery query);
+  // Waits until a sprite of this name (a panel, a banner: not only buttons), or else a text that
+  // reads so, is on the screen and stands still; the pointer meanwhile stays with whoever else
+  // drives it.
+  void QueueWaitForSight(std::string spriteOrText);
   // Asks the engine to quit (the end of a scripted walk).
   void QueueQuit();
   // Sets this frame's pointer and keys. Returns whether the driver had something to do (the
@@ -91,11 +96,14 @@ class TapDriver {
 
  private:
   enum class Phase { Up, Down };
-  enum class StepKind { Tap, Back, WaitFor, Quit };
+  enum class StepKind { Tap, Back, WaitFor, WaitForSight, Quit };
   struct Step {
     StepKind kind = StepKind::Tap;
-    std::optional<ButtonQuery> button;  // for Tap and WaitFor
+    std::optional<ButtonQuery> button;  // for Tap and WaitFor; what WaitForSight waits for
   };
+  // Whether the object (a button or a sprite waited for) has kept its place over the frames
+  // before this one; counts this frame.
+  bool StandsStill(const UiObject* object, glm::vec2 centre);
 
   HeadlessBackend* backend_ = nullptr;
   std::deque<Step> steps_;
@@ -103,7 +111,7 @@ class TapDriver {
   glm::vec2 point_{0.0f};
   int heldFrames_ = 0;
   bool backNow_ = false;
-  UiButton* candidate_ = nullptr;
+  const UiObject* candidate_ = nullptr;
   glm::vec2 candidatePoint_{0.0f};
   int steadyFrames_ = 0;
   std::vector<std::string> tapped_;

@@ -1,7 +1,8 @@
 # `netcord sim` from the command line: the same seed prints the same games without an error, the scratch data
 # directory it makes without --data-dir is gone afterwards (one given is kept), and a
 # --difficulty that league and tournament games would ignore is refused, as is a --type outside
-# tournaments; --fps plays finished games, the same ones for the same seed.
+# tournaments; --fps plays finished games, the same ones for the same seed; --language changes
+# only the reward's text.
 #   cmake -DNETCORD=<netcord binary> -DWORK=<scratch folder> -P sim_command_check.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/tmp")
@@ -71,6 +72,24 @@ game_lines("${slow}" slowGames)
 game_lines("${slowAgain}" slowAgainGames)
 if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0 OR NOT slowGames MATCHES "\"finished\":true" OR NOT slowGames STREQUAL slowAgainGames)
   message(FATAL_ERROR "sim --fps 20 did not play the same finished game twice (exit ${rc}, ${rc2}):\n${slow}\n---\n${slowAgain}${err}")
+endif()
+
+# --language changes what the panel says and nothing else: the same game, its reward in German;
+# a language the game does not ship is a usage error.
+run_sim(english err rc --matches 1 --seed 9 --json)
+run_sim(german err rc2 --matches 1 --seed 9 --json --language de)
+game_lines("${english}" englishGames)
+game_lines("${german}" germanGames)
+string(JSON englishText GET "${englishGames}" reward text)
+string(JSON germanText GET "${germanGames}" reward text)
+string(REPLACE "\"text\":\"${englishText}\"" "" englishRest "${englishGames}")
+string(REPLACE "\"text\":\"${germanText}\"" "" germanRest "${germanGames}")
+if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0 OR englishText STREQUAL germanText OR NOT englishRest STREQUAL germanRest)
+  message(FATAL_ERROR "sim --language de played another game or kept the English reward:\n${english}\n---\n${german}${err}")
+endif()
+run_sim(out err rc --matches 1 --language tlh)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--language")
+  message(FATAL_ERROR "sim --language tlh was not a usage error (exit ${rc}):\n${out}${err}")
 endif()
 
 # Without a display the game plays one headless match and names the command that plays it again,

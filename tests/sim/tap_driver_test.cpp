@@ -7,6 +7,8 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/base/log.h"
 #include "platform/toolkit/ui_canvas.h"
+#include "platform/toolkit/ui_sprite.h"
+#include "platform/toolkit/ui_text.h"
 #include "sim/tap_driver.h"
 #include "ui/layer_base.h"
 #include "ui/tq_zoom_button.h"
@@ -149,6 +151,51 @@ TEST_F(Finger, QueuedTapsWaitForTheButtonToShowAndStandStill) {
   EXPECT_TRUE(engine.quitRequested());
   EXPECT_EQ(heard[2].downFrame, -1);
   EXPECT_TRUE(finger.idle());
+}
+
+TEST_F(Finger, AWaitForASpriteOrATextLastsUntilItIsOnTheScreenAndStill) {
+  // A panel that is no button: hidden, then sliding in, then in place.
+  UiSprite& panel = layer->Own(canvas().Toolkit("Atlas-Sprites").AddSprite("dialog.png", 100, 60, 2));
+  panel.SetHidden(true);
+  TapDriver finger;
+  int fingerFrames = 0;  // frames on which the finger took the pointer
+  backend.script = [&](Engine& e, Input& input) { fingerFrames += finger.Drive(e, input) ? 1 : 0; };
+  finger.QueueWaitForSight("dialog.png");
+  finger.QueueWaitForSight("Point to you");
+  finger.QueueQuit();
+  backend.RunFrames(10);
+  EXPECT_EQ(finger.pending(), 3u);
+  // Off the screen, then moving: still waiting.
+  const glm::vec2 place = panel.localPosition();
+  panel.SetHidden(false);
+  panel.SetLocalPosition(place + glm::vec2(0.0f, -1000.0f));
+  backend.RunFrames(10);
+  EXPECT_EQ(finger.pending(), 3u);
+  // Rising into its place from low on the screen, in sight all the way.
+  panel.SetLocalPosition(place + glm::vec2(0.0f, -150.0f));
+  panel.PositionTo(0.5f, place);
+  backend.RunFrames(5);
+  ASSERT_NE(canvas().OnScreen("dialog.png"), nullptr);
+  EXPECT_EQ(finger.pending(), 3u);
+  backend.RunFrames(60);
+  EXPECT_EQ(finger.pending(), 2u);
+  // A line of text: hidden, then another text, then the one waited for.
+  UiText font(canvas().Toolkit("Atlas-Fonts"), "futura-19", "futura-19.png");
+  UiTextInstance& line = layer->addChild(font.AddTextInstance("Point to you", 0, 0, 1.0f, 1, glm::vec4(1.0f),
+                                                               UiTextAlignMode::Center, UiTextVerticalAlignMode::Middle));
+  line.PixelsFromTop(100.0f);
+  line.SetHidden(true);
+  backend.RunFrames(10);
+  EXPECT_EQ(finger.pending(), 2u);
+  line.SetText("Point to the opponent");
+  line.SetHidden(false);
+  backend.RunFrames(10);
+  EXPECT_EQ(finger.pending(), 2u);
+  line.SetText("Point to you");
+  backend.RunFrames(10);
+  EXPECT_TRUE(engine.quitRequested());
+  // Only looked at: the pointer was never the finger's.
+  EXPECT_EQ(fingerFrames, 0);
 }
 
 }  // namespace

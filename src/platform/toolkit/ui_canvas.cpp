@@ -429,6 +429,20 @@ std::vector<std::string> UiCanvas::TextsOnScreen() const {
   return texts;
 }
 
+const UiObject* UiCanvas::OnScreen(std::string_view spriteOrText) const {
+  const UiRect screen{0.0f, 0.0f, screenWidth(), screenHeight()};
+  const UiObject* text = nullptr;
+  for (const UiObject* d : drawables_) {
+    if (d->hidden() || d->color().a <= 0.0f) continue;
+    const UiRect r = d->screenRect();
+    if (r.right() <= screen.x || r.x >= screen.right() || r.bottom() <= screen.y || r.y >= screen.bottom()) continue;
+    const auto* sprite = dynamic_cast<const UiSprite*>(d);
+    if (sprite && sprite->frame() && sprite->frame()->name == spriteOrText) return sprite;
+    if (!text && d->shownText() == spriteOrText) text = d;
+  }
+  return text;
+}
+
 const UiDrawList& UiCanvas::BuildDrawList(int width, int height) {
   drawList_.Clear();
   sorted_.clear();

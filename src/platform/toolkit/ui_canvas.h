@@ -118,6 +118,10 @@ class UiCanvas : public EngineSystem {
   // The words on the screen now: every text and caption that is drawn (shown, not transparent,
   // on the screen), in drawing order of creation.
   std::vector<std::string> TextsOnScreen() const;
+  // The first sprite drawn from the frame of this name, or else the first text or caption that
+  // reads exactly so, that is on the screen now (shown, not transparent); buttons included;
+  // nullptr when there is none.
+  const UiObject* OnScreen(std::string_view spriteOrText) const;
   // Called for every sprite as it is made, to give the sprites whose art leaves room for words
   // their caption (the game's table of them); none in a bare toolkit.
   std::function<void(UiSprite&)> captioner;
