@@ -110,7 +110,7 @@ void TapDriver::QueueWaitForSight(std::string spriteOrText) {
   steps_.push_back({StepKind::WaitForSight, ButtonQuery(std::move(spriteOrText))});
 }
 
-bool TapDriver::StandsStill(const UiObject* object, glm::vec2 centre) {
+bool TapDriver::StandsStill(const UiObject* object, glm::vec2 centre, int frames) {
   if (object != candidate_ || Distance2(centre, candidatePoint_) > 0.25f) {
     candidate_ = object;
     candidatePoint_ = centre;
@@ -118,10 +118,18 @@ bool TapDriver::StandsStill(const UiObject* object, glm::vec2 centre) {
   } else {
     ++steadyFrames_;
   }
-  if (steadyFrames_ < kSteadyFrames) return false;
+  if (steadyFrames_ < frames) return false;
   candidate_ = nullptr;
   steadyFrames_ = 0;
   return true;
+}
+
+void TapDriver::EndWait(Engine& engine) {
+  steps_.pop_front();
+  if (!steps_.empty() && steps_.front().kind == StepKind::Quit) {
+    steps_.pop_front();
+    engine.Quit();
+  }
 }
 
 void TapDriver::QueueQuit() { steps_.push_back({StepKind::Quit, std::nullopt}); }
@@ -168,8 +176,8 @@ bool TapDriver::Drive(Engine& engine, Input& input) {
     if (!seen) {
       candidate_ = nullptr;
       steadyFrames_ = 0;
-    } else if (StandsStill(seen, seen->screenRect().center())) {
-      steps_.pop_front();
+    } else if (StandsStill(seen, seen->screenRect().center(), kSightSteadyFrames)) {
+      EndWait(engine);
     }
     return false;
   }
@@ -181,13 +189,13 @@ bool TapDriver::Drive(Engine& engine, Input& input) {
     return false;
   }
   const glm::vec2 centre = button->screenRect().center();
-  if (!StandsStill(button, centre)) {
+  if (!StandsStill(button, centre, kSteadyFrames)) {
     // Up while waiting, so that the press is a fresh one.
     input.SetPointer(centre, false);
     return true;
   }
   if (step.kind == StepKind::WaitFor) {
-    steps_.pop_front();
+    EndWait(engine);
     input.SetPointer(centre, false);
     return true;
   }

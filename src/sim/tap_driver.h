@@ -49,6 +49,9 @@ class TapDriver {
   static constexpr int kHoldFrames = 1;
   // Frames a queued tap's button must keep its place before it is tapped.
   static constexpr int kSteadyFrames = 3;
+  // The same for something only looked at: a point line lasts a second, which a slow machine
+  // may draw in few frames.
+  static constexpr int kSightSteadyFrames = 1;
 
   // Frame by frame, from the caller's script.
   TapDriver() = default;
@@ -103,7 +106,10 @@ class TapDriver {
   };
   // Whether the object (a button or a sprite waited for) has kept its place over the frames
   // before this one; counts this frame.
-  bool StandsStill(const UiObject* object, glm::vec2 centre);
+  bool StandsStill(const UiObject* object, glm::vec2 centre, int frames);
+  // A wait is over: the next step, when it is quit, is taken at once, so that the frame a
+  // screenshot is taken of is the one the wait ended on.
+  void EndWait(Engine& engine);
 
   HeadlessBackend* backend_ = nullptr;
   std::deque<Step> steps_;

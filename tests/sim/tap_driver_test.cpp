@@ -191,8 +191,12 @@ TEST_F(Finger, AWaitForASpriteOrATextLastsUntilItIsOnTheScreenAndStill) {
   line.SetHidden(false);
   backend.RunFrames(10);
   EXPECT_EQ(finger.pending(), 2u);
+  // Seen on one frame, in the same place on the next: the wait ends, and the quit after it
+  // comes on that same frame.
   line.SetText("Point to you");
-  backend.RunFrames(10);
+  backend.RunFrames(1);
+  EXPECT_FALSE(engine.quitRequested());
+  backend.RunFrames(1);
   EXPECT_TRUE(engine.quitRequested());
   // Only looked at: the pointer was never the finger's.
   EXPECT_EQ(fingerFrames, 0);
