@@ -56,7 +56,7 @@ void BM_MatchUiWithLoadedArt(benchmark::State& state) {
 // The match display's three atlases, read from the asset directory and decoded, at the scale
 // of the screen: what the first match of a process waits for.
 void BM_DecodeMatchAtlases(benchmark::State& state) {
-  const int scale = UiCanvas::ScaleFactorForScreen(int(state.range(0)), int(state.range(1)));
+  const int scale = UiCanvas::AtlasScaleForScreen(int(state.range(0)), int(state.range(1)));
   long bytes = 0;
   for (auto _ : state) {
     for (const char* name : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"}) {

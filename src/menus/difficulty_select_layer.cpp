@@ -10,11 +10,8 @@ namespace netcord {
 void DifficultySelectLayer::Init(UiToolkit& sprites, UiToolkit& sprites2, UiToolkit&, const std::optional<UiText>&) {
   BeginUpdates();
   // Screen pixels: the arrow's height and a button's size.
-  const AtlasFrame* arrowFrame = sprites2.Frame("back-arrow.png");
-  const AtlasFrame* buttonFrame = sprites.Frame(kButtons[0].filename);
-  arrowHeight_ = arrowFrame ? float(arrowFrame->sourceHeight) : 0.0f;
-  buttonSize_ = buttonFrame ? glm::vec2(float(buttonFrame->sourceWidth), float(buttonFrame->sourceHeight))
-                            : glm::vec2(0.0f);
+  arrowHeight_ = sprites2.DrawnSize("back-arrow.png").y;
+  buttonSize_ = sprites.DrawnSize(kButtons[0].filename);
 
   for (size_t i = 0; i < kButtons.size(); ++i) {
     const ButtonDesc desc = kButtons[i];

@@ -195,8 +195,7 @@ void LeagueLayer::OnButton() {
 
 void LeagueLayer::PlaceStars(Row& row, int count, const UiRect& flag, float nameLeft) {
   if (count <= 0) return;
-  const AtlasFrame* frame = sprites->Frame("small-star.png");
-  const float size = frame ? float(frame->sourceWidth) : 0.0f;
+  const float size = sprites->DrawnSize("small-star.png").x;
   // A row from the flag's right edge, bottoms on the flag's bottom, where it ends before the
   // name; otherwise (the name column starts a few pixels after the flag) the stars sit on the
   // flag's lower half from its left edge, sharing its width, so that no star covers the name.

@@ -25,10 +25,8 @@ void SelectCountryLayer::Init(UiToolkit& toolkit, UiToolkit& sprites2, UiToolkit
   label = &Own(messageToolkit.AddSprite(messageFilename));
 
   // Screen pixels: the arrow's height and a flag's size at scale 1.
-  const AtlasFrame* arrowFrame = sprites2.Frame("back-arrow.png");
-  const AtlasFrame* flagFrame = toolkit.Frame(flagSpriteFilenames.front());
-  arrowHeight_ = arrowFrame ? float(arrowFrame->sourceHeight) : 0.0f;
-  flagSize_ = flagFrame ? glm::vec2(float(flagFrame->sourceWidth), float(flagFrame->sourceHeight)) : glm::vec2(1.0f);
+  arrowHeight_ = sprites2.DrawnSize("back-arrow.png").y;
+  flagSize_ = toolkit.Has(flagSpriteFilenames.front()) ? toolkit.DrawnSize(flagSpriteFilenames.front()) : glm::vec2(1.0f);
 
   band = &Own(toolkit.AddSprite("shade.png", 0.0f, 0.0f, kBandDepth));
   band->SetColor({0.02f, 0.05f, 0.15f, 0.78f});

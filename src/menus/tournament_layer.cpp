@@ -22,14 +22,9 @@ constexpr float kGap = 5.0f;       // logical pixels between bracket pieces
 constexpr float kFlagScale = 0.5f; // the band's flags
 constexpr int kEntries = 8;
 
-float SourceHeight(const UiToolkit& toolkit, const char* name) {
-  const AtlasFrame* frame = toolkit.Frame(name);
-  return frame ? float(frame->sourceHeight) : 0.0f;
-}
-float SourceWidth(const UiToolkit& toolkit, const char* name) {
-  const AtlasFrame* frame = toolkit.Frame(name);
-  return frame ? float(frame->sourceWidth) : 0.0f;
-}
+// Sizes as drawn at scale 1, screen pixels.
+float SourceHeight(const UiToolkit& toolkit, const char* name) { return toolkit.DrawnSize(name).y; }
+float SourceWidth(const UiToolkit& toolkit, const char* name) { return toolkit.DrawnSize(name).x; }
 
 }  // namespace
 

@@ -67,8 +67,9 @@ AdPanelItems AdPanel::CreateAdPanel(AdBundle& bundle, UiToolkit& adToolkit, Laye
   float largestWidth = 0.0f, largestHeight = 0.0f;
   for (const AdConfigModel& ad : items.ads) {
     if (const AtlasFrame* frame = adToolkit.atlas().Find(ad.iconImage.value_or(""))) {
-      largestWidth = std::max(largestWidth, float(frame->sourceWidth));
-      largestHeight = std::max(largestHeight, float(frame->sourceHeight));
+      const glm::vec2 size = adToolkit.DrawnSize(frame);
+      largestWidth = std::max(largestWidth, size.x);
+      largestHeight = std::max(largestHeight, size.y);
     }
   }
   if (items.ads.empty()) return items;

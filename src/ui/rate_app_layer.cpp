@@ -73,7 +73,7 @@ void RateAppLayer::PlaceButtons() {
   // Shares of the screen inside its safe insets, where the buttons are anchored.
   const UiRect safe = ui.safeRect();
   const float w = safe.width, h = safe.height;
-  const float buttonHeight = rateInfo ? float(rateInfo->sourceHeight) : rate->height();
+  const float buttonHeight = rateInfo ? rate->toolkit().DrawnSize(rateInfo).y : rate->height();
   // Logical pixels: just under the text, but never so low that the row leaves the screen.
   const float rowTop = std::min((texty * h + 0.1f + text->height() * 0.5f) / s, (h - buttonHeight) / s);
   later->PixelsFromTopLeft(rowTop, textpadding * w / s);

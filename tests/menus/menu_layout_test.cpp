@@ -27,17 +27,17 @@ namespace {
 
 using testing::MenuScene;
 
-// Screens of two scale factors and phone shapes, landscape and one portrait.
+// Screens of several scale factors and phone shapes, landscape and one portrait.
 struct Screen {
   int width, height;
-  int scale;              // the UI scale factor
+  float scale;            // the UI scale factor
   bool modeButtonsShrink; // the three mode buttons do not fit right of the bar at their size
   enum Fit { None, Height, Width } flagsFit;  // what the flags shrink to fit, if anything
 };
 const Screen kScreens[] = {
-    {480, 320, 1, true, Screen::Height},   {960, 640, 2, true, Screen::Height},
-    {1280, 720, 2, false, Screen::Height}, {2340, 1080, 2, false, Screen::None},
-    {400, 800, 1, true, Screen::Width},
+    {480, 320, 1.0f, true, Screen::Height},   {960, 640, 16.0f / 9.0f, false, Screen::Height},
+    {1280, 720, 2.0f, false, Screen::Height}, {2340, 1080, 3.0f, false, Screen::Height},
+    {400, 800, 1.0f, true, Screen::Width},
 };
 
 std::string Name(const Screen& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
@@ -50,7 +50,7 @@ TEST(MenuLayout, TheModeButtonsKeepTheirSizeWhenThereIsRoomAndShrinkTogetherWhen
     MenuScene scene(screen.width, screen.height);
     const float W = float(screen.width), H = float(screen.height);
     const float s = float(screen.scale);
-    ASSERT_EQ(scene.canvas().scaleFactor(), screen.scale);
+    ASSERT_NEAR(scene.canvas().scaleFactor(), screen.scale, 1e-5f);
     const MainMenuLayer& main = *scene.menu()->mainMenuLayer;
     const UiRect arcade = main.arcadeButton->screenRect();
     const UiRect league = main.leagueButton->screenRect();
@@ -236,7 +236,7 @@ TEST(MenuLayout, TheDifficultiesRaiseZeroOneTwoFromTopToBottomInAnyOrder) {
 // The drawn letters of a flag's name, screen pixels (y down).
 UiRect NameInk(const UiButton& flag) {
   const UiRect r = flag.screenRect();
-  const float k = r.width / flag.unscaledWidth();
+  const float k = r.width / flag.sourceWidth();  // the caption is in the sprite's atlas pixels
   const UiRect ink = flag.caption()->inkRect();
   return {r.x + ink.x * k, r.y + ink.y * k, ink.width * k, ink.height * k};
 }
@@ -426,6 +426,59 @@ TEST(MenuLayout, TheDialogsTextAndButtonsAreCentredAtEverySize) {
       scene.Tap({"cancel-button.png"});
       ASSERT_EQ(scene.menu()->activeLayer, scene.menu()->mainMenuLayer.get());
     }
+  }
+}
+
+// A desktop window and a wide phone: the screens, reached through their buttons, are the same
+// shape in the same share of the screen's height (the phone's is 1.5 times as high), so menus
+// look as large on the phone as in the window instead of keeping the window's pixels.
+TEST(MenuLayout, MenusFillTheSameShareOfTheShorterSideOnADesktopWindowAndAWidePhone) {
+  struct Part {
+    std::string what;
+    UiRect rect;
+  };
+  auto walk = [](int w, int h) {
+    std::vector<Part> parts;
+    MenuScene scene(w, h);
+    auto button = [&](const char* name) {
+      const UiButton* b = TapDriver::Find(scene.canvas(), {name});
+      EXPECT_NE(b, nullptr) << name;
+      parts.push_back({name, b ? b->screenRect() : UiRect{}});
+    };
+    for (const char* name : {"arcade-button.png", "league-button.png", "tournament-button.png"}) button(name);
+    scene.Back();
+    parts.push_back({"exit question", scene.menu()->dialogLayer->background()->screenRect()});
+    button("ok-button.png");
+    scene.Tap({"cancel-button.png"});
+    scene.Tap({"arcade-button.png"});
+    button("novice-difficulty.png");
+    button("back-arrow.png");
+    scene.Tap({"novice-difficulty.png"});
+    button("germany-flag.png");
+    parts.push_back({"country label", scene.menu()->selectCountry->label->screenRect()});
+    scene.Tap({"back-arrow.png"});
+    scene.Tap({"back-arrow.png"});
+    scene.Tap({"tournament-button.png"});
+    button("friendly-button.png");
+    scene.Tap({"back-arrow.png"});
+    scene.Tap({"league-button.png"});
+    scene.Tap({"germany-flag.png"});
+    button("play-button.png");
+    // Corner buttons keep a margin of screen pixels to the edges: only their size counts.
+    scene.Tap({"back-arrow.png"});
+    button("settings-button.png");
+    button("like-button.png");
+    return parts;
+  };
+  const std::vector<Part> window = walk(1280, 720), phone = walk(2340, 1080);
+  ASSERT_EQ(window.size(), phone.size());
+  for (size_t i = 0; i < window.size(); ++i) {
+    SCOPED_TRACE(window[i].what);
+    const UiRect a = window[i].rect, b = phone[i].rect;
+    ASSERT_GT(a.height, 0.0f);
+    EXPECT_NEAR(b.height / 1080.0f, a.height / 720.0f, 0.002f);
+    EXPECT_NEAR(b.width / 1080.0f, a.width / 720.0f, 0.002f);
+    if (i + 2 < window.size()) EXPECT_NEAR(b.center().y / 1080.0f, a.center().y / 720.0f, 0.002f);
   }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/base/log.h"
 
 #include "platform/toolkit/ui_canvas.h"
@@ -22,20 +27,93 @@ void ExpectRect(const UiRect& r, float x, float y, float w, float h, const std::
   EXPECT_FLOAT_EQ(r.height, h) << what;
 }
 
-TEST(UiScale, FactorFromScreenSize) {
+// The layout scale follows the shorter side (a logical screen 360 high, at least 480 wide, never
+// below 1); the art is the packed set at or above it.
+TEST(UiScale, TheLayoutFollowsTheShorterSideAndTheArtIsTheNextPackedSetUp) {
   struct Case {
-    int w, h, factor;
+    int w, h;
+    float layout;
+    int atlas;
   };
-  const Case cases[] = {{480, 320, 1}, {800, 480, 1}, {960, 640, 2}, {1280, 720, 2}, {2400, 1080, 2},
-                        {1920, 1280, 4}, {2560, 1440, 4}, {320, 240, 1}, {3840, 2160, 4}};
+  const Case cases[] = {{480, 320, 1.0f, 1},     {320, 240, 1.0f, 1},       {400, 800, 1.0f, 1},
+                        {800, 480, 4.0f / 3.0f, 2}, {960, 640, 16.0f / 9.0f, 2}, {1280, 720, 2.0f, 2},
+                        {1080, 810, 2.25f, 4},   {1920, 1080, 3.0f, 4},      {2340, 1080, 3.0f, 4},
+                        {1920, 1280, 32.0f / 9.0f, 4},   {2560, 1440, 4.0f, 4},      {3840, 2160, 6.0f, 4}};
   for (const Case& c : cases) {
-    EXPECT_EQ(UiCanvas::ScaleFactorForScreen(c.w, c.h), c.factor) << c.w << "x" << c.h;
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_NEAR(UiCanvas::ScaleFactorForScreen(c.w, c.h), c.layout, 1e-5f);
+    EXPECT_EQ(UiCanvas::AtlasScaleForScreen(c.w, c.h), c.atlas);
+    const float s = UiCanvas::ScaleFactorForScreen(c.w, c.h);
     // Every layout of the game fits the logical screen.
     if (c.w >= 480 && c.h >= 320) {
-      EXPECT_GE(float(c.w) / float(c.factor), UiCanvas::kLayoutWidth);
-      EXPECT_GE(float(c.h) / float(c.factor), UiCanvas::kLayoutHeight);
+      EXPECT_GE(float(c.w) / s, UiCanvas::kLayoutWidth - 1e-3f);
+      EXPECT_GE(float(c.h) / s, UiCanvas::kLayoutHeight - 1e-3f);
     }
   }
+  // Wide screens of one shape: the same share of the height for every logical pixel.
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1920, 1080}, {2340, 1080}, {2560, 1440}}) {
+    EXPECT_FLOAT_EQ(UiCanvas::ScaleFactorForScreen(w, h) / float(h), UiCanvas::ScaleFactorForScreen(1280, 720) / 720.0f);
+  }
+}
+
+// Art packed at one scale only names it; the layout still follows the screen.
+TEST(UiScale, PackedArtNamesTheAtlasScaleOnly) {
+  ASSERT_EQ(std::getenv("NETCORD_UI_SCALE"), nullptr);
+  setenv("NETCORD_UI_SCALE", "2", 1);
+  EXPECT_EQ(UiCanvas::AtlasScaleForScreen(2340, 1080), 2);
+  EXPECT_FLOAT_EQ(UiCanvas::ScaleFactorForScreen(2340, 1080), 3.0f);
+  setenv("NETCORD_UI_SCALE", "3", 1);  // not a packed set: ignored
+  EXPECT_EQ(UiCanvas::AtlasScaleForScreen(2340, 1080), 4);
+  unsetenv("NETCORD_UI_SCALE");
+}
+
+// At a layout scale of 3 the art comes from the 4x set, each of its pixels drawn 0.75 screen
+// pixels: sprites, captions and texts measure and draw at that size, and logical offsets count 3.
+TEST(UiScale, ArtOfALargerSetIsDrawnAtTheLayoutScale) {
+  Engine engine;
+  UiCanvas& canvas = PrepareCanvas(engine, 2340, 1080, 3);
+  ASSERT_EQ(canvas.atlasScale(), 4);
+  ASSERT_FLOAT_EQ(canvas.pixelScale(), 0.75f);
+  UiToolkit& atlas = canvas.Toolkit("Test-Atlas");
+  auto sprite = atlas.AddSprite("box.png");
+  sprite->PixelsFromTopLeft(10, 20);
+  ExpectRect(sprite->screenRect(), 60, 30, 75, 37.5f, "sprite");
+  EXPECT_EQ(atlas.DrawnSize("box.png"), glm::vec2(75, 37.5f));
+  sprite->SetSize(150, 30);
+  ExpectRect(sprite->screenRect(), 60, 30, 150, 30, "sized");
+  sprite->SetLocalScale({1, 1});
+  sprite->ClearAnchor();
+  sprite->Centerize();
+  ExpectRect(sprite->screenRect(), 60, 30, 75, 37.5f, "centred in place");
+  sprite->SetLocalScale({2, 2});
+  ExpectRect(sprite->screenRect(), 60 - 37.5f, 30 - 18.75f, 150, 75, "scaled about its centre");
+  // The draw list has the same corners as the layout.
+  sprite->SetLocalScale({1, 1});
+  const UiDrawList& list = canvas.BuildDrawList(2340, 1080);
+  ASSERT_EQ(list.vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(list.vertices[0].position.x, 60);
+  EXPECT_FLOAT_EQ(list.vertices[2].position.y, 30 + 37.5f);
+
+  // Text: the mono font's 10 x 20 glyphs are 7.5 x 15; the wrap room is logical pixels.
+  UiText font{atlas, "mono", "mono.png"};
+  auto text = font.AddTextInstance("hello world", 0, 0);
+  EXPECT_EQ(text->screenRect().width, 110 * 0.75f);
+  EXPECT_EQ(text->screenRect().height, 15);
+  EXPECT_EQ(font.SizeForText("hello"), glm::vec2(37.5f, 15));
+  font.SetWrapMode(UiTextLineWrapMode::MinimumLength);
+  font.SetLineWrapWidth(20);  // 60 screen pixels: "hello" (37.5) fits, "hello world" (82.5) does not
+  text->SetText("hello world");
+  EXPECT_EQ(text->lineCount(), 2);
+  EXPECT_EQ(text->screenRect().width, 37.5f);
+
+  // A caption fits its box in the sprite's own pixels: the same share of the sprite at any scale.
+  auto bar = atlas.AddSprite("bar.png");
+  UiCaptionStyle style;
+  style.box = {0.0f, 0.0f, 1.0f, 1.0f};
+  bar->SetCaption(std::make_unique<UiCaption>(font, "abc", style));
+  EXPECT_FLOAT_EQ(bar->caption()->fittedScale(), 1.0f);  // 30 x 20 atlas pixels in 200 x 20
+  EXPECT_EQ(bar->caption()->inkRect().width, 30);
+  EXPECT_EQ(bar->screenRect().width, 150);
 }
 
 // 100 x 50 sprite on a 960 x 640 screen at scale 2: logical offsets count double.

@@ -56,7 +56,7 @@ inline std::unique_ptr<BitmapFont> MakeMonoFont(const std::string& name = "mono"
 // A canvas on a 480 x 320 screen at scale 1 with "Test-Atlas" (and its font page) ready. The
 // screen is a plain rectangle (a device that reports no insets), so anchors measure from its
 // very edges.
-inline UiCanvas& PrepareCanvas(Engine& engine, int width = 480, int height = 320, int scale = 1) {
+inline UiCanvas& PrepareCanvas(Engine& engine, int width = 480, int height = 320, float scale = 1.0f) {
   engine.screen().width = width;
   engine.screen().height = height;
   engine.screen().deviceInsets = ScreenInsets{};

@@ -42,16 +42,20 @@ class RateConfig {
 
 class MatchUiScene {
  public:
-  // `scale` is the UI scale factor the screen's size gives: 480 x 320 times it, on a device that
-  // reports no insets, so the display's places are measured from the screen's very edges.
+  // A screen of 480 x 320 logical pixels: 480 x 320 times `scale`, laid out at that UI scale
+  // factor (the art of the packed set at or above it), on a device that reports no insets, so the
+  // display's places are measured from the screen's very edges.
   explicit MatchUiScene(MatchController::GameMode mode = MatchController::GameModeArcade, int scale = 1)
-      : MatchUiScene(mode, ScreenInsets{}, 480 * scale, 320 * scale) {}
-  // Any screen; without insets given, the fixed safe margins apply.
-  MatchUiScene(MatchController::GameMode mode, std::optional<ScreenInsets> insets, int width, int height)
+      : MatchUiScene(mode, ScreenInsets{}, 480 * scale, 320 * scale, float(scale)) {}
+  // Any screen; without insets given, the fixed safe margins apply; without a scale factor, the
+  // screen's own.
+  MatchUiScene(MatchController::GameMode mode, std::optional<ScreenInsets> insets, int width, int height,
+               float scaleFactor = 0.0f)
       : backend(engine) {
     engine.screen().width = width;
     engine.screen().height = height;
     engine.screen().deviceInsets = insets;
+    if (scaleFactor > 0.0f) engine.System<UiCanvas>().SetScaleFactor(scaleFactor);
     MatchController::SetInitParameters({1, 2, PlayerInventory::EasyModeItem, mode});
     engine.RegisterScene("Display", [this](Engine& e) {
       ui = &e.CreateObject("Match").AddComponent<MatchUI>();

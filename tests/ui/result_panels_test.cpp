@@ -14,12 +14,13 @@
 namespace netcord {
 namespace {
 
-// The game's art on a screen of the given size.
+// The game's art on a screen of the given size, at the screen's UI scale factor unless given.
 struct Screen {
-  explicit Screen(int width = 480, int height = 320) {
+  explicit Screen(int width = 480, int height = 320, float scaleFactor = 0.0f) {
     engine.screen().width = width;
     engine.screen().height = height;
     engine.screen().deviceInsets = ScreenInsets{};
+    if (scaleFactor > 0.0f) canvas().SetScaleFactor(scaleFactor);
   }
   UiCanvas& canvas() { return engine.System<UiCanvas>(); }
   UiToolkit& atlas(const char* name) { return canvas().Toolkit(name); }
@@ -29,7 +30,7 @@ struct Screen {
 TEST(SuccessDialog, LinesStayCentredOnTheBackgroundWhateverTheirLength) {
   for (const float s : {1.0f, 2.0f}) {  // UI scale factors: offsets below are logical pixels
     SCOPED_TRACE(s);
-    Screen screen(int(480 * s), int(320 * s));
+    Screen screen(int(480 * s), int(320 * s), s);
     SuccessDialog panel(screen.canvas());
     panel.Init(screen.atlas("Atlas-Sprites"), screen.atlas("Atlas-Sprites2"), screen.atlas("Atlas-Fonts"));
     const UiRect box = panel.dialog->screenRect();

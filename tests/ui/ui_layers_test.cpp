@@ -90,26 +90,33 @@ TEST_F(UiLayers, DialogShowsExactlyTheButtonsOfItsStyle) {
 }
 
 TEST(DialogLayer, PlacesItsPartsAroundTheCentreAtEveryScale) {
-  for (const float s : {1.0f, 2.0f}) {  // the UI scale factor of a 480 x 320 screen and of one twice that
+  // Screens of UI scale 1 and 2, and 2.25 (a portrait phone's letterbox), drawn from the 4x art.
+  struct Case {
+    int w, h;
+    float s;
+  };
+  for (const Case& c : {Case{480, 360, 1.0f}, Case{960, 720, 2.0f}, Case{1080, 810, 2.25f}}) {
+    const float s = c.s, cx = float(c.w) / 2.0f, cy = float(c.h) / 2.0f;
     SCOPED_TRACE(s);
     Engine engine;
-    engine.screen().width = int(480 * s);
-    engine.screen().height = int(320 * s);
+    engine.screen().width = c.w;
+    engine.screen().height = c.h;
     UiCanvas& canvas = engine.System<UiCanvas>();
-    ASSERT_EQ(canvas.scaleFactor(), int(s));
+    ASSERT_EQ(canvas.scaleFactor(), s);
     DialogLayer dialog(canvas);
     dialog.Init(canvas.Toolkit("Atlas-Fonts"), canvas.Toolkit("Atlas-Sprites"), std::nullopt, Style::YesNo);
     // Offsets in logical pixels, s screen pixels each.
     const UiRect box = dialog.background()->screenRect();
-    EXPECT_EQ(box.center(), glm::vec2(240, 160) * s);
+    EXPECT_NEAR(box.center().x, cx, 1e-3f);
+    EXPECT_NEAR(box.center().y, cy, 1e-3f);
     // The pair of buttons centred under the box's centre, 60 below the screen's; the message
     // centred on the box, above the buttons and below the box's top.
     const UiRect cancel = dialog.cancel()->screenRect(), yes = dialog.yes()->screenRect();
     EXPECT_FLOAT_EQ((cancel.x + yes.right()) * 0.5f, box.center().x);
     EXPECT_LT(cancel.right(), yes.x);
-    EXPECT_FLOAT_EQ(cancel.center().y, (160 + 60) * s);
-    EXPECT_FLOAT_EQ(yes.center().y, (160 + 60) * s);
-    EXPECT_FLOAT_EQ(dialog.ok()->screenRect().center().x, 240 * s);
+    EXPECT_FLOAT_EQ(cancel.center().y, cy + 60 * s);
+    EXPECT_FLOAT_EQ(yes.center().y, cy + 60 * s);
+    EXPECT_FLOAT_EQ(dialog.ok()->screenRect().center().x, cx);
     EXPECT_FLOAT_EQ(dialog.ok()->screenRect().bottom(), box.bottom() - 15 * s);
     dialog.SetText("Exit App?");
     const UiRect text = dialog.text()->screenRect();
@@ -120,8 +127,8 @@ TEST(DialogLayer, PlacesItsPartsAroundTheCentreAtEveryScale) {
     const UiRect shade = dialog.shade()->screenRect();
     EXPECT_LE(shade.x, 0.0f);
     EXPECT_LE(shade.y, 0.0f);
-    EXPECT_GE(shade.right(), 480 * s);
-    EXPECT_GE(shade.bottom(), 320 * s);
+    EXPECT_GE(shade.right(), float(c.w));
+    EXPECT_GE(shade.bottom(), float(c.h));
     EXPECT_GT(dialog.shade()->depth(), dialog.background()->depth());
     EXPECT_LE(dialog.shade()->depth(), 0);
     EXPECT_EQ(dialog.background()->depth(), -1);

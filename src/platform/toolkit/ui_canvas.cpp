@@ -88,45 +88,62 @@ std::filesystem::path UiCanvas::DefaultAssetDirectory() {
   return NETCORD_UI_ASSET_DIR;
 }
 
-int UiCanvas::ScaleFactorForScreen(int width, int height) {
+float UiCanvas::ScaleFactorForScreen(int width, int height) {
+  const float fit = std::min(float(width) / kLayoutWidth, float(height) / kLogicalHeight);
+  return std::max(fit, 1.0f);
+}
+
+int UiCanvas::AtlasScaleFor(float scaleFactor) {
   // Art packed at one scale only (a web page downloads just its screen's) says which it is.
   if (const char* packed = std::getenv("NETCORD_UI_SCALE")) {
     const std::string_view factor(packed);
     if (factor == "1" || factor == "2" || factor == "4") return factor[0] - '0';
   }
-  const float ratio = std::min(float(width) / kLayoutWidth, float(height) / kLayoutHeight);
-  if (ratio >= 4.0f) return 4;
-  if (ratio >= 2.0f) return 2;
-  return 1;
+  // A hair of tolerance: 720 / 360 is 2 and stays on the 2x art.
+  constexpr float kSlack = 1.0001f;
+  if (scaleFactor <= 1.0f * kSlack) return 1;
+  if (scaleFactor <= 2.0f * kSlack) return 2;
+  return 4;
 }
 
-int UiCanvas::scaleFactor() {
-  if (scaleFactor_ == 0) scaleFactor_ = ScaleFactorForScreen(engine_.screen().width, engine_.screen().height);
+float UiCanvas::scaleFactor() {
+  if (scaleFactor_ == 0.0f) {
+    scaleFactor_ = ScaleFactorForScreen(engine_.screen().width, engine_.screen().height);
+    atlasScale_ = AtlasScaleFor(scaleFactor_);
+  }
   return scaleFactor_;
 }
 
+int UiCanvas::atlasScale() {
+  scaleFactor();
+  return atlasScale_;
+}
+
+float UiCanvas::pixelScale() { return scaleFactor() / float(atlasScale()); }
+
 void UiCanvas::PrefetchAtlases(const std::vector<std::string>& names, int screenWidth, int screenHeight) {
-  AtlasCache::Prefetch(DefaultAssetDirectory(), names, ScaleFactorForScreen(screenWidth, screenHeight));
+  AtlasCache::Prefetch(DefaultAssetDirectory(), names, AtlasScaleForScreen(screenWidth, screenHeight));
 }
 
 void UiCanvas::SetDrawn(bool drawn) { drawn_ = drawn; }
 
-void UiCanvas::SetScaleFactor(int factor) {
-  assert(factor == 1 || factor == 2 || factor == 4);
+void UiCanvas::SetScaleFactor(float factor) {
+  assert(factor > 0.0f);
   if (!toolkits_.empty() || !fonts_.empty()) {
     Log::Warning("UI scale factor stays {}: atlases are already read", scaleFactor());
     return;
   }
   scaleFactor_ = factor;
+  atlasScale_ = AtlasScaleFor(factor);
 }
 
 UiToolkit& UiCanvas::Toolkit(std::string_view atlasName) {
   if (auto it = toolkits_.find(atlasName); it != toolkits_.end()) return *it->second;
-  AtlasCache::Result read = AtlasCache::Get(assetDirectory_, atlasName, scaleFactor(), drawn_);
+  AtlasCache::Result read = AtlasCache::Get(assetDirectory_, atlasName, atlasScale(), drawn_);
   std::shared_ptr<const TextureAtlas> atlas = std::move(read.atlas);
   if (!atlas) {
     Log::Error("UI atlas {} could not be read ({}); its sprites are left out", atlasName, read.error);
-    atlas = TextureAtlas::Empty(std::string(atlasName), scaleFactor());
+    atlas = TextureAtlas::Empty(std::string(atlasName), atlasScale());
   }
   auto toolkit = std::make_unique<UiToolkit>(*this, std::move(atlas));
   UiToolkit& ref = *toolkit;
@@ -152,7 +169,7 @@ UiToolkit& UiCanvas::AddToolkit(std::unique_ptr<TextureAtlas> atlas) {
 const BitmapFont* UiCanvas::Font(std::string_view fontName) {
   if (auto it = fonts_.find(fontName); it != fonts_.end()) return it->second.get();
   std::string error;
-  std::shared_ptr<const BitmapFont> font = SharedFont(assetDirectory_, fontName, scaleFactor(), error);
+  std::shared_ptr<const BitmapFont> font = SharedFont(assetDirectory_, fontName, atlasScale(), error);
   if (!font) Log::Error("UI font {} could not be read ({}); its texts are left out", fontName, error);
   const BitmapFont* result = font.get();
   fonts_.emplace(std::string(fontName), std::move(font));

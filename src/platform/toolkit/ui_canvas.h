@@ -3,12 +3,16 @@
 // and text on the screen, their animations, the touch dispatch to buttons, and the frame's draw
 // list. One per engine: `engine.System<UiCanvas>()`.
 //
-// Scale factor: 1, 2 or 4, the largest that still leaves a logical screen (screen pixels
-// divided by the factor) of at least 480 x 320, the size every screen of the game is laid out
-// for. Atlases and fonts are read at that scale (their @2x and @4x variants), so sprites are
-// drawn at their native resolution. The factor is fixed when the first atlas or font is read.
+// Scale factor (the layout scale): screen pixels per logical pixel. It follows the screen's
+// shorter side: a logical screen 360 pixels high (the height of a 1280 x 720 screen at 2), never
+// narrower than 480 logical pixels (every screen of the game is laid out for 480 x 320), and
+// never below 1. So menus fill the same share of a phone's height whatever its resolution.
+// The atlas scale is the art's: 1, 2 or 4, the nearest of the packed sets at or above the
+// layout scale (4 above it), and atlases and fonts are read at it (their @2x and @4x variants);
+// each atlas pixel is drawn pixelScale() = scaleFactor / atlasScale screen pixels wide (1 where
+// the two agree, as at 1280 x 720). Both are fixed when the first atlas or font is read.
 // Where the art of one scale only is packed (a web page downloads its screen's alone), the
-// environment variable NETCORD_UI_SCALE names it and is the factor.
+// environment variable NETCORD_UI_SCALE names it and is the atlas scale.
 //
 // Each frame (from a component on a persistent object "UiCanvas", in the frame's Update): when
 // the screen changed size since the last layout, everything is laid out again (Relayout);
@@ -60,10 +64,17 @@ class UiCanvas : public EngineSystem {
   Engine& engine() const { return engine_; }
 
   // --- screen and scale
-  static int ScaleFactorForScreen(int width, int height);
-  int scaleFactor();
-  // Before the first atlas is read (tests, tools).
-  void SetScaleFactor(int factor);
+  static constexpr float kLogicalHeight = 360.0f;  // of a wide screen
+  static float ScaleFactorForScreen(int width, int height);
+  // The packed art for a layout scale (NETCORD_UI_SCALE where it is set).
+  static int AtlasScaleFor(float scaleFactor);
+  static int AtlasScaleForScreen(int width, int height) { return AtlasScaleFor(ScaleFactorForScreen(width, height)); }
+  float scaleFactor();
+  int atlasScale();
+  // Screen pixels per atlas pixel: how large a sprite or a letter of the art is drawn.
+  float pixelScale();
+  // Before the first atlas is read (tests, tools); the atlas scale follows it.
+  void SetScaleFactor(float factor);
   float screenWidth() const { return float(engine_.screen().width); }
   float screenHeight() const { return float(engine_.screen().height); }
   // Screen pixels kept free inside each edge, and the rectangle inside them (y down).
@@ -164,7 +175,8 @@ class UiCanvas : public EngineSystem {
   void BatchQuads();
 
   Engine& engine_;
-  int scaleFactor_ = 0;
+  float scaleFactor_ = 0.0f;  // 0 until first asked
+  int atlasScale_ = 0;
   bool drawn_ = true;
   std::filesystem::path assetDirectory_;
   std::map<std::string, std::unique_ptr<UiToolkit>, std::less<>> toolkits_;

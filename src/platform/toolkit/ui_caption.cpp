@@ -77,7 +77,8 @@ UiRect UiCaption::inkRect() const {
 void UiCaption::AppendQuads(UiQuadSink& sink, const std::function<glm::vec2(glm::vec2)>& toScreen,
                             const glm::vec4& tint) const {
   if (style_.outline.a > 0.0f) {
-    const float d = style_.outlinePixels * float(font_.toolkit().canvas().scaleFactor());
+    // Logical pixels to the sprite's atlas pixels, which the caption is laid out in.
+    const float d = style_.outlinePixels * float(font_.toolkit().canvas().atlasScale());
     const glm::vec4 outline = style_.outline * glm::vec4(1.0f, 1.0f, 1.0f, tint.a);
     const float e = d * 0.7f;
     for (glm::vec2 shift : {glm::vec2(-d, 0), glm::vec2(d, 0), glm::vec2(0, -d), glm::vec2(0, d), glm::vec2(-e, -e),

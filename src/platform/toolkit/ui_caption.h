@@ -32,12 +32,12 @@ class UiCaption {
   UiCaption(const UiText& font, std::string text, UiCaptionStyle style);
 
   const std::string& text() const { return text_; }
-  // Lays the words out for a sprite of this source size (screen pixels at scale 1).
+  // Lays the words out for a sprite of this source size (atlas pixels).
   void Fit(float spriteWidth, float spriteHeight);
   // The scale the words were shrunk to (1: their natural size) and their number of lines.
   float fittedScale() const { return scale_; }
   int lines() const { return layout_.lines; }
-  // The drawn letters' rectangle in the sprite's source pixels.
+  // The drawn letters' rectangle in the sprite's source (atlas) pixels.
   UiRect inkRect() const;
 
   // Appends the letters; `toScreen` takes a point in the sprite's source pixels to the screen.

@@ -24,20 +24,23 @@ UiSprite::UiSprite(UiToolkit& toolkit, const AtlasFrame* frame, float x, float y
 
 void UiSprite::SetCaption(std::unique_ptr<UiCaption> caption) {
   caption_ = std::move(caption);
-  if (caption_) caption_->Fit(unscaledWidth(), unscaledHeight());
+  if (caption_ && frame_) caption_->Fit(float(frame_->sourceWidth), float(frame_->sourceHeight));
 }
 
 std::string_view UiSprite::shownText() const { return caption_ ? std::string_view(caption_->text()) : std::string_view(); }
 
 UiSprite::~UiSprite() { --toolkit_->liveSprites_; }
 
-float UiSprite::unscaledWidth() const { return frame_ ? float(frame_->sourceWidth) : 0.0f; }
-float UiSprite::unscaledHeight() const { return frame_ ? float(frame_->sourceHeight) : 0.0f; }
+float UiSprite::pixelScale() const { return toolkit_->canvas().pixelScale(); }
+float UiSprite::sourceWidth() const { return frame_ ? float(frame_->sourceWidth) : 0.0f; }
+float UiSprite::sourceHeight() const { return frame_ ? float(frame_->sourceHeight) : 0.0f; }
+float UiSprite::unscaledWidth() const { return sourceWidth() * pixelScale(); }
+float UiSprite::unscaledHeight() const { return sourceHeight() * pixelScale(); }
 
 void UiSprite::Centerize() {
   if (centered_) return;
-  const glm::vec2 newOrigin(unscaledWidth() * 0.5f, unscaledHeight() * 0.5f);
-  const glm::vec2 shift = (newOrigin - origin_) * localScale();
+  const glm::vec2 newOrigin(sourceWidth() * 0.5f, sourceHeight() * 0.5f);
+  const glm::vec2 shift = (newOrigin - origin_) * localScale() * pixelScale();
   origin_ = newOrigin;
   centered_ = true;
   // The same drawn rectangle: the named point moves right and down (y is up).
@@ -55,9 +58,9 @@ void UiSprite::SetClip(float fractionX, float fractionY) {
 }
 
 UiRect UiSprite::LocalRect() const {
-  const glm::vec2 s = localScale();
-  const float x0 = -origin_.x * s.x, x1 = (unscaledWidth() - origin_.x) * s.x;
-  const float y0 = -origin_.y * s.y, y1 = (unscaledHeight() - origin_.y) * s.y;
+  const glm::vec2 s = localScale() * pixelScale();
+  const float x0 = -origin_.x * s.x, x1 = (sourceWidth() - origin_.x) * s.x;
+  const float y0 = -origin_.y * s.y, y1 = (sourceHeight() - origin_.y) * s.y;
   return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
 }
 
@@ -65,7 +68,7 @@ void UiSprite::AppendQuads(UiQuadSink& sink) const {
   if (!frame_) return;
   const AtlasFrame& f = *frame_;
   const glm::vec2 p = position();
-  const glm::vec2 s = localScale();
+  const glm::vec2 s = localScale() * pixelScale();
   auto corner = [&](float x, float y) {
     return glm::vec2(p.x + (x - origin_.x) * s.x, -p.y + (y - origin_.y) * s.y);
   };

@@ -32,11 +32,15 @@ class UiSprite : public UiObject {
   // Shows another sprite of the same atlas (a button's highlighted frame).
   void SetFrame(const AtlasFrame* frame) { frame_ = frame; }
 
-  // Size in the atlas, screen pixels at scale 1 (the atlas's source size).
+  // Size as drawn at scale 1, screen pixels: the atlas's source size times the canvas's
+  // pixelScale().
   float unscaledWidth() const;
   float unscaledHeight() const;
+  // Size in the atlas, atlas pixels (the source size).
+  float sourceWidth() const;
+  float sourceHeight() const;
 
-  // The origin in unscaled pixels from the sprite's top-left corner.
+  // The origin in atlas pixels from the sprite's top-left corner.
   glm::vec2 origin() const { return origin_; }
   // Moves the origin to the centre; the sprite stays where it is on the screen.
   void Centerize();
@@ -58,6 +62,7 @@ class UiSprite : public UiObject {
   void AppendQuads(UiQuadSink& sink) const override;
 
  private:
+  float pixelScale() const;
   UiToolkit* toolkit_;
   const AtlasFrame* frame_;
   glm::vec2 origin_{0.0f};

@@ -94,13 +94,14 @@ std::unique_ptr<UiTextInstance> UiText::AddTextInstance(std::string text, float 
 glm::vec2 UiText::SizeForText(std::string_view text, float scale) const {
   UiTextLayout layout;
   LayOut(text, scale, alignMode(), layout);
-  return layout.size * scale;
+  return layout.size * scale * toolkit().canvas().pixelScale();
 }
 
 void UiText::LayOut(std::string_view text, float scale, UiTextAlignMode align, UiTextLayout& out) const {
-  const float s = float(toolkit().canvas().scaleFactor());
+  // The room in the font's own (atlas) pixels: logical pixels times the atlas scale.
+  const float a = float(toolkit().canvas().atlasScale());
   const bool wrap = state_->wrapMode == UiTextLineWrapMode::MinimumLength && state_->lineWrapWidth > 0.0f;
-  LayOutInRoom(text, wrap ? state_->lineWrapWidth * s / (scale > 0.0f ? scale : 1.0f) : 0.0f, align, out);
+  LayOutInRoom(text, wrap ? state_->lineWrapWidth * a / (scale > 0.0f ? scale : 1.0f) : 0.0f, align, out);
 }
 
 void UiText::LayOutInRoom(std::string_view text, float roomPixels, UiTextAlignMode align, UiTextLayout& out) const {

@@ -64,8 +64,9 @@ class UiText {
 
   // Lays out a text with the current wrapping; the instance's scale shrinks or widens the room.
   void LayOut(std::string_view text, float scale, UiTextAlignMode alignMode, UiTextLayout& out) const;
-  // Lays out a text wrapped at `roomPixels` (screen pixels at scale 1; 0: only at '\n'), whatever
-  // the font's own wrapping settings.
+  // Lays out a text wrapped at `roomPixels` (the font's atlas pixels; 0: only at '\n'), whatever
+  // the font's own wrapping settings. Layouts are in atlas pixels: drawn, each is
+  // UiCanvas::pixelScale() screen pixels.
   void LayOutInRoom(std::string_view text, float roomPixels, UiTextAlignMode alignMode, UiTextLayout& out) const;
 
   UiToolkit& toolkit() const { return *state_->toolkit; }

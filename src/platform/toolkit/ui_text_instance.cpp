@@ -1,6 +1,7 @@
 #include "platform/toolkit/ui_text_instance.h"
 
 #include "platform/toolkit/texture_atlas.h"
+#include "platform/toolkit/ui_canvas.h"
 #include "platform/toolkit/ui_quad.h"
 #include "platform/toolkit/ui_toolkit.h"
 
@@ -35,8 +36,10 @@ void UiTextInstance::SetVerticalAlignMode(UiTextVerticalAlignMode mode) { vertic
 
 void UiTextInstance::Relayout() { font_.LayOut(text_, textScale(), alignMode_, layout_); }
 
+float UiTextInstance::drawnScale() const { return textScale() * font_.toolkit().canvas().pixelScale(); }
+
 UiRect UiTextInstance::LocalRect() const {
-  const float k = textScale();
+  const float k = drawnScale();
   const float w = layout_.size.x * k, h = layout_.size.y * k;
   const float x = alignMode_ == UiTextAlignMode::Left ? 0.0f : alignMode_ == UiTextAlignMode::Center ? -w * 0.5f : -w;
   const float y = verticalAlignMode_ == UiTextVerticalAlignMode::Top      ? 0.0f
@@ -49,7 +52,7 @@ void UiTextInstance::AppendQuads(UiQuadSink& sink) const {
   const AtlasFrame* page = font_.page();
   if (!page || layout_.glyphs.empty()) return;
   const UiRect rect = screenRect();
-  const float k = textScale();
+  const float k = drawnScale();
   const UiImage* texture = &font_.toolkit().atlas().image();
   for (const UiGlyphQuad& g : layout_.glyphs) {
     const glm::vec2 tl(rect.x + g.topLeft.x * k, rect.y + g.topLeft.y * k);

@@ -38,6 +38,8 @@ class UiTextInstance : public UiObject {
 
  private:
   void Relayout();
+  // The glyphs' atlas pixels to screen pixels.
+  float drawnScale() const;
 
   UiText font_;
   std::string text_;

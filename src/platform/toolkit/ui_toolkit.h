@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <glm/glm.hpp>
+
 #include "platform/toolkit/texture_atlas.h"
 
 namespace netcord {
@@ -26,6 +28,10 @@ class UiToolkit {
   // The sprite of this file name; logs once per missing name and returns nullptr.
   const AtlasFrame* Frame(std::string_view fileName) const;
   bool Has(std::string_view fileName) const { return atlas_->Find(fileName) != nullptr; }
+  // A sprite's size as drawn at scale 1, screen pixels (its atlas size times the canvas's
+  // pixel scale); 0 x 0 for a missing frame.
+  glm::vec2 DrawnSize(const AtlasFrame* frame) const;
+  glm::vec2 DrawnSize(std::string_view fileName) const { return DrawnSize(Frame(fileName)); }
 
   // A sprite with its top-left corner at (x, y) screen pixels from the screen's top-left corner.
   std::unique_ptr<UiSprite> AddSprite(std::string_view fileName, float x = 0.0f, float y = 0.0f, int depth = 1);

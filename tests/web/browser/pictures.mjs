@@ -66,7 +66,7 @@ for (const [scene, seconds] of [["MenuScene", 3], ["MatchScene", 3]]) {
   execFileSync(desktop, ["--scene", scene, "--size", "2402x1082", "--offline", "--seed", "1", "--screenshot", mine,
                          "--exit-after", String(seconds)],
                { env: { ...process.env, SDL_VIDEODRIVER: "offscreen", ALSOFT_DRIVERS: "null",
-                        NETCORD_UI_SCALE: "2" }, stdio: "inherit" });
+                        NETCORD_UI_SCALE: "4" }, stdio: "inherit" });
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 915, height: 412, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true,
                                    isLandscape: true }, userAgent: "Mozilla/5.0 (Linux; Android 14) Mobile" });

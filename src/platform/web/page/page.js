@@ -43,16 +43,17 @@
     if (params.has(name)) args.push("--" + name);
   });
 
-  // The UI scale, as the game picks it: the largest of 1, 2 and 4 that leaves a logical screen
-  // of at least 480 x 320 in the landscape part of the screen the game is drawn in (a screen
-  // narrower than 4:3 is letterboxed).
+  // The UI's art, as the game picks it: the layout scale follows the landscape part of the
+  // screen the game is drawn in (a screen narrower than 4:3 is letterboxed), a logical screen
+  // 360 high and at least 480 wide, never below 1; the art is the packed set of 1, 2 and 4 at or
+  // above it.
   function uiScale() {
     var ratio = window.devicePixelRatio || 1;
     var width = Math.max(1, Math.floor(canvas.clientWidth * ratio));
     var height = Math.max(1, Math.floor(canvas.clientHeight * ratio));
     if (width < (4 / 3) * height) height = Math.max(1, Math.min(height, Math.round(width / (4 / 3))));
-    var fit = Math.min(width / 480, height / 320);
-    return fit >= 4 ? 4 : fit >= 2 ? 2 : 1;
+    var layout = Math.max(1, Math.min(width / 480, height / 360));
+    return layout <= 1.0001 ? 1 : layout <= 2.0002 ? 2 : 4;
   }
   var scale = uiScale();
 
