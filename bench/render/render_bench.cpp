@@ -31,6 +31,7 @@
 #include "platform/engine/random.h"
 #include "sim/autopilot.h"
 #include "ui/match_ui.h"
+#include "ui/ui_gallery.h"
 
 // Last: Xlib defines macros (None, Status, Bool) that would break the headers above.
 #include <X11/Xlib.h>
@@ -336,6 +337,51 @@ void BM_BuildDrawList(benchmark::State& state) {
   state.counters["items"] = list.itemCount();
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+// The GPU memory the UI's textures take once every page of the gallery has been drawn (every
+// atlas on the GPU), in a 2x window: argument 1 uploads the atlases' ASTC blocks where the driver
+// takes them, 0 their RGBA8 pixels. Counters in KB; rgba_kb is what the same textures take as
+// RGBA8, so rgba_kb / gpu_kb is the saving. The time is one pass through the pages. Blocks
+// first: atlases read for a window without ASTC come without their blocks.
+void BM_AtlasTextureMemory(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  Log::SetLevel(spdlog::level::warn);
+  Engine engine;
+  SdlBackend backend(engine);
+  WindowOptions options;
+  options.width = 960;
+  options.height = 640;
+  options.vsync = false;
+  options.compressedTextures = state.range(0) != 0;
+  if (!backend.Open(options)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  backend.fixedFrameSeconds = 1.0f / 60.0f;
+  RegisterGalleryScene(engine);
+  engine.LoadSceneNow(UiGallery::kSceneName);
+  backend.RunFrame();  // the gallery lays out its pages when it starts
+  UiGallery* gallery = nullptr;
+  for (const auto& object : engine.objects()) {
+    if (auto* g = object->GetComponent<UiGallery>()) gallery = g;
+  }
+  if (!gallery) {
+    state.SkipWithError("no gallery");
+    return;
+  }
+  for (auto _ : state) {
+    for (int page = 0; page < gallery->pageCount(); ++page) {
+      gallery->ShowPage(page);
+      backend.RunFrame();
+    }
+  }
+  const GlesRenderer::TextureMemory memory = backend.textureMemory();
+  state.counters["gpu_kb"] = static_cast<double>(memory.bytes) / 1024.0;
+  state.counters["rgba_kb"] = static_cast<double>(memory.rgbaBytes) / 1024.0;
+  state.counters["textures"] = memory.textures;
+  state.counters["astc_textures"] = memory.compressedTextures;
+}
+BENCHMARK(BM_AtlasTextureMemory)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace netcord

@@ -69,6 +69,7 @@ struct GameOptions {
   std::vector<std::string> resizes;  // "WIDTHxHEIGHT@SECONDS": the window is resized then
   bool verbose = false;  // the game's diagnostic lines too, not only warnings and errors
   std::string language;  // the texts' language for this run only ("de"); empty: the player's
+  std::string textures = "auto";  // "png": the atlases' PNG pixels even where the GPU takes ASTC
 };
 
 constexpr int kMinWindowSide = 64;
@@ -233,6 +234,7 @@ int RunGame(const GameOptions& options) {
   if (!ParseSize(options.size, window.width, window.height)) return 2;  // checked by the parser
   window.fullscreen = options.fullscreen;
   window.releaseUploadedPixels = true;
+  window.compressedTextures = options.textures != "png";
 
   DeviceSettings settings;
   settings.dataDir = options.dataDir;
@@ -372,6 +374,11 @@ CommandRun AddGameCommand(CLI::App& app) {
                  "The texts' language for this run: en, de, es, fr, or pseudo (longer, accented texts for testing "
                  "layouts); without it the language chosen in the settings, else the desktop's")
       ->check(LanguageCheck());
+  app.add_option("--textures", options->textures,
+                 "auto: the atlases' ASTC blocks where the GPU takes them, their PNG otherwise; png: always the PNG "
+                 "(to compare)")
+      ->check(CLI::IsMember({"auto", "png"}))
+      ->capture_default_str();
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "
                  "or gallery (every sprite of every atlas)")

@@ -133,6 +133,26 @@ TEST_F(GeneratedArt, ScalesAgreeOnSizesAndEverySpriteHasPixels) {
   }
 }
 
+// Every atlas at every scale also comes as the ASTC blocks of its image, as a GPU that offers
+// ASTC takes them: the sprites in 6x6 blocks, the fonts' thin strokes in finer 4x4.
+TEST_F(GeneratedArt, EveryAtlasComesAsAstcBlocksOfItsOwnImage) {
+  for (int scale : kScales) {
+    for (const char* name : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"}) {
+      const std::string file = std::string(name) + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".astc";
+      std::ifstream in(kArt / file, std::ios::binary);
+      ASSERT_TRUE(in) << file << " is missing";
+      const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      const UiImage& image = Atlas(name, scale).image();
+      AstcBlocks blocks;
+      std::string why;
+      ASSERT_TRUE(TextureAtlas::ReadAstc(bytes, image.width, image.height, blocks, why)) << file << ": " << why;
+      const int footprint = std::string(name) == "Atlas-Fonts" ? 4 : 6;
+      EXPECT_EQ(blocks.blockWidth, footprint) << file;
+      EXPECT_EQ(blocks.blockHeight, footprint) << file;
+    }
+  }
+}
+
 TEST_F(GeneratedArt, DescriptorsAreInTheHashLayout) {
   for (int scale : kScales) {
     for (const char* atlas : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"}) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/base/log.h"
+#include "platform/toolkit/atlas_cache.h"
 #include "platform/toolkit/bitmap_font.h"
 #include "platform/toolkit/png_codec.h"
 #include "platform/toolkit/texture_atlas.h"
@@ -17,6 +19,21 @@ UiImage Solid(int w, int h) {
   image.height = h;
   image.rgba.assign(size_t(w) * h * 4, 200);
   return image;
+}
+
+// An .astc file as astcenc writes it: magic, footprint, the image's three sizes (24 bits each,
+// low byte first), then `blocks` blocks of 16 bytes.
+std::string AstcFile(int bw, int bh, int bd, int w, int h, int d, size_t blocks, uint32_t magic = 0x5CA1AB13) {
+  std::string file;
+  for (int i = 0; i < 4; ++i) file += char(magic >> (8 * i));
+  file += char(bw);
+  file += char(bh);
+  file += char(bd);
+  for (int size : {w, h, d}) {
+    for (int i = 0; i < 3; ++i) file += char(size >> (8 * i));
+  }
+  for (size_t i = 0; i < blocks * 16; ++i) file += char(i * 7);
+  return file;
 }
 
 TEST(TextureAtlas, ReadsFramesWithTrimAndRotation) {
@@ -73,6 +90,45 @@ TEST(TextureAtlas, RefusesBrokenDescriptorsAndSkipsBrokenFrames) {
       EXPECT_EQ(result.atlas->frames().size(), c.frames) << c.json;
     } else {
       EXPECT_FALSE(result.error.empty());
+    }
+  }
+}
+
+// The blocks a GPU is given as they are: only a 2D footprint GL ES names, of exactly the image's
+// size, with every block there and nothing after them.
+TEST(TextureAtlas, AstcBlocksAreTakenOnlyWhenTheyFitTheImage) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool ok;
+  };
+  // A 16x8 image: 3x2 blocks of 6x6, 4x2 of 4x4.
+  const Case cases[] = {
+      {"6x6", AstcFile(6, 6, 1, 16, 8, 1, 6), true},
+      {"4x4", AstcFile(4, 4, 1, 16, 8, 1, 8), true},
+      {"12x12", AstcFile(12, 12, 1, 16, 8, 1, 2), true},
+      {"not ASTC", AstcFile(6, 6, 1, 16, 8, 1, 6, 0x474E5089), false},
+      {"3x3 (no GL ES footprint)", AstcFile(3, 3, 1, 16, 8, 1, 18), false},
+      {"6x5 wrong way round", AstcFile(5, 6, 1, 16, 8, 1, 8), false},
+      {"3D blocks", AstcFile(6, 6, 6, 16, 8, 1, 6), false},
+      {"a wider image", AstcFile(6, 6, 1, 17, 8, 1, 6), false},
+      {"a deeper image", AstcFile(6, 6, 1, 16, 8, 2, 12), false},
+      {"a block short", AstcFile(6, 6, 1, 16, 8, 1, 5), false},
+      {"a byte after", AstcFile(6, 6, 1, 16, 8, 1, 6) + "x", false},
+      {"half a header", AstcFile(6, 6, 1, 16, 8, 1, 0).substr(0, 9), false},
+  };
+  for (const Case& c : cases) {
+    AstcBlocks blocks;
+    blocks.blockWidth = 99;
+    std::string why;
+    EXPECT_EQ(TextureAtlas::ReadAstc(c.file, 16, 8, blocks, why), c.ok) << c.what << ": " << why;
+    if (c.ok) {
+      EXPECT_EQ(std::string(blocks.bytes.begin(), blocks.bytes.end()), c.file.substr(16)) << c.what;
+      EXPECT_EQ(blocks.blockWidth, c.file[4]) << c.what;
+      EXPECT_EQ(blocks.blockHeight, c.file[5]) << c.what;
+    } else {
+      EXPECT_FALSE(why.empty()) << c.what;
+      EXPECT_EQ(blocks.blockWidth, 99) << c.what << ": a refused file changes nothing";
     }
   }
 }
@@ -147,6 +203,74 @@ TEST_F(AtlasDirectory, WithoutPixelsOnlyTheHeaderIsReadAndSpritesAreTheSame) {
   EXPECT_NE(broken.error.find("Atlas-H.png"), std::string::npos) << broken.error;
 }
 
+// Beside its PNG, an atlas's ASTC blocks: read when asked for and fitting; while the GPU is not
+// known to take them the PNG is decoded too, once it is the PNG is not; a broken file is set
+// aside with a warning and the PNG drawn instead.
+TEST_F(AtlasDirectory, AstcBlocksComeBesideThePngAndStandInForItsPixelsOnlyWhereTheGpuTakesThem) {
+  const std::vector<uint8_t> png = PngCodec::Encode(Solid(12, 12));
+  Write("Atlas-A.png", std::string(png.begin(), png.end()));
+  Write("Atlas-A.json",
+        R"({"frames": {"a.png": {"frame": {"x": 0, "y": 0, "w": 12, "h": 12}}}, "meta": {"image": "Atlas-A.png"}})");
+  const std::string blocks = AstcFile(6, 6, 1, 12, 12, 1, 4);
+  Write("Atlas-A.astc", blocks);
+  std::atomic<bool> takes{false};
+  struct Case {
+    const char* what;
+    const std::atomic<bool>* astc;
+    bool gpuTakes;
+    std::string file;  // the .astc file's bytes
+    bool blocks, rgba, warned;
+  };
+  const Case cases[] = {
+      {"blocks not asked for", nullptr, false, blocks, false, true, false},
+      {"GPU not yet known", &takes, false, blocks, true, true, false},
+      {"GPU takes them", &takes, true, blocks, true, false, false},
+      {"a broken file", &takes, true, AstcFile(6, 6, 1, 12, 12, 1, 3), false, true, true},
+      {"another image's", &takes, true, AstcFile(6, 6, 1, 12, 6, 1, 2), false, true, true},
+  };
+  for (const Case& c : cases) {
+    Write("Atlas-A.astc", c.file);
+    takes = c.gpuTakes;
+    LogCapture log;
+    AtlasLoadResult loaded = TextureAtlas::Load(dir_, "Atlas-A", 1, true, c.astc);
+    ASSERT_TRUE(loaded.atlas) << c.what << ": " << loaded.error;
+    const UiImage& image = loaded.atlas->image();
+    EXPECT_EQ(image.astc.bytes.size(), c.blocks ? 64u : 0u) << c.what;
+    EXPECT_EQ(image.rgba.size(), c.rgba ? 12u * 12 * 4 : 0u) << c.what;
+    EXPECT_EQ(log.HasFragment("Atlas-A.astc is not used"), c.warned) << c.what;
+    EXPECT_NE(loaded.atlas->Find("a.png"), nullptr) << c.what;
+  }
+  // Without a PNG to fall back on the blocks are enough, but only for a GPU that takes them.
+  Write("Atlas-A.astc", blocks);
+  std::filesystem::remove(dir_ / "Atlas-A.png");
+  Write("Atlas-A.png", std::string(png.begin(), png.begin() + 33) + "broken");
+  takes = true;
+  EXPECT_TRUE(TextureAtlas::Load(dir_, "Atlas-A", 1, true, &takes).atlas);
+  takes = false;
+  EXPECT_FALSE(TextureAtlas::Load(dir_, "Atlas-A", 1, true, &takes).atlas);
+}
+
+// An atlas kept without RGBA for a GPU that took its blocks is read again, pixels and all, for
+// a renderer that came later without ASTC.
+TEST_F(AtlasDirectory, TheCacheReadsAnAtlasAgainForARendererWithoutAstc) {
+  const std::vector<uint8_t> png = PngCodec::Encode(Solid(12, 12));
+  Write("Atlas-C.png", std::string(png.begin(), png.end()));
+  Write("Atlas-C.json",
+        R"({"frames": {"a.png": {"frame": {"x": 0, "y": 0, "w": 12, "h": 12}}}, "meta": {"image": "Atlas-C.png"}})");
+  Write("Atlas-C.astc", AstcFile(6, 6, 1, 12, 12, 1, 4));
+  AtlasCache::SetGpuTakesAstc(true);
+  const AtlasCache::Result first = AtlasCache::Get(dir_, "Atlas-C", 1, true);
+  ASSERT_TRUE(first.atlas) << first.error;
+  EXPECT_TRUE(first.atlas->image().rgba.empty());
+  EXPECT_EQ(AtlasCache::Get(dir_, "Atlas-C", 1, true).atlas, first.atlas) << "kept while the GPU takes blocks";
+  AtlasCache::SetGpuTakesAstc(false);
+  const AtlasCache::Result later = AtlasCache::Get(dir_, "Atlas-C", 1, true);
+  ASSERT_TRUE(later.atlas) << later.error;
+  EXPECT_EQ(later.atlas->image().rgba.size(), 12u * 12 * 4);
+  EXPECT_TRUE(later.atlas->image().astc.bytes.empty()) << "a GPU without ASTC gets no blocks";
+  EXPECT_EQ(AtlasCache::Get(dir_, "Atlas-C", 1, true).atlas, later.atlas) << "then kept";
+}
+
 TEST_F(AtlasDirectory, ImageNameMustStayInTheDirectory) {
   for (const char* image : {"../secret.png", "/etc/passwd", "sub/dir.png", ".."}) {
     Write("Atlas-Y.json", std::string(R"({"frames": {}, "meta": {"image": ")") + image + R"("}})");
@@ -178,6 +302,18 @@ TEST(PngCodec, RoundTripsAndRefusesOversizedOrBrokenImages) {
   flipped[flipped.size() / 2] ^= 0xFF;
   EXPECT_FALSE(PngCodec::Decode(flipped).ok);
   EXPECT_FALSE(PngCodec::Decode({}).ok);
+
+  // A decode nobody waits for any more ends, as a failure; one still wanted gives the pixels.
+  std::atomic<bool> stop{true};
+  PngLimits stoppable;
+  stoppable.stop = &stop;
+  const PngDecodeResult stopped = PngCodec::Decode(png, stoppable);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_NE(stopped.error.find("stopped"), std::string::npos) << stopped.error;
+  stop = false;
+  const PngDecodeResult wanted = PngCodec::Decode(png, stoppable);
+  ASSERT_TRUE(wanted.ok) << wanted.error;
+  EXPECT_EQ(wanted.image.rgba, image.rgba);
 }
 
 TEST(BitmapFont, ParsesDescriptorLines) {

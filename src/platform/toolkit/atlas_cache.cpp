@@ -1,5 +1,6 @@
 #include "platform/toolkit/atlas_cache.h"
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -23,8 +24,12 @@ Cache& TheCache() {
   return cache;
 }
 
+std::atomic<bool> gpuTakesAstc{false};
+std::atomic<bool> gpuKnown{false};  // once a window said: without ASTC the blocks are not read
+
 AtlasCache::Result Read(const std::filesystem::path& directory, const std::string& name, int scale, bool pixels) {
-  AtlasLoadResult loaded = TextureAtlas::Load(directory, name, scale, pixels);
+  const bool withBlocks = gpuTakesAstc.load() || !gpuKnown.load();
+  AtlasLoadResult loaded = TextureAtlas::Load(directory, name, scale, pixels, withBlocks ? &gpuTakesAstc : nullptr);
   // Kept for the process, never changed: a renderer may free the pixels once they are uploaded.
   if (loaded.atlas) loaded.atlas->MarkLastsForProcess();
   AtlasCache::Result result;
@@ -34,6 +39,11 @@ AtlasCache::Result Read(const std::filesystem::path& directory, const std::strin
 }
 
 }  // namespace
+
+void AtlasCache::SetGpuTakesAstc(bool takes) {
+  gpuTakesAstc.store(takes);
+  gpuKnown.store(true);
+}
 
 void AtlasCache::Prefetch(const std::filesystem::path& directory, const std::vector<std::string>& names, int scale) {
   Cache& cache = TheCache();
@@ -56,11 +66,14 @@ AtlasCache::Result AtlasCache::Get(const std::filesystem::path& directory, std::
   }
   if (pending.valid()) {
     Result result = pending.get();
-    if (!result.atlas) {
-      std::lock_guard lock(cache.mutex);
-      cache.atlases.erase(key);
-    }
-    return result;
+    // An atlas read for a GPU that took its ASTC blocks has no RGBA: a renderer without ASTC
+    // (a later window, the PNG asked for) gets it read again with its pixels.
+    const bool lacksPixels = result.atlas && pixels && result.atlas->image().rgba.empty() &&
+                             !result.atlas->image().astc.bytes.empty() && !gpuTakesAstc.load();
+    if (result.atlas && !lacksPixels) return result;
+    std::lock_guard lock(cache.mutex);
+    cache.atlases.erase(key);
+    if (!result.atlas) return result;
   }
   Result result = Read(directory, std::string(name), scale, pixels);
   if (result.atlas) {

@@ -23,6 +23,12 @@ class AtlasCache {
     std::string error;
   };
 
+  // Whether the GPU that draws the atlases takes their ASTC blocks as they are; the windowed
+  // backend says so once its context is up. Until then atlases are decoded to RGBA as well;
+  // from then on an atlas that has blocks comes without RGBA, and decodes under way stop. Once
+  // it is false again, such an atlas is read again with its RGBA when next asked for.
+  static void SetGpuTakesAstc(bool takes);
+
   // Reads these atlases on worker threads; a later Get of the same atlas waits for its thread.
   static void Prefetch(const std::filesystem::path& directory, const std::vector<std::string>& names, int scale);
   // The atlas, read now unless it is cached or being read. A failure is not kept: the next Get

@@ -65,9 +65,28 @@ PngDecodeResult PngCodec::DecodeImage(std::span<const uint8_t> bytes, const PngL
     return result;
   }
   result.image.rgba.resize(size);
-  if (int err = spng_decode_image(ctx.get(), result.image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  // An interlaced image comes in passes of other widths: it is decoded whole.
+  if (!limits.stop || ihdr.interlace_method != 0) {
+    if (int err = spng_decode_image(ctx.get(), result.image.rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        err != 0) {
+      return Failure(spng_strerror(err));
+    }
+    result.ok = true;
+    return result;
+  }
+  // Row by row, so that a decode nobody waits for any more ends early.
+  if (int err = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
       err != 0) {
     return Failure(spng_strerror(err));
+  }
+  const size_t row = size_t(ihdr.width) * 4;
+  for (;;) {
+    if (limits.stop->load(std::memory_order_relaxed)) return Failure("stopped: the pixels are not wanted");
+    spng_row_info info{};
+    if (int err = spng_get_row_info(ctx.get(), &info); err != 0) return Failure(spng_strerror(err));
+    const int err = spng_decode_row(ctx.get(), result.image.rgba.data() + size_t(info.row_num) * row, row);
+    if (err == SPNG_EOI) break;
+    if (err != 0) return Failure(spng_strerror(err));
   }
   result.ok = true;
   return result;

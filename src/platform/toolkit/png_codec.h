@@ -3,6 +3,7 @@
 // input as untrusted: the image size and the bytes spent on metadata chunks are capped, and a
 // failure gives an empty result with the reason instead of a half-decoded image.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -22,6 +23,9 @@ struct PngLimits {
   size_t maxDecodedBytes = SIZE_MAX;  // the RGBA8 image, checked before any pixel is decoded
   // The zlib stream's Adler-32 over the inflated bytes. The chunks' CRCs are checked either way.
   bool verifyStreamChecksum = true;
+  // When set and true, decoding gives up between rows (its result is then a failure): the
+  // pixels are no longer wanted.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct PngDecodeResult {

@@ -64,7 +64,7 @@ std::unique_ptr<TextureAtlas> TextureAtlas::Empty(std::string name, int scale) {
 }
 
 AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::string_view name, int scale,
-                                   bool pixels) {
+                                   bool pixels, const std::atomic<bool>* astc) {
   AtlasLoadResult result;
   const std::filesystem::path descriptor = directory / DescriptorFileName(name, scale);
   std::string text;
@@ -83,28 +83,89 @@ AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::
     result.error = descriptor.string() + ": image \"" + imageName + "\" is not a file name in the atlas directory";
     return result;
   }
-  // Without pixels only the header is read: the size is all the layout needs.
-  std::string png;
+  // The size is in the header; without pixels it is all that is read.
   const std::filesystem::path imagePath = directory / imageName;
-  if (pixels ? !ReadFile(imagePath, kMaxImageBytes, png, result.error)
-             : !Files::ReadPrefix(imagePath.string(), kPngHeaderBytes, png, &result.error)) {
-    return result;
-  }
+  std::string png;
+  if (!Files::ReadPrefix(imagePath.string(), kPngHeaderBytes, png, &result.error)) return result;
   PngLimits limits;
   limits.maxWidth = 8192;
   limits.maxHeight = 8192;
   // The asset directory's own art, checked chunk by chunk by its CRCs; the stream's second
   // checksum over every inflated byte would be most of the decoding.
   limits.verifyStreamChecksum = false;
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(png.data()), png.size());
-  PngDecodeResult decoded = pixels ? PngCodec::Decode(bytes, limits) : PngCodec::DecodeSize(bytes, limits);
-  if (!decoded.ok) {
-    result.error = (directory / imageName).string() + ": " + decoded.error;
+  const auto span = [](const std::string& bytes) {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  };
+  PngDecodeResult header = PngCodec::DecodeSize(span(png), limits);
+  if (!header.ok) {
+    result.error = imagePath.string() + ": " + header.error;
     return result;
   }
-  result = Build(std::string(name), text, std::move(decoded.image), scale, pixels);
+  UiImage image = std::move(header.image);
+  if (pixels && astc) {
+    std::filesystem::path astcPath = imagePath;
+    astcPath.replace_extension(".astc");
+    std::string file, why;
+    if (Files::Exists(astcPath.string()) &&
+        !(Files::ReadAll(astcPath.string(), file, &why, kMaxImageBytes) &&
+          ReadAstc(file, image.width, image.height, image.astc, why))) {
+      Log::Warning("Atlas {}: {} is not used ({}); the PNG is", name, astcPath.string(), why);
+      image.astc = {};
+    }
+  }
+  const bool hasBlocks = !image.astc.bytes.empty();
+  if (pixels && !(hasBlocks && astc->load())) {
+    if (!ReadFile(imagePath, kMaxImageBytes, png, result.error)) return result;
+    // A GPU found to take the blocks meanwhile stops the decode: its pixels are not needed.
+    if (hasBlocks) limits.stop = astc;
+    PngDecodeResult decoded = PngCodec::Decode(span(png), limits);
+    if (decoded.ok) {
+      image.rgba = std::move(decoded.image.rgba);
+    } else if (!(hasBlocks && astc->load())) {
+      result.error = imagePath.string() + ": " + decoded.error;
+      return result;
+    }
+  }
+  result = Build(std::string(name), text, std::move(image), scale, pixels);
   if (!result.atlas) result.error = descriptor.string() + ": " + result.error;
   return result;
+}
+
+bool TextureAtlas::ReadAstc(std::string_view file, int width, int height, AstcBlocks& out, std::string& error) {
+  // The file: a 16-byte header (magic, block width, height and depth, then the image's three
+  // sizes in 24 bits each, low byte first), then the blocks.
+  constexpr size_t kHeader = 16;
+  const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(file[i])); };
+  const auto size24 = [&](size_t i) { return byte(i) | byte(i + 1) << 8 | byte(i + 2) << 16; };
+  if (file.size() < kHeader || byte(0) != 0x13 || byte(1) != 0xAB || byte(2) != 0xA1 || byte(3) != 0x5C) {
+    error = "not an ASTC file";
+    return false;
+  }
+  const int bw = static_cast<int>(byte(4)), bh = static_cast<int>(byte(5)), bd = static_cast<int>(byte(6));
+  static constexpr int kFootprints[][2] = {{4, 4},  {5, 4},  {5, 5},  {6, 5},   {6, 6},   {8, 5},   {8, 6},
+                                           {8, 8},  {10, 5}, {10, 6}, {10, 8},  {10, 10}, {12, 10}, {12, 12}};
+  bool known = false;
+  for (const auto& f : kFootprints) known = known || (f[0] == bw && f[1] == bh);
+  if (!known || bd != 1) {
+    error = "blocks of " + std::to_string(bw) + "x" + std::to_string(bh) + "x" + std::to_string(bd) +
+            " are not a 2D footprint of GL ES";
+    return false;
+  }
+  if (static_cast<int>(size24(7)) != width || static_cast<int>(size24(10)) != height || size24(13) != 1) {
+    error = "its " + std::to_string(size24(7)) + "x" + std::to_string(size24(10)) + " pixels are not the image's " +
+            std::to_string(width) + "x" + std::to_string(height);
+    return false;
+  }
+  const size_t blocks = size_t((width + bw - 1) / bw) * size_t((height + bh - 1) / bh);
+  if (file.size() != kHeader + blocks * 16) {
+    error = std::to_string(file.size() - kHeader) + " bytes of blocks where " + std::to_string(blocks * 16) +
+            " belong";
+    return false;
+  }
+  out.blockWidth = bw;
+  out.blockHeight = bh;
+  out.bytes.assign(file.begin() + kHeader, file.end());
+  return true;
 }
 
 AtlasLoadResult TextureAtlas::FromMemory(std::string name, std::string_view text, UiImage image, int scale) {
@@ -124,7 +185,7 @@ AtlasLoadResult TextureAtlas::Build(std::string name, std::string_view text, UiI
     return result;
   }
   if (image.width <= 0 || image.height <= 0 ||
-      (pixels && image.rgba.size() != size_t(image.width) * image.height * 4)) {
+      (pixels && image.rgba.size() != size_t(image.width) * image.height * 4 && image.astc.bytes.empty())) {
     result.error = "image has no pixels";
     return result;
   }

@@ -12,6 +12,7 @@
 // Each atlas exists at scale 1, 2 and 4: "<name>.json", "<name>@2x.json", "<name>@4x.json",
 // each naming its image (a plain file name in the same directory).
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -64,8 +65,16 @@ class TextureAtlas {
   // Reads the descriptor and its image from `directory`. Without `pixels` only the image's
   // header is read: the atlas knows its sprites and its image's size, and its image has no
   // pixels (for a display nobody draws).
+  //
+  // With `astc`, the ASTC blocks of the image (the same name ending in ".astc", as astcenc
+  // writes it) come as well when they are there and fit the image; the PNG is then decoded
+  // only while *astc is false (a decode under way stops when it turns true), since a GPU that
+  // takes the blocks needs no RGBA.
   static AtlasLoadResult Load(const std::filesystem::path& directory, std::string_view name, int scale,
-                              bool pixels = true);
+                              bool pixels = true, const std::atomic<bool>* astc = nullptr);
+  // The ASTC blocks of an image of width x height from an .astc file's bytes; false (with the
+  // reason) for a file that is not one or is not of that size. Blocks GL ES names: 2D, LDR.
+  static bool ReadAstc(std::string_view file, int width, int height, AstcBlocks& out, std::string& error);
   // From a descriptor text and an already decoded image (an atlas that arrives in a download).
   static AtlasLoadResult FromMemory(std::string name, std::string_view json, UiImage image, int scale);
   // An atlas without sprites: what a scene gets when its atlas cannot be read.

@@ -11,12 +11,23 @@
 
 namespace netcord {
 
+// The pixels of an image as ASTC blocks, the GPU's own compressed form: 16 bytes a block, in
+// rows of blocks from the image's top row, as a GPU that offers ASTC reads them unchanged.
+struct AstcBlocks {
+  int blockWidth = 0;  // pixels a block covers
+  int blockHeight = 0;
+  std::vector<uint8_t> bytes;
+};
+
 // Pixels of one texture, RGBA8, rows top to bottom. The address stays valid while the
 // atlas that owns it lives; `version` changes whenever the pixels do.
 struct UiImage {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  // The same picture compressed, when the atlas comes with it (then `rgba` may be empty: an
+  // atlas for a GPU that takes ASTC is not decoded to RGBA).
+  AstcBlocks astc;
   uint64_t version = 1;
   // The image lives as long as the process and its pixels never change (an atlas of the asset
   // directory, decoded once): a renderer that keeps them on the GPU may free `rgba` after the upload.

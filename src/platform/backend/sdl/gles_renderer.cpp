@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/base/log.h"
 
@@ -178,6 +180,32 @@ void DrainErrors() {
 // the paddles' faces turned to the camera catch it.
 const glm::vec3 kLightDirection = glm::normalize(glm::vec3(0.2f, -0.85f, 0.5f));
 
+// The GL ES name of ASTC blocks of this footprint (GL_KHR_texture_compression_astc_ldr), or 0.
+GLenum AstcFormat(int blockWidth, int blockHeight) {
+  static constexpr int kFootprints[][2] = {{4, 4},  {5, 4},  {5, 5},  {6, 5},   {6, 6},   {8, 5},   {8, 6},
+                                           {8, 8},  {10, 5}, {10, 6}, {10, 8},  {10, 10}, {12, 10}, {12, 12}};
+  constexpr GLenum kFirst = 0x93B0;  // GL_COMPRESSED_RGBA_ASTC_4x4_KHR; the others follow in this order
+  for (GLenum i = 0; i < std::size(kFootprints); ++i) {
+    if (kFootprints[i][0] == blockWidth && kFootprints[i][1] == blockHeight) return kFirst + i;
+  }
+  return 0;
+}
+
+// Whether the driver offers ASTC. A browser's WebGL names it after its own extension.
+bool DriverTakesAstc() {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (!name) continue;
+    const std::string_view n(name);
+    if (n == "GL_KHR_texture_compression_astc_ldr" || n.find("compressed_texture_astc") != std::string_view::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 GlesRenderer::GlesRenderer(const MeshLibrary& meshes) : meshes_(meshes) {}
@@ -250,6 +278,7 @@ bool GlesRenderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   ready_ = glGetError() == GL_NO_ERROR;
   if (!ready_) Log::Error("The renderer could not set up its buffers");
+  takesAstc_ = compressedTextures && DriverTakesAstc();
   return ready_;
 }
 
@@ -459,8 +488,10 @@ unsigned GlesRenderer::TextureFor(const UiImage* image) {
     glBindTexture(GL_TEXTURE_2D, entry->texture);
     return entry->texture;
   }
-  if (image->width <= 0 || image->height <= 0 ||
-      image->rgba.size() < static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4) {
+  const GLenum astc = takesAstc_ ? AstcFormat(image->astc.blockWidth, image->astc.blockHeight) : 0;
+  const bool compressed = astc != 0 && !image->astc.bytes.empty();
+  const size_t rgbaBytes = static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4;
+  if (image->width <= 0 || image->height <= 0 || (!compressed && image->rgba.size() < rgbaBytes)) {
     return whiteTexture_;
   }
   if (!entry) {
@@ -475,18 +506,40 @@ unsigned GlesRenderer::TextureFor(const UiImage* image) {
   }
   entry->lastUsed = frame_;
   glBindTexture(GL_TEXTURE_2D, entry->texture);
-  // Rows top to bottom, and v = 0 at the top row: uploaded as they are.
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image->rgba.data());
+  // Rows top to bottom, and v = 0 at the top row: uploaded as they are. ASTC blocks go to the
+  // GPU unchanged, in a fifth to a seventh of the memory.
+  if (compressed) {
+    glCompressedTexImage2D(GL_TEXTURE_2D, 0, astc, image->width, image->height, 0,
+                           static_cast<GLsizei>(image->astc.bytes.size()), image->astc.bytes.data());
+    entry->bytes = image->astc.bytes.size();
+  } else {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->rgba.data());
+    entry->bytes = rgbaBytes;
+  }
+  entry->compressed = compressed;
+  entry->rgbaBytes = rgbaBytes;
   entry->version = image->version;
   ++textureUploads_;
   if (releaseUploadedPixels && image->lastsForProcess) {
     // The image is never changed nor freed, only read; its owner allows dropping the pixels.
     std::vector<uint8_t>().swap(const_cast<UiImage*>(image)->rgba);
+    std::vector<uint8_t>().swap(const_cast<UiImage*>(image)->astc.bytes);
     entry->pinned = true;
   }
   return entry->texture;
+}
+
+GlesRenderer::TextureMemory GlesRenderer::textureMemory() const {
+  TextureMemory memory;
+  for (const UiTexture& t : uiTextures_) {
+    memory.bytes += t.bytes;
+    memory.rgbaBytes += t.rgbaBytes;
+    memory.compressedTextures += t.compressed ? 1 : 0;
+    ++memory.textures;
+  }
+  return memory;
 }
 
 void GlesRenderer::DrawUi(const UiDrawList& list, const ScreenViewport& viewport, int targetHeight) {

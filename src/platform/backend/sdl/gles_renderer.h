@@ -50,6 +50,18 @@ class GlesRenderer {
   int drawCalls() const { return drawCalls_; }
   // UI textures uploaded so far (a new image, or new pixels of a known one).
   int textureUploads() const { return textureUploads_; }
+  // UI textures on the GPU now: bytes they take, bytes they would take as RGBA8, how many.
+  struct TextureMemory {
+    size_t bytes = 0;
+    size_t rgbaBytes = 0;
+    int textures = 0;
+    int compressedTextures = 0;
+  };
+  TextureMemory textureMemory() const;
+  // Images with ASTC blocks are uploaded as those blocks where the driver takes them (read by
+  // Init; false keeps every texture RGBA8, to compare the two).
+  bool compressedTextures = true;
+  bool takesAstc() const { return takesAstc_; }
   // Frees the CPU pixels of images that last for the process once they are uploaded (the
   // texture then stays for good, since it could not be uploaded again).
   bool releaseUploadedPixels = false;
@@ -67,6 +79,9 @@ class GlesRenderer {
     unsigned texture = 0;
     long lastUsed = 0;
     bool pinned = false;  // its image's pixels were freed after the upload
+    size_t bytes = 0;     // on the GPU
+    size_t rgbaBytes = 0;  // as RGBA8 (its image may be gone: kept here)
+    bool compressed = false;
   };
   unsigned TextureFor(const UiImage* image);
   void DrawItem3D(const DrawItem& item);
@@ -103,6 +118,7 @@ class GlesRenderer {
   int drawCalls_ = 0;
   int textureUploads_ = 0;
   bool ready_ = false;
+  bool takesAstc_ = false;
 };
 
 }  // namespace netcord

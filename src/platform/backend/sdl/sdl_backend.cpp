@@ -15,6 +15,7 @@
 #include "platform/backend/sdl/motion_history.h"
 #include "platform/backend/sdl/png_file.h"
 #include "platform/base/log.h"
+#include "platform/toolkit/atlas_cache.h"
 #include "platform/toolkit/texture_atlas.h"
 #include "platform/toolkit/ui_button.h"
 #include "platform/toolkit/ui_canvas.h"
@@ -145,14 +146,18 @@ bool SdlBackend::Open(const WindowOptions& options) {
   renderer_ = std::make_unique<GlesRenderer>(*meshes_);
   renderer_->releaseUploadedPixels = options.releaseUploadedPixels;
   renderer_->sceneSamples = options.samples;
+  renderer_->compressedTextures = options.compressedTextures;
   if (!renderer_->Init()) {
     Log::Warning("The GL ES driver refused the game's shaders");
     return false;
   }
+  // Atlases read from now on (and those being read) skip their PNG where the GPU takes ASTC.
+  AtlasCache::SetGpuTakesAstc(renderer_->takesAstc());
   motion_ = &engine_.System<MotionHistory>();
   UpdateSizes();
-  Log::Info("Window {}x{} ({}x{} pixels), {}", windowWidth_, windowHeight_, drawableWidth_, drawableHeight_,
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  Log::Info("Window {}x{} ({}x{} pixels), {}, UI textures {}", windowWidth_, windowHeight_, drawableWidth_,
+            drawableHeight_, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+            renderer_->takesAstc() ? "ASTC" : "RGBA8");
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -529,6 +534,9 @@ int SdlBackend::Run(double exitAfterSeconds, const std::string& screenshotPath) 
       SDL_Delay(static_cast<Uint32>((framePeriod_ - spent) * 1000.0));
     }
   }
+  const GlesRenderer::TextureMemory memory = textureMemory();
+  Log::Info("UI textures on the GPU: {} KB in {} textures, {} of them ASTC (as RGBA8: {} KB)", memory.bytes / 1024,
+            memory.textures, memory.compressedTextures, memory.rgbaBytes / 1024);
   if (!screenshotPath.empty()) {
     if (captured_.empty()) Redraw(true);
     if (!SaveScreenshot(screenshotPath)) return 1;

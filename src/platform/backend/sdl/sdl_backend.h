@@ -41,6 +41,9 @@ struct WindowOptions {
   // Atlas pixels that last for the process are freed once on the GPU (the game; tests that
   // also read the atlases in software keep them).
   bool releaseUploadedPixels = false;
+  // Atlases that come with ASTC blocks are drawn from them where the GPU offers ASTC; false
+  // draws every atlas from its PNG's pixels.
+  bool compressedTextures = true;
 };
 
 // Milliseconds of CPU per part of the last frame.
@@ -65,6 +68,10 @@ class SdlBackend {
   // none.
   static std::vector<std::string> PreferredLocales();
 
+  // The UI's textures on the GPU now (none before the window opens).
+  GlesRenderer::TextureMemory textureMemory() const {
+    return renderer_ ? renderer_->textureMemory() : GlesRenderer::TextureMemory{};
+  }
   // Opens the window. False, with one log line, when there is no display or no GL ES 3.0.
   bool Open(const WindowOptions& options);
   bool isOpen() const { return window_ != nullptr; }
