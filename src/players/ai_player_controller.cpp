@@ -63,9 +63,7 @@ void AIPlayerController::MoveTo(const glm::vec3& destination, float walkSpeed) {
 }
 
 void AIPlayerController::SetPosition(const glm::vec3& pos) {
-  const glm::vec3 p(pos.x, playerY, pos.z);
-  transform().SetPosition(p);
-  setRotationFromPosition(p);
+  StandAt(glm::vec3(pos.x, playerY, pos.z));
 }
 
 void AIPlayerController::FixedUpdate() {

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 #include "match/records/match_records.h"
 #include "match/records/rally_referee.h"
 #include "physics/ball_holder.h"
@@ -37,6 +39,9 @@ class PlayerBase : public Component {
   void Init();
   // Tilts the paddle for its sideways position: upright in the middle, fully at the side edges.
   void setRotationFromPosition(const glm::vec3& position);
+  // Stands the paddle at `position`, tilted for it. A paddle still standing as this left it,
+  // asked for the same place, is left alone: writing it again would give the same values.
+  void StandAt(const glm::vec3& position);
   // Volume clamped to [0, 1]; harder strokes sound higher.
   void PlaySound(const AudioClip& sound, float volume);
   // The strokes return whether the ball was launched; only a launched ball is a stroke, told
@@ -53,6 +58,18 @@ class PlayerBase : public Component {
 
  private:
   void AfterStroke();
+  // -1 or 1 as the paddle faces along +z or not, kept while its transform is not written.
+  float FacingSign();
+
+  uint64_t facingWrites_ = ~uint64_t{0};
+  float facingSign_ = 1.0f;
+  // What the last StandAt wrote, and the transform's write count just after it.
+  struct Stand {
+    uint64_t writes = ~uint64_t{0};
+    glm::vec3 position{0.0f};
+    float maxRotation = 0.0f, tilt = 0.0f, width = 0.0f, facing = 0.0f;
+  } stand_;
+  float lastFacing_ = 0.0f;  // the sign setRotationFromPosition last tilted by
 };
 
 }  // namespace netcord

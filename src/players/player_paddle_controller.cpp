@@ -113,8 +113,7 @@ void PlayerPaddleController::FixedUpdate() {
   if (fingerPath_.empty()) return;
   const FingerPoint finger = FingerAt(clock.fixedTime());
   const glm::vec3 position(finger.onPlane.x, transform().position().y, std::min(finger.onPlane.z, tableCenterZ));
-  transform().SetPosition(position);
-  setRotationFromPosition(position);
+  StandAt(position);
   // Written in place: a sample built aside and copied in stalled the step on its own stores.
   Movement& sample = movementQueue_.emplace_back();
   sample.position = position;

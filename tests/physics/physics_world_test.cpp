@@ -55,11 +55,20 @@ class ContactRecorder : public Component {
   }
 };
 
-// Moves its object by a fixed amount every fixed step, as a paddle's code does.
+// Moves its object by a fixed amount every fixed step, as a paddle's code does; only from its
+// step `from` on and before its step `until`, when given.
 class Mover : public Component {
  public:
   glm::vec3 perStep{0.0f};
-  void FixedUpdate() override { transform().SetPosition(transform().position() + perStep); }
+  int from = 0;
+  int until = 1 << 30;
+  void FixedUpdate() override {
+    if (step_ >= from && step_ < until) transform().SetPosition(transform().position() + perStep);
+    ++step_;
+  }
+
+ private:
+  int step_ = 0;
 };
 
 class PhysicsWorldTest : public ::testing::Test {
@@ -243,6 +252,45 @@ TEST_F(PhysicsWorldTest, PaddlesMovedByCodeStillMeetTheBall) {
     run.RunFrames(6);
     EXPECT_NEAR(body.velocity.z, 30.0f * 1.5f, 1e-3f);
     EXPECT_GT(ball.transform().position().z, paddle.transform().position().z + 0.05f + kRadius - 1e-4f);
+  }
+}
+
+// A paddle stands, swings, stands again: the world must see each change of its pose at once,
+// its bounds where it is and its speed zero once it has stopped.
+TEST_F(PhysicsWorldTest, APaddleThatStopsOrStartsMeetsTheBallAsItNowMoves) {
+  struct Case {
+    const char* what;
+    int moveFrom, moveUntil;  // the paddle's steps of 0.6 along z (30 units per second)
+    glm::vec3 ballAt;
+    float ballSpeed;  // along z
+    float after;      // the ball's speed along z after it has met the paddle
+  };
+  const Case cases[] = {
+      {"stood, then swung into a still ball", 4, 1 << 30, {0.0f, 5.0f, 0.0f}, 0.0f, 30.0f * 1.5f},
+      {"swung, then stood for a ball coming at it", 0, 3, {0.0f, 5.0f, 4.0f}, -10.0f, 10.0f * 0.5f},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition(c.ballAt);
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    body.velocity = {0.0f, 0.0f, c.ballSpeed};
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    sphere.material.bounciness = 0.5f;
+    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+    GameObject& paddle = local.CreateObject("Paddle");
+    paddle.transform().SetPosition({0.0f, 5.0f, -3.0f});
+    paddle.AddComponent<BoxCollider>().size = {1.0f, 1.0f, 0.1f};
+    auto& mover = paddle.AddComponent<Mover>();
+    mover.perStep = {0.0f, 0.0f, 0.6f};
+    mover.from = c.moveFrom;
+    mover.until = c.moveUntil;
+    run.RunFrames(40);
+    EXPECT_NEAR(body.velocity.z, c.after, 1e-3f) << c.what;
+    EXPECT_GT(ball.transform().position().z, paddle.transform().position().z + 0.05f + kRadius - 1e-4f) << c.what;
   }
 }
 

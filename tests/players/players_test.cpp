@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "match/headless_match_display.h"
@@ -472,6 +474,37 @@ TEST_F(HumanPaddle, TiltsFullyAtTheSideEdges) {
     StepPaddleTo({c.x, 0, -9.0f});
     const glm::vec3 up = human->transform().up();
     EXPECT_NEAR(glm::degrees(std::atan2(-up.x, up.y)), c.tiltDegrees, 0.05f) << "x = " << c.x;
+  }
+}
+
+// A finger held still leaves the paddle standing; whatever changes its tilt meanwhile is
+// undone at the next step, as if the paddle were placed afresh.
+TEST_F(HumanPaddle, AStillFingerStillTiltsThePaddleForItsPlace) {
+  backend.RunFrame();
+  const float W = human->table().width;
+  const glm::vec3 at{W * 0.25f, 0, -9.0f};
+  auto tilt = [this] {
+    const glm::vec3 up = human->transform().up();
+    return glm::degrees(std::atan2(-up.x, up.y));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    float tiltDegrees;
+  };
+  const Case cases[] = {
+      {"turned by other code", [this] { human->transform().SetEulerAngles({0.0f, 0.0f, 10.0f}); }, -30.0f},
+      {"a smaller largest tilt", [this] { human->maxPaddleRotation = 30.0f; }, -15.0f},
+      {"held in the other hand", [this] { human->tiltSign = -1.0f; }, 15.0f},
+      {"moved by other code", [this, W] { human->transform().SetPosition({-W * 0.5f, 5.67f, -9.0f}); }, 15.0f},
+  };
+  for (int i = 0; i < 3; ++i) StepPaddleTo(at);
+  for (const Case& c : cases) {
+    c.change();
+    StepPaddleTo(at);
+    StepPaddleTo(at);
+    EXPECT_NEAR(tilt(), c.tiltDegrees, 0.05f) << c.what;
+    EXPECT_NEAR(human->transform().position().x, at.x, 1e-4f) << c.what;
   }
 }
 

@@ -190,17 +190,7 @@ void Engine::Frame(float realSeconds) {
   inFrame_ = true;
   StartPending();
   const int steps = clock_.BeginFrame(realSeconds);
-  for (int s = 0; s < steps; ++s) {
-    clock_.BeginFixedStep();
-    // The step's own moment in the frame: steps are not spread evenly over a frame, whose
-    // last step falls short of its end by what the clock carries over to the next frame.
-    input_.SetFixedStepFraction(clock_.fixedStepFrameFraction());
-    StartPending();
-    ForEachEnabled(0, [](Component& c) { c.FixedUpdate(); });
-    const float dt = clock_.fixedDeltaTime();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
-    routines_.ResumeFixedStepWaiters();
-  }
+  for (int s = 0; s < steps; ++s) FixedStep();
   clock_.EndFixedSteps();
   input_.SetFixedStepFraction(1.0f);
   StartPending();
@@ -209,6 +199,20 @@ void Engine::Frame(float realSeconds) {
   ForEachEnabled(2, [](Component& c) { c.LateUpdate(); });
   EndOfFrame();
   inFrame_ = false;
+}
+
+// Kept out of line: one fixed step is the unit the step's cost is measured in
+// (valgrind --tool=callgrind --toggle-collect='netcord::Engine::FixedStep()').
+__attribute__((noinline)) void Engine::FixedStep() {
+  clock_.BeginFixedStep();
+  // The step's own moment in the frame: steps are not spread evenly over a frame, whose
+  // last step falls short of its end by what the clock carries over to the next frame.
+  input_.SetFixedStepFraction(clock_.fixedStepFrameFraction());
+  StartPending();
+  ForEachEnabled(0, [](Component& c) { c.FixedUpdate(); });
+  const float dt = clock_.fixedDeltaTime();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
+  routines_.ResumeFixedStepWaiters();
 }
 
 void Engine::EndOfFrame() {

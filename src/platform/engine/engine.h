@@ -152,6 +152,7 @@ class Engine {
  private:
   friend class GameObject;
   void StartPending();
+  void FixedStep();
   // The started components that may override one per-step phase, in object order, rebuilt
   // when components start or objects go (structureGeneration_).
   struct PhaseList {

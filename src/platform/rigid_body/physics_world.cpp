@@ -144,6 +144,9 @@ struct PhysicsWorld::ColliderEntry {
   bool fromComparable = false;
   glm::vec3 staticMin{0.0f};  // bounds of the box standing where it is
   glm::vec3 staticMax{0.0f};
+  // velocity is zero, the bounds are the static ones and previousCenter is center: a box
+  // that goes on standing has nothing to write.
+  bool standing = false;
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -269,6 +272,7 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
     entry.active = entry.box && Usable(entry.collider);
     if (!entry.active) {
       entry.hasPrevious = false;
+      entry.standing = false;
       continue;
     }
     const Transform& t = entry.collider->transform();
@@ -280,11 +284,15 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
         entry.box->center == entry.fromCenter && entry.box->size == entry.fromSize) {
       // Standing still since the last step: same pose, same bounds.
       entry.fromWrites = t.writeCount();
-      entry.velocity = glm::vec3(0.0f);
-      entry.boundsMin = entry.staticMin;
-      entry.boundsMax = entry.staticMax;
+      if (!entry.standing) {
+        entry.velocity = glm::vec3(0.0f);
+        entry.boundsMin = entry.staticMin;
+        entry.boundsMax = entry.staticMax;
+        entry.standing = true;
+      }
       continue;
     }
+    entry.standing = false;
     entry.fromRoot = root;
     entry.fromPosition = t.localPosition();
     entry.fromRotation = t.localRotation();
@@ -319,7 +327,7 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
 
 void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0.0f)) return;
-  MergePending();
+  if (HasPending()) MergePending();
   stepping_ = true;
   ++stepCount_;
   UpdateColliderPoses(dt);
@@ -342,10 +350,10 @@ void PhysicsWorld::FixedStep(float dt) {
     if (entry.body) EndContacts(entry);
   }
   for (ColliderEntry& entry : colliders_) {
-    if (entry.active) entry.previousCenter = entry.center;
+    if (entry.active && !entry.standing) entry.previousCenter = entry.center;
   }
   stepping_ = false;
-  MergePending();
+  if (HasPending()) MergePending();
 }
 
 void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {

@@ -80,6 +80,7 @@ class PhysicsWorld : public EngineSystem {
   void Dispatch(BodyEntry& body, const Event& event);
   SphereCollider* FindSphere(const GameObject& object) const;
   void MergePending();
+  bool HasPending() const { return removedDuringStep_ || !pendingColliders_.empty() || !pendingBodies_.empty(); }
 
   Engine& engine_;
   std::vector<ColliderEntry> colliders_;
