@@ -93,7 +93,7 @@ glm::vec3 WithoutInward(glm::vec3 u, const Normals& surfaces) {
   return u;
 }
 
-glm::vec3 Arc(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float t) {
+inline glm::vec3 Arc(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float t) {
   return p + v * t + a * (0.5f * t * t);
 }
 
@@ -356,7 +356,68 @@ void PhysicsWorld::FixedStep(float dt) {
   if (HasPending()) MergePending();
 }
 
+// One body's flight through a step: the sphere's centre, its velocity and acceleration, the time
+// of the step already flown, and the surfaces met on the way.
+struct PhysicsWorld::Flight {
+  glm::vec3 p{0.0f};       // the sphere's centre
+  glm::vec3 v{0.0f};
+  glm::vec3 a{0.0f};
+  float t = 0.0f;          // of the step, flown
+  const SphereCollider* sphere = nullptr;  // usable at the step's start, or none
+  float radius = 0.0f;
+  glm::vec3 offset{0.0f};  // from the body's position to the sphere's centre
+  // Surfaces the ball rests or slides on during this step: neither its velocity nor its
+  // acceleration may point into them. Every contact of the step, for the budget's last resort.
+  Normals rest;
+  Normals contacts;
+  // Solids the ball starts the sub-step touching and leaves: not met again until the next contact.
+  std::array<const Collider*, kMaxTracked> separating;
+  int separatingCount = 0;
+
+  void Fly(float duration) {
+    p = Arc(p, v, a, duration);
+    v += a * duration;
+  }
+};
+
+// The first contact of what is left of a step: the entry of colliders_ met, or -1.
+struct PhysicsWorld::FirstContact {
+  int index = -1;
+  BoxSweep::Result result;
+};
+
 void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
+  Rigidbody& body = *entry.body;
+  Transform& transform = body.transform();
+  Flight flight = BeginFlight(entry);
+  for (int contact = 0; flight.sphere && flight.t < dt; ++contact) {
+    if (contact > kMaxContactsPerStep) {
+      SlideOut(flight, dt);
+      break;
+    }
+    const FirstContact first = FindFirstContact(entry, flight, dt);
+    if (first.index < 0) {
+      flight.Fly(dt - flight.t);
+      flight.t = dt;
+      break;
+    }
+    Event event;
+    const bool report = MeetContact(entry, flight, first, event);
+    const glm::vec3 written = flight.p - flight.offset;
+    transform.SetPosition(written);
+    body.velocity = flight.v;
+    if (!report) continue;
+    Dispatch(entry, event);
+    // Callbacks may have changed anything about the body.
+    if (!entry.body || !Usable(entry.body)) return;
+    if (body.isKinematic) break;
+    TakeBackFromCallbacks(body, flight, written);
+  }
+  if (!flight.sphere) flight.Fly(dt);
+  EndFlight(body, flight, dt);
+}
+
+PhysicsWorld::Flight PhysicsWorld::BeginFlight(BodyEntry& entry) {
   Rigidbody& body = *entry.body;
   Transform& transform = body.transform();
   glm::vec3 position = transform.position();
@@ -371,174 +432,172 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
   body.previousRotation_ = startRotation;
 
   const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
-  const float radius = sphere ? sphere->worldRadius() : 0.0f;
-  const glm::vec3 offset =
+  Flight flight;
+  flight.sphere = sphere;
+  flight.radius = sphere ? sphere->worldRadius() : 0.0f;
+  flight.offset =
       sphere && sphere->center != glm::vec3(0.0f) ? sphere->worldCenter() - position : glm::vec3(0.0f);
-  glm::vec3 p = position + offset;  // the sphere's centre
-  glm::vec3 v = body.velocity;
-  // Surfaces the ball rests or slides on during this step: neither its velocity nor its
-  // acceleration may point into them. Every contact of the step, for the budget's last resort.
-  Normals rest;
-  Normals contacts;
-  auto acceleration = [&]() {
-    glm::vec3 a = body.acceleration + (body.useGravity ? gravity : glm::vec3(0.0f));
-    return WithoutInward(a, rest);
-  };
-  glm::vec3 a = acceleration();
+  flight.p = position + flight.offset;
+  flight.v = body.velocity;
+  flight.a = Acceleration(body, flight);
+  return flight;
+}
 
-  float t = 0.0f;
-  // Solids the ball starts the sub-step touching and leaves: not met again until the next contact.
-  std::array<const Collider*, kMaxTracked> separating;
-  int separatingCount = 0;
-  for (int contact = 0; sphere && t < dt; ++contact) {
-    if (contact > kMaxContactsPerStep) {
-      // Out of contacts for this step (wedged, or grazing edges): rather than hold still, which
-      // would repeat every step, slide for the rest of the step along every surface met, with
-      // nothing pointing into them. A ball with nowhere to go keeps still because its motion
-      // has nothing left, not because the search gave up; a small overlap is pushed out next step.
-      v = WithoutInward(v, contacts);
-      a = WithoutInward(a, contacts);
-      p = Arc(p, v, a, dt - t);
-      v += a * (dt - t);
-      t = dt;
-      break;
+glm::vec3 PhysicsWorld::Acceleration(const Rigidbody& body, const Flight& flight) const {
+  const glm::vec3 a = body.acceleration + (body.useGravity ? gravity : glm::vec3(0.0f));
+  return WithoutInward(a, flight.rest);
+}
+
+void PhysicsWorld::SlideOut(Flight& flight, float dt) {
+  // Out of contacts for this step (wedged, or grazing edges): rather than hold still, which
+  // would repeat every step, slide for the rest of the step along every surface met, with
+  // nothing pointing into them. A ball with nowhere to go keeps still because its motion
+  // has nothing left, not because the search gave up; a small overlap is pushed out next step.
+  flight.v = WithoutInward(flight.v, flight.contacts);
+  flight.a = WithoutInward(flight.a, flight.contacts);
+  flight.Fly(dt - flight.t);
+  flight.t = dt;
+}
+
+PhysicsWorld::FirstContact PhysicsWorld::FindFirstContact(const BodyEntry& entry, Flight& flight, float dt) const {
+  const glm::vec3 p = flight.p, v = flight.v, a = flight.a;
+  const float t = flight.t;
+  const float radius = flight.radius;
+  const float duration = dt - t;
+  glm::vec3 arcMin, arcMax;
+  ArcBounds(p, v, a, duration, radius, arcMin, arcMax);
+
+  FirstContact first;
+  first.result.time = duration;
+  int nextSeparating = 0;
+  std::array<const Collider*, kMaxTracked> nowSeparating;
+  // Entries are neither added nor erased during a step.
+  const ColliderEntry* boxes = colliders_.data();
+  const size_t count = colliders_.size();
+  for (size_t k = 0; k < count; ++k) {
+    const ColliderEntry& box = boxes[k];
+    // The bounds first: they are the entry's own, and most boxes are far from the ball.
+    if (!box.active) continue;
+    if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+    if (box.collider->gameObject().isDestroyed()) continue;
+    if (&box.collider->gameObject() == &entry.body->gameObject()) continue;
+    const bool trigger = box.collider->isTrigger;
+    if (trigger && (Contains(entry.inside, entry.insideCount, static_cast<const Collider*>(box.collider)) ||
+                    Contains(entry.entered, entry.enteredCount, static_cast<const Collider*>(box.collider)))) {
+      continue;
     }
-    const float duration = dt - t;
-    glm::vec3 arcMin, arcMax;
-    ArcBounds(p, v, a, duration, radius, arcMin, arcMax);
-
-    int best = -1;
-    BoxSweep::Result bestResult;
-    bestResult.time = duration;
-    int nextSeparating = 0;
-    std::array<const Collider*, kMaxTracked> nowSeparating;
-    for (size_t k = 0; k < colliders_.size(); ++k) {
-      const ColliderEntry& box = colliders_[k];
-      // The bounds first: they are the entry's own, and most boxes are far from the ball.
-      if (!box.active) continue;
-      if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
-      if (box.collider->gameObject().isDestroyed()) continue;
-      if (&box.collider->gameObject() == &body.gameObject()) continue;
-      const bool trigger = box.collider->isTrigger;
-      if (trigger && (Contains(entry.inside, entry.insideCount, static_cast<const Collider*>(box.collider)) ||
-                      Contains(entry.entered, entry.enteredCount, static_cast<const Collider*>(box.collider)))) {
-        continue;
-      }
-      if (!trigger && Contains(separating, separatingCount, static_cast<const Collider*>(box.collider))) continue;
-      // The arc as seen from the box: its own frame, its own motion taken out.
-      const glm::mat3 toBox = glm::transpose(box.rotation);
-      const glm::vec3 boxCenter = box.previousCenter + box.velocity * t;
-      const glm::vec3 q0 = toBox * (p - boxCenter);
-      const glm::vec3 qv = toBox * (v - box.velocity);
-      const glm::vec3 qa = toBox * a;
-      BoxSweep::Result r = BoxSweep::Sweep(q0, qv, qa, box.halfExtents, radius, duration,
-                                           trigger ? 0.0f : kTouchDistance);
-      if (r.kind == BoxSweep::Kind::None) continue;
-      if (r.kind == BoxSweep::Kind::StartsTouching) {
-        if (trigger) {
-          if (r.startDistance > 0.0f) continue;
-        } else {
-          const glm::vec3 n = box.rotation * r.normal;
-          const float vn = glm::dot(v - box.velocity, n);
-          const float an = glm::dot(a, n);
-          // Moving away (or along) and not pulled back within the step: let it go. What is left
-          // of an acceleration taken off a surface is rounding, not a pull.
-          const bool pulledBack = an < -kRestAcceleration && vn + an * duration < 0.0f;
-          if (vn >= -kRestSpeed && !pulledBack) {
-            if (nextSeparating < kMaxTracked) nowSeparating[nextSeparating++] = box.collider;
-            continue;
-          }
-        }
-        r.time = 0.0f;
-      }
-      if (best < 0 || r.time < bestResult.time) {
-        best = static_cast<int>(k);
-        bestResult = r;
-      }
-    }
-    for (int s = 0; s < nextSeparating; ++s) Insert(separating, separatingCount, nowSeparating[s]);
-
-    if (best < 0) {
-      p = Arc(p, v, a, duration);
-      v += a * duration;
-      t = dt;
-      break;
-    }
-
-    // Fly to the contact.
-    const float tc = bestResult.time;
-    p = Arc(p, v, a, tc);
-    v += a * tc;
-    t += tc;
-    const ColliderEntry& box = colliders_[best];
-    Collider* other = box.collider;
-    const glm::vec3 n = box.rotation * bestResult.normal;
-    const glm::vec3 boxVelocity = box.velocity;
-
-    Event event;
-    event.other = other;
-    event.trigger = other->isTrigger;
-    event.collision.other = &other->gameObject();
-    event.collision.normal = n;
-    event.collision.relativeVelocity = v - boxVelocity;
-    event.collision.point = p - n * radius;
-    bool report = false;
-    if (event.trigger) {
-      Insert(entry.entered, entry.enteredCount, static_cast<const Collider*>(other));
-      report = true;
-    } else {
-      if (bestResult.kind == BoxSweep::Kind::StartsTouching && bestResult.startDistance < 0.0f) {
-        p += n * (-bestResult.startDistance);  // pushed back out to the surface
-      }
-      // Reverse the speed along the normal times the bounciness; keep the speed along the
-      // surface. Too slow to bounce: it comes to rest against the box and slides along it.
-      // Only a speed into the box is taken away: one already leaving it (off a rounded edge,
-      // whose normal leans outwards) keeps going.
-      const glm::vec3 relative = v - boxVelocity;
-      const float vn = glm::dot(relative, n);
-      const float e = PhysicMaterial::CombinedBounciness(sphere->material, other->material);
-      if (vn < 0.0f && -vn >= bounceThreshold && e > 0.0f) {
-        v = relative - (1.0f + e) * vn * n + boxVelocity;
-        rest.count = 0;
+    if (!trigger && Contains(flight.separating, flight.separatingCount, static_cast<const Collider*>(box.collider))) continue;
+    // The arc as seen from the box: its own frame, its own motion taken out.
+    const glm::mat3 toBox = glm::transpose(box.rotation);
+    const glm::vec3 boxCenter = box.previousCenter + box.velocity * t;
+    const glm::vec3 q0 = toBox * (p - boxCenter);
+    const glm::vec3 qv = toBox * (v - box.velocity);
+    const glm::vec3 qa = toBox * a;
+    BoxSweep::Result r =
+        BoxSweep::Sweep(q0, qv, qa, box.halfExtents, radius, duration, trigger ? 0.0f : kTouchDistance);
+    if (r.kind == BoxSweep::Kind::None) continue;
+    if (r.kind == BoxSweep::Kind::StartsTouching) {
+      if (trigger) {
+        if (r.startDistance > 0.0f) continue;
       } else {
-        rest.Add(n);
-        v = WithoutInward(relative, rest) + boxVelocity;
+        const glm::vec3 n = box.rotation * r.normal;
+        const float vn = glm::dot(v - box.velocity, n);
+        const float an = glm::dot(a, n);
+        // Moving away (or along) and not pulled back within the step: let it go. What is left
+        // of an acceleration taken off a surface is rounding, not a pull.
+        const bool pulledBack = an < -kRestAcceleration && vn + an * duration < 0.0f;
+        if (vn >= -kRestSpeed && !pulledBack) {
+          if (nextSeparating < kMaxTracked) nowSeparating[nextSeparating++] = box.collider;
+          continue;
+        }
       }
-      contacts.Add(n);
-      const Collider* c = other;
-      report = !Contains(entry.touching, entry.touchingCount, c) && !Contains(entry.contacted, entry.contactedCount, c);
-      Insert(entry.contacted, entry.contactedCount, c);
-      separatingCount = 0;
+      r.time = 0.0f;
     }
-    a = acceleration();
+    if (first.index < 0 || r.time < first.result.time) {
+      first.index = static_cast<int>(k);
+      first.result = r;
+    }
+  }
+  for (int s = 0; s < nextSeparating; ++s) Insert(flight.separating, flight.separatingCount, nowSeparating[s]);
+  return first;
+}
 
-    const glm::vec3 written = p - offset;
-    transform.SetPosition(written);
-    body.velocity = v;
-    if (!report) continue;
-    Dispatch(entry, event);
-    // Callbacks may have changed anything about the body.
-    if (!entry.body || !Usable(entry.body)) return;
-    if (body.isKinematic) break;
-    const glm::vec3 now = transform.position();
-    if (now != written) {
-      p = now + offset;
-      rest.count = contacts.count = 0;
-      separatingCount = 0;
+bool PhysicsWorld::MeetContact(BodyEntry& entry, Flight& flight, const FirstContact& first, Event& event) {
+  // Fly to the contact.
+  const BoxSweep::Result& bestResult = first.result;
+  const float tc = bestResult.time;
+  flight.Fly(tc);
+  flight.t += tc;
+  const ColliderEntry& box = colliders_[first.index];
+  Collider* other = box.collider;
+  const glm::vec3 n = box.rotation * bestResult.normal;
+  const glm::vec3 boxVelocity = box.velocity;
+
+  event.other = other;
+  event.trigger = other->isTrigger;
+  event.collision.other = &other->gameObject();
+  event.collision.normal = n;
+  event.collision.relativeVelocity = flight.v - boxVelocity;
+  event.collision.point = flight.p - n * flight.radius;
+  bool report = false;
+  if (event.trigger) {
+    Insert(entry.entered, entry.enteredCount, static_cast<const Collider*>(other));
+    report = true;
+  } else {
+    if (bestResult.kind == BoxSweep::Kind::StartsTouching && bestResult.startDistance < 0.0f) {
+      flight.p += n * (-bestResult.startDistance);  // pushed back out to the surface
     }
-    v = body.velocity;
-    a = acceleration();
+    Bounce(flight, n, boxVelocity, PhysicMaterial::CombinedBounciness(flight.sphere->material, other->material));
+    const Collider* c = other;
+    report = !Contains(entry.touching, entry.touchingCount, c) && !Contains(entry.contacted, entry.contactedCount, c);
+    Insert(entry.contacted, entry.contactedCount, c);
+    flight.separatingCount = 0;
   }
-  if (!sphere) {
-    p = Arc(p, v, a, dt);
-    v += a * dt;
+  flight.a = Acceleration(*entry.body, flight);
+  return report;
+}
+
+void PhysicsWorld::Bounce(Flight& flight, const glm::vec3& n, const glm::vec3& boxVelocity, float e) const {
+  // Reverse the speed along the normal times the bounciness; keep the speed along the
+  // surface. Too slow to bounce: it comes to rest against the box and slides along it.
+  // Only a speed into the box is taken away: one already leaving it (off a rounded edge,
+  // whose normal leans outwards) keeps going.
+  const glm::vec3 relative = flight.v - boxVelocity;
+  const float vn = glm::dot(relative, n);
+  if (vn < 0.0f && -vn >= bounceThreshold && e > 0.0f) {
+    flight.v = relative - (1.0f + e) * vn * n + boxVelocity;
+    flight.rest.count = 0;
+  } else {
+    flight.rest.Add(n);
+    flight.v = WithoutInward(relative, flight.rest) + boxVelocity;
   }
+  flight.contacts.Add(n);
+}
+
+void PhysicsWorld::TakeBackFromCallbacks(const Rigidbody& body, Flight& flight, const glm::vec3& written) const {
+  const glm::vec3 now = body.transform().position();
+  if (now != written) {
+    flight.p = now + flight.offset;
+    flight.rest.count = flight.contacts.count = 0;
+    flight.separatingCount = 0;
+  }
+  flight.v = body.velocity;
+  flight.a = Acceleration(body, flight);
+}
+
+void PhysicsWorld::EndFlight(Rigidbody& body, const Flight& flight, float dt) {
+  Transform& transform = body.transform();
   // A callback that made the body kinematic holds it where it is.
   if (!body.isKinematic) {
-    transform.SetPosition(p - offset);
-    body.velocity = v;
+    transform.SetPosition(flight.p - flight.offset);
+    body.velocity = flight.v;
   }
+  TurnBody(body, dt);
+  body.currentPosition_ = transform.position();
+  body.currentRotation_ = transform.rotation();
+}
 
+void PhysicsWorld::TurnBody(Rigidbody& body, float dt) const {
   // The visible turn.
   float spinRate = glm::length(body.angularVelocity);
   if (spinRate > body.maxAngularVelocity && spinRate > 0.0f) {
@@ -546,11 +605,10 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
     spinRate = body.maxAngularVelocity;
   }
   if (turnBodies && spinRate > 1e-6f) {
+    Transform& transform = body.transform();
     const glm::quat turn = SameMath::AngleAxis(spinRate * dt, body.angularVelocity / spinRate);
     transform.SetRotation(turn * transform.rotation());
   }
-  body.currentPosition_ = transform.position();
-  body.currentRotation_ = transform.rotation();
 }
 
 void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {

@@ -72,9 +72,28 @@ class PhysicsWorld : public EngineSystem {
   struct ColliderEntry;
   struct BodyEntry;
   struct Event;
+  struct Flight;
+  struct FirstContact;
 
   void UpdateColliderPoses(float dt);
+  // A simulated body's step, in the order it is taken:
   void StepBody(BodyEntry& body, float dt);
+  //   where it starts (afresh, when code moved it), its sphere, velocity and acceleration;
+  Flight BeginFlight(BodyEntry& body);
+  //   the first contact on the arc of what is left of the step (-1: none);
+  FirstContact FindFirstContact(const BodyEntry& body, Flight& flight, float dt) const;
+  //   flown to it, the bounce or the rest on a solid, the event to report (or not: false);
+  bool MeetContact(BodyEntry& body, Flight& flight, const FirstContact& first, Event& event);
+  void Bounce(Flight& flight, const glm::vec3& normal, const glm::vec3& boxVelocity, float bounciness) const;
+  //   after the callbacks: where they put the body, and how it now moves;
+  void TakeBackFromCallbacks(const Rigidbody& body, Flight& flight, const glm::vec3& written) const;
+  //   out of contacts for the step: sliding along every surface met;
+  void SlideOut(Flight& flight, float dt);
+  //   written back, with its visible turn.
+  void EndFlight(Rigidbody& body, const Flight& flight, float dt);
+  void TurnBody(Rigidbody& body, float dt) const;
+  // The body's own acceleration and gravity, with nothing pointing into a surface it rests on.
+  glm::vec3 Acceleration(const Rigidbody& body, const Flight& flight) const;
   void StepKinematicBody(BodyEntry& body, float dt);
   void EndContacts(BodyEntry& body);
   void Dispatch(BodyEntry& body, const Event& event);
