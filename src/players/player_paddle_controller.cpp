@@ -115,7 +115,10 @@ void PlayerPaddleController::FixedUpdate() {
   const glm::vec3 position(finger.onPlane.x, transform().position().y, std::min(finger.onPlane.z, tableCenterZ));
   StandAt(position);
   // Written in place: a sample built aside and copied in stalled the step on its own stores.
-  Movement& sample = movementQueue_.emplace_back();
+  // A full queue moves up by one and takes the sample last.
+  const bool full = maxMovementQueueSize > 0 && static_cast<int>(movementQueue_.size()) == maxMovementQueueSize;
+  if (full) std::move(movementQueue_.begin() + 1, movementQueue_.end(), movementQueue_.begin());
+  Movement& sample = full ? movementQueue_.back() : movementQueue_.emplace_back();
   sample.position = position;
   sample.deltaTime = clock.fixedDeltaTime();
   sample.mousePos = glm::vec3(finger.screen, 0.0f);
@@ -177,7 +180,13 @@ void PlayerPaddleController::CheckIfBallTunneledThrough() {
   if (!ball_.ball) return;
   const glm::vec3 B = ball_.ball->transform().position();
   const glm::vec3 P = transform().position();
-  const glm::vec3 f = Unit(transform().forward());
+  // The paddle's facing, made again only once its transform has been written (or could have
+  // moved with a parent).
+  if (forwardWrites_ != transform().writeCount() || transform().parent() != nullptr) {
+    forward_ = Unit(transform().forward());
+    forwardWrites_ = transform().writeCount();
+  }
+  const glm::vec3 f = forward_;
   const bool inFront = glm::dot(B, f) > glm::dot(P, f);
   const bool wasInFront = glm::dot(prevBallPosition_, f) > glm::dot(prevMyPosition_, f);
   if (!inFront && wasInFront) {

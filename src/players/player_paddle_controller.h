@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "physics/vector3_range.h"
@@ -99,6 +100,8 @@ class PlayerPaddleController : public PlayerBase {
   std::vector<Movement> movementQueue_;
   std::vector<FingerPoint> fingerPath_;
   long fingerFrame_ = -1;  // the frame whose points fingerPath_ ends with
+  glm::vec3 forward_{0.0f, 0.0f, 1.0f};
+  uint64_t forwardWrites_ = ~uint64_t{0};
   glm::vec3 prevMyPosition_{0.0f};
   glm::vec3 prevBallPosition_{0.0f};
   bool isInServe_ = false;

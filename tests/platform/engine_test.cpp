@@ -384,11 +384,15 @@ TEST(Camera, RaysAndProjectionsFollowEveryMoveAndFieldOfView) {
     glm::vec3 position;
     glm::vec3 target;
     float fieldOfView;
+    float nearClip = 0.3f;
+    int width = 800;
   };
   const Pose poses[] = {{{0, 10, -20}, {0, 4, 0}, 60.0f},
-                        {{0, 10, -20}, {2, 4, 0}, 60.0f},   // turned only
-                        {{3, 10, -20}, {5, 4, 0}, 60.0f},   // moved only
-                        {{3, 10, -20}, {5, 4, 0}, 35.0f}};  // zoomed only
+                        {{0, 10, -20}, {2, 4, 0}, 60.0f},          // turned only
+                        {{3, 10, -20}, {5, 4, 0}, 60.0f},          // moved only
+                        {{3, 10, -20}, {5, 4, 0}, 35.0f},          // zoomed only
+                        {{3, 10, -20}, {5, 4, 0}, 35.0f, 0.5f},    // nearer clip only
+                        {{3, 10, -20}, {5, 4, 0}, 35.0f, 0.5f, 1000}};  // a wider screen only
   for (const Pose& pose : poses) {
     // Asked before the change, so that stale figures would be kept.
     cam.ScreenPointToRay({100, 100});
@@ -396,6 +400,8 @@ TEST(Camera, RaysAndProjectionsFollowEveryMoveAndFieldOfView) {
     o.transform().SetPosition(pose.position);
     o.transform().LookAt(pose.target);
     cam.fieldOfView = pose.fieldOfView;
+    cam.nearClip = pose.nearClip;
+    engine.screen().width = pose.width;
 
     Engine fresh;
     fresh.screen() = engine.screen();
@@ -404,7 +410,9 @@ TEST(Camera, RaysAndProjectionsFollowEveryMoveAndFieldOfView) {
     f.transform().SetPosition(pose.position);
     f.transform().LookAt(pose.target);
     reference.fieldOfView = pose.fieldOfView;
+    reference.nearClip = pose.nearClip;
     EXPECT_EQ(cam.ScreenPointToRay({100, 100}).direction, reference.ScreenPointToRay({100, 100}).direction);
+    EXPECT_EQ(cam.ScreenPointToRay({100, 100}).origin, reference.ScreenPointToRay({100, 100}).origin);
     EXPECT_EQ(cam.WorldToScreenPoint({3, 4, 5}), reference.WorldToScreenPoint({3, 4, 5}));
     EXPECT_EQ(cam.viewMatrix(), reference.viewMatrix());
   }

@@ -1,5 +1,6 @@
 #include "platform/engine/camera.h"
 
+#include <bit>
 #include <cmath>
 
 #include "platform/base/same_math.h"
@@ -48,8 +49,19 @@ glm::mat4 Camera::projectionMatrix() const {
   return p;
 }
 
+bool Camera::Same(const RayInputs& a, const RayInputs& b) {
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  return bits(a.screenPoint.x) == bits(b.screenPoint.x) && bits(a.screenPoint.y) == bits(b.screenPoint.y) &&
+         a.width == b.width && a.height == b.height && bits(a.fieldOfView) == bits(b.fieldOfView) &&
+         bits(a.nearClip) == bits(b.nearClip) && a.writes == b.writes;
+}
+
 Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
   const Screen& s = engine().screen();
+  // A finger held still over a still camera: the same figures give the same ray.
+  const RayInputs inputs{screenPoint, s.width, s.height, fieldOfView, nearClip, transform().writeCount()};
+  const bool keepable = transform().parent() == nullptr;
+  if (keepable && hasCachedRay_ && Same(inputs, cachedRayInputs_)) return cachedRay_;
   float w = static_cast<float>(s.width > 0 ? s.width : 1);
   float h = static_cast<float>(s.height > 0 ? s.height : 1);
   float ndcX = screenPoint.x / w * 2.0f - 1.0f;
@@ -57,7 +69,11 @@ Ray Camera::ScreenPointToRay(glm::vec2 screenPoint) const {
   float tanHalf = TanHalfFieldOfView();
   glm::vec3 local(ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f);
   glm::vec3 dir = glm::normalize(transform().rotation() * local);
-  return {transform().position() + dir * nearClip, dir};
+  const Ray ray{transform().position() + dir * nearClip, dir};
+  hasCachedRay_ = keepable;
+  cachedRayInputs_ = inputs;
+  cachedRay_ = ray;
+  return ray;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {

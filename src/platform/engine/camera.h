@@ -4,6 +4,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 
 namespace netcord {
@@ -41,6 +43,18 @@ class Camera : public Component {
   mutable glm::quat cachedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 cachedPosition_{0.0f};
   mutable glm::mat4 cachedView_{1.0f};
+  // The last ray and what it was made from (the camera's transform by its write count: an
+  // object without a parent has not moved while that stays).
+  struct RayInputs {
+    glm::vec2 screenPoint{0.0f};
+    int width = 0, height = 0;
+    float fieldOfView = 0.0f, nearClip = 0.0f;
+    uint64_t writes = 0;
+  };
+  static bool Same(const RayInputs& a, const RayInputs& b);
+  mutable bool hasCachedRay_ = false;
+  mutable RayInputs cachedRayInputs_;
+  mutable Ray cachedRay_;
 };
 
 }  // namespace netcord
