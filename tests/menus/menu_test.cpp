@@ -509,16 +509,24 @@ TEST(MenuFlow, WhereNoLikeCanBeConfirmedNeitherTheButtonNorTheDialogPromisesCoin
   TqSupportMenu::SetInstanceForTests(scene.android.support.get());
 }
 
-TEST(MenuFlow, TheMatchsPauseOverlayIsNamedDimmedAndATapOnPauseNeverMovesThePaddle) {
-  MenuScene scene;
+// Taps from the main menu into an arcade match (Sweden against Poland) at a difficulty; the
+// match once its first ball is in play, else nullptr.
+MatchController* TapIntoArcadeMatch(MenuScene& scene, const char* difficulty = "novice-difficulty.png") {
   scene.Tap({"arcade-button.png"});
-  scene.Tap({"novice-difficulty.png"});
+  scene.Tap({difficulty});
   scene.Tap({"sweeden-flag.png"});
   scene.Tap({"poland-flag.png"});
-  ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
+  if (scene.engine.sceneName() != "MatchScene") return nullptr;
   MatchController* match = nullptr;
-  ASSERT_TRUE(scene.backend.RunUntil(
-      [&] { return (match = MatchController::Find(scene.engine)) && match->isBallInGame(); }, 100000));
+  const bool inPlay = scene.backend.RunUntil(
+      [&] { return (match = MatchController::Find(scene.engine)) && match->isBallInGame(); }, 100000);
+  return inPlay ? match : nullptr;
+}
+
+TEST(MenuFlow, TheMatchsPauseOverlayIsNamedDimmedAndATapOnPauseNeverMovesThePaddle) {
+  MenuScene scene;
+  MatchController* match = TapIntoArcadeMatch(scene);
+  ASSERT_NE(match, nullptr);
   const GameObject& paddle = *scene.engine.Find("Paddle");
   const glm::vec3 before = paddle.transform().position();
   // The pause button sits in the corner, far from where the paddle stands.
@@ -583,14 +591,8 @@ TEST(MenuFlow, TheSettingsSwitchesAreKeptAndALeftHandedPaddleIsMirrored) {
     scene.Tap({"back-arrow.png"});
     ASSERT_EQ(scene.menu()->activeLayer, scene.menu()->mainMenuLayer.get());
 
-    scene.Tap({"arcade-button.png"});
-    scene.Tap({"novice-difficulty.png"});
-    scene.Tap({"sweeden-flag.png"});
-    scene.Tap({"poland-flag.png"});
-    ASSERT_EQ(scene.engine.sceneName(), "MatchScene");
-    MatchController* match = nullptr;
-    ASSERT_TRUE(scene.backend.RunUntil(
-        [&] { return (match = MatchController::Find(scene.engine)) && match->isBallInGame(); }, 100000));
+    MatchController* match = TapIntoArcadeMatch(scene);
+    ASSERT_NE(match, nullptr);
     GameObject& paddle = *scene.engine.Find("Paddle");
     EXPECT_EQ(paddle.GetComponent<Renderer>()->mirrored, left);
     // The finger well right of the middle: the paddle leans, a left hand's the other way.
