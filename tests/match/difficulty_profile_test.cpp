@@ -121,7 +121,7 @@ TEST_P(DifficultyRow, HoldsTheRuleAndIsWhatTheOpponentTheReachTheRewardAndTheLea
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, DifficultyRow, ::testing::ValuesIn(kRules),
-                         [](const ::testing::TestParamInfo<Rule>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Rule>& row) { return std::string(row.param.name); });
 
 // League and tournament members hold their difficulty as a plain int: any value other than
 // Medium and Hard plays, pays and weighs as Easy.

@@ -271,8 +271,12 @@ TEST(MenuLayout, FlagsInRowsOfFiveFiveAndFourWithTheirNamesBelowTheLabelNeverEnl
         const UiRect name = NameInk(flag);
         EXPECT_GE(name.y, r.bottom()) << "flag " << i;
         EXPECT_NEAR(name.center().x, r.center().x, 1.0f) << "flag " << i;
-        if (i + 5 < 14) EXPECT_LT(name.bottom(), layer->flagButtons[i + 5]->screenRect().y) << "flag " << i;
-        if (i % 5 != 4 && i + 1 < 14) EXPECT_LT(name.right(), NameInk(*layer->flagButtons[i + 1]).x) << "flag " << i;
+        if (i + 5 < 14) {
+          EXPECT_LT(name.bottom(), layer->flagButtons[i + 5]->screenRect().y) << "flag " << i;
+        }
+        if (i % 5 != 4 && i + 1 < 14) {
+          EXPECT_LT(name.right(), NameInk(*layer->flagButtons[i + 1]).x) << "flag " << i;
+        }
         // All of it on the band, below the label, clear of the back arrow, on the screen.
         for (const UiRect& part : {r, name}) {
           EXPECT_GE(part.x, band.x - kTolerance) << "flag " << i;
@@ -348,7 +352,9 @@ TEST(MenuLayout, EveryCountryIsNamedInThePlayersLanguageLargeEnoughToRead) {
         // Drawn at no less than half the small type's own size.
         EXPECT_GE(flag.caption()->fittedScale() * flag.localScale().y, 0.5f) << expected;
         for (const Case& c : spotChecks) {
-          if (c.language == std::string_view(language.code) && c.flag == i) EXPECT_EQ(expected, c.name);
+          if (c.language == std::string_view(language.code) && c.flag == i) {
+            EXPECT_EQ(expected, c.name);
+          }
         }
       }
     }
@@ -478,7 +484,9 @@ TEST(MenuLayout, MenusFillTheSameShareOfTheShorterSideOnADesktopWindowAndAWidePh
     ASSERT_GT(a.height, 0.0f);
     EXPECT_NEAR(b.height / 1080.0f, a.height / 720.0f, 0.002f);
     EXPECT_NEAR(b.width / 1080.0f, a.width / 720.0f, 0.002f);
-    if (i + 2 < window.size()) EXPECT_NEAR(b.center().y / 1080.0f, a.center().y / 720.0f, 0.002f);
+    if (i + 2 < window.size()) {
+      EXPECT_NEAR(b.center().y / 1080.0f, a.center().y / 720.0f, 0.002f);
+    }
   }
 }
 

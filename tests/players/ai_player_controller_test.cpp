@@ -229,7 +229,7 @@ TEST_P(ComputerOpponentAt, ReadsAndChasesTheBallWithinItsRanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Difficulties, ComputerOpponentAt, ::testing::ValuesIn(kDifficulties),
-                         [](const ::testing::TestParamInfo<Difficulty>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Difficulty>& row) { return std::string(row.param.name); });
 
 // One opponent set from Hard down to Easy: each setting leaves nothing of the one before.
 TEST_F(ComputerOpponent, EachDifficultyReplacesTheOneBefore) {

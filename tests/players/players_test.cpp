@@ -304,7 +304,9 @@ TEST_P(StraightSwingAtTheBall, ConnectsOnTheBallsLineAndMissesBesideIt) {
   const int shots = match->numShotsInPoint();
   for (int i = 0; i < 12 && match->numShotsInPoint() == shots; ++i) StepPaddleTo({x, 0, z += 1.1f});
   EXPECT_EQ(match->numShotsInPoint(), c.connects ? shots + 1 : shots);
-  if (c.connects) EXPECT_GT(body->velocity.z, 0.0f);  // sent back up the table
+  if (c.connects) {  // sent back up the table
+    EXPECT_GT(body->velocity.z, 0.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, StraightSwingAtTheBall,

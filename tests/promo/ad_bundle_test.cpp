@@ -399,7 +399,9 @@ TEST_F(AdBundleFixture, AnHttpsServerOfOneselfIsTrustedThroughTheGivenCertificat
     ASSERT_TRUE(RunUntilComplete(listener, 300000));
     EXPECT_EQ(Campaign(bundle), trusted ? "own" : "ad");  // else the built-in bundle stays
     EXPECT_EQ(log.Has("Successfull loading of AdBundle"), trusted);
-    if (!trusted) EXPECT_TRUE(log.HasFragment("certificate")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    if (!trusted) {
+      EXPECT_TRUE(log.HasFragment("certificate")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    }
   }
   server.stop();
   serving.join();

@@ -60,7 +60,9 @@ TEST_F(SplashScreenTest, TheLogoIsCentredAndFitsAndLoadingSitsBelowIt) {
     const UiRect text = screen.loadingText()->screenRect();
     EXPECT_NEAR(text.center().x, W / 2.0f, 1.0f);
     EXPECT_GT(text.y, logo.bottom());
-    if (c.height > 300) EXPECT_LT(text.bottom(), H);  // on a strip of a screen it goes below
+    if (c.height > 300) {  // on a strip of a screen it goes below
+      EXPECT_LT(text.bottom(), H);
+    }
   }
 }
 

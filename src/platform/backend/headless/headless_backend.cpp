@@ -34,11 +34,14 @@ void HeadlessBackend::RunFrames(int frames) {
 
 void HeadlessBackend::RunGameSeconds(double gameSeconds) {
   const double end = engine_.time() + gameSeconds - 1e-9;
-  long guard = 0;
+  double realSeconds = 0.0;
   while (engine_.time() < end && !engine_.quitRequested()) {
     RunFrame();
-    // A stopped clock never reaches the end: give up after a long real time.
-    if (++guard > 10'000'000) break;
+    realSeconds += frameSeconds;
+    // A stopped clock (a paused match) never reaches the end: the same span of real time
+    // passes instead, as a player waiting on a paused screen would see it.
+    if (engine_.timeScale() == 0.0f && realSeconds >= gameSeconds) break;
+    if (realSeconds > 1000.0 * gameSeconds + 60.0) break;  // a clock crawling nearly still
   }
 }
 

@@ -49,7 +49,8 @@ class HeadlessBackend {
 
   void RunFrame();
   void RunFrames(int frames);
-  // Runs until `gameSeconds` of game time have passed; stops early when the engine quits.
+  // Runs until `gameSeconds` of game time have passed; stops early when the engine quits. While
+  // the clock stands still (time scale 0) the same span of real time is run instead.
   void RunGameSeconds(double gameSeconds);
   // Runs until the condition holds (checked after each frame) or maxFrames have run.
   // Returns whether the condition held.
