@@ -3,7 +3,8 @@
 //   xvfb-run -a build/<dir>/bench/render/render_bench   (BM_FirstFrameOnX11 needs an X display)
 // BM_FirstPresentedFrame and BM_FirstFrameOnX11 start the real executable; the others play the
 // match in-process with the autopilot on the human side, one 60 Hz frame at a time.
-// NETCORD_BENCH_GAME=<path> starts another build's executable instead, for a side-by-side run.
+// NETCORD_BENCH_GAME=<path> starts another build's executable instead, for a side-by-side run;
+// NETCORD_BENCH_ARGS="--textures png" adds options (space-separated) to the game's command line.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,10 @@ struct Launch {
     if (const char* dir = mkdtemp(pattern)) dataDir = dir;
     // --verbose: the game reports its first presented frame as a diagnostic line.
     args = {GameExecutable(), "--size", "1280x720", "--exit-after", "0", "--offline", "--data-dir", dataDir, "--verbose"};
+    if (const char* extra = std::getenv("NETCORD_BENCH_ARGS")) {
+      std::istringstream words(extra);
+      for (std::string word; words >> word;) args.push_back(word);
+    }
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
   }
@@ -352,7 +358,8 @@ void BM_AtlasTextureMemory(benchmark::State& state) {
   options.width = 960;
   options.height = 640;
   options.vsync = false;
-  options.compressedTextures = state.range(0) != 0;
+  // The blocks forced: this machine's renderer is a software one, which would get the PNG.
+  options.textures = state.range(0) != 0 ? UiTextures::Astc : UiTextures::Png;
   if (!backend.Open(options)) {
     state.SkipWithError("no window");
     return;

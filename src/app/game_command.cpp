@@ -69,7 +69,8 @@ struct GameOptions {
   std::vector<std::string> resizes;  // "WIDTHxHEIGHT@SECONDS": the window is resized then
   bool verbose = false;  // the game's diagnostic lines too, not only warnings and errors
   std::string language;  // the texts' language for this run only ("de"); empty: the player's
-  std::string textures = "auto";  // "png": the atlases' PNG pixels even where the GPU takes ASTC
+  std::string textures = "auto";  // "png": the atlases' PNG pixels even where the GPU takes ASTC; "astc": the blocks
+                                  // on a software renderer too
 };
 
 constexpr int kMinWindowSide = 64;
@@ -234,7 +235,9 @@ int RunGame(const GameOptions& options) {
   if (!ParseSize(options.size, window.width, window.height)) return 2;  // checked by the parser
   window.fullscreen = options.fullscreen;
   window.releaseUploadedPixels = true;
-  window.compressedTextures = options.textures != "png";
+  window.textures = options.textures == "png"    ? UiTextures::Png
+                    : options.textures == "astc" ? UiTextures::Astc
+                                                 : UiTextures::Auto;
 
   DeviceSettings settings;
   settings.dataDir = options.dataDir;
@@ -375,9 +378,10 @@ CommandRun AddGameCommand(CLI::App& app) {
                  "layouts); without it the language chosen in the settings, else the desktop's")
       ->check(LanguageCheck());
   app.add_option("--textures", options->textures,
-                 "auto: the atlases' ASTC blocks where the GPU takes them, their PNG otherwise; png: always the PNG "
-                 "(to compare)")
-      ->check(CLI::IsMember({"auto", "png"}))
+                 "auto: the atlases' ASTC blocks where the GPU takes them, their PNG otherwise (a software renderer "
+                 "unpacks blocks on the CPU: it gets the PNG); png: always the PNG; astc: the blocks wherever the "
+                 "driver takes them, a software renderer's included (to compare)")
+      ->check(CLI::IsMember({"auto", "png", "astc"}))
       ->capture_default_str();
   app.add_option("--scene", options->scene,
                  "The scene to open: SplashScene (the first), MenuScene, MatchScene (an arcade match of --difficulty), "

@@ -28,7 +28,7 @@ struct Drawn {
 
 // The gallery's first page (sprites) and its last (the message dialog, its buttons and text), at the
 // 2x scale of the art, in a window whose renderer takes ASTC blocks or not.
-Drawn DrawGallery(bool compressedTextures) {
+Drawn DrawGallery(UiTextures textures) {
   Drawn drawn;
   Engine engine;
   SdlBackend backend(engine);
@@ -36,7 +36,7 @@ Drawn DrawGallery(bool compressedTextures) {
   options.width = 960;
   options.height = 640;
   options.vsync = false;
-  options.compressedTextures = compressedTextures;
+  options.textures = textures;
   if (!backend.Open(options)) {
     ADD_FAILURE() << "no window";
     return drawn;
@@ -63,7 +63,7 @@ Drawn DrawGallery(bool compressedTextures) {
     drawn.pages.push_back(backend.capturedFrame());
     if (const char* dir = std::getenv("NETCORD_SCREENSHOT_DIR")) {
       backend.SaveScreenshot(std::string(dir) + "/gallery-" + std::to_string(page) +
-                             (compressedTextures ? "-astc.png" : "-png.png"));
+                             (textures == UiTextures::Astc ? "-astc.png" : "-png.png"));
     }
   }
   drawn.memory = backend.textureMemory();
@@ -87,12 +87,20 @@ double Psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
 
 TEST(AtlasTextures, AstcBlocksDrawThePngsPicturesInAFifthOfTheMemory) {
   testing::VirtualDisplay display;
-  // Blocks first: the atlases are then kept without RGBA, and the window that follows without
-  // ASTC must have them read again with their pixels.
-  const Drawn astc = DrawGallery(true);
-  const Drawn png = DrawGallery(false);
+  // The PNG first: the atlases are then kept without their blocks, and the window that follows
+  // with ASTC must have them read again with the blocks; the blocks' window keeps them without
+  // RGBA, and the software renderer's own choice that follows must have them read again with
+  // their pixels.
+  const Drawn png = DrawGallery(UiTextures::Png);
+  const Drawn astc = DrawGallery(UiTextures::Astc);
+  const Drawn chosen = DrawGallery(UiTextures::Auto);
   ASSERT_EQ(astc.pages.size(), 2u);
   ASSERT_EQ(png.pages.size(), 2u);
+  ASSERT_EQ(chosen.pages.size(), 2u);
+
+  // Mesa's llvmpipe unpacks blocks on the CPU: left to choose, the game gives it the PNG.
+  EXPECT_EQ(chosen.memory.compressedTextures, 0) << "a software renderer should get the PNG";
+  EXPECT_TRUE(chosen.pages == png.pages) << "the PNG's pixels, as when asked for";
 
   EXPECT_GT(astc.memory.compressedTextures, 0) << "Mesa's software GL offers ASTC: the blocks should be drawn";
   EXPECT_EQ(astc.memory.compressedTextures, astc.memory.textures) << "every atlas comes as blocks";

@@ -252,7 +252,7 @@ TEST_F(AtlasDirectory, AstcBlocksComeBesideThePngAndStandInForItsPixelsOnlyWhere
 
 // An atlas kept without RGBA for a GPU that took its blocks is read again, pixels and all, for
 // a renderer that came later without ASTC.
-TEST_F(AtlasDirectory, TheCacheReadsAnAtlasAgainForARendererWithoutAstc) {
+TEST_F(AtlasDirectory, TheCacheReadsAnAtlasAgainForARendererWithOrWithoutAstc) {
   const std::vector<uint8_t> png = PngCodec::Encode(Solid(12, 12));
   Write("Atlas-C.png", std::string(png.begin(), png.end()));
   Write("Atlas-C.json",
@@ -269,6 +269,12 @@ TEST_F(AtlasDirectory, TheCacheReadsAnAtlasAgainForARendererWithoutAstc) {
   EXPECT_EQ(later.atlas->image().rgba.size(), 12u * 12 * 4);
   EXPECT_TRUE(later.atlas->image().astc.bytes.empty()) << "a GPU without ASTC gets no blocks";
   EXPECT_EQ(AtlasCache::Get(dir_, "Atlas-C", 1, true).atlas, later.atlas) << "then kept";
+  // A window that takes blocks after one that did not (the PNG asked for, then not).
+  AtlasCache::SetGpuTakesAstc(true);
+  const AtlasCache::Result again = AtlasCache::Get(dir_, "Atlas-C", 1, true);
+  ASSERT_TRUE(again.atlas) << again.error;
+  EXPECT_EQ(again.atlas->image().astc.bytes.size(), 16u * 4) << "a GPU with ASTC gets the blocks again";
+  EXPECT_EQ(AtlasCache::Get(dir_, "Atlas-C", 1, true).atlas, again.atlas) << "then kept";
 }
 
 TEST_F(AtlasDirectory, ImageNameMustStayInTheDirectory) {

@@ -35,6 +35,7 @@ AtlasCache::Result Read(const std::filesystem::path& directory, const std::strin
   AtlasCache::Result result;
   result.atlas = std::move(loaded.atlas);
   result.error = std::move(loaded.error);
+  result.blocksLookedFor = withBlocks;
   return result;
 }
 
@@ -70,7 +71,9 @@ AtlasCache::Result AtlasCache::Get(const std::filesystem::path& directory, std::
     // (a later window, the PNG asked for) gets it read again with its pixels.
     const bool lacksPixels = result.atlas && pixels && result.atlas->image().rgba.empty() &&
                              !result.atlas->image().astc.bytes.empty() && !gpuTakesAstc.load();
-    if (result.atlas && !lacksPixels) return result;
+    // One read for a GPU without ASTC has no blocks: a renderer that takes them gets it again.
+    const bool lacksBlocks = result.atlas && pixels && !result.blocksLookedFor && gpuTakesAstc.load();
+    if (result.atlas && !lacksPixels && !lacksBlocks) return result;
     std::lock_guard lock(cache.mutex);
     cache.atlases.erase(key);
     if (!result.atlas) return result;

@@ -21,12 +21,14 @@ class AtlasCache {
   struct Result {
     std::shared_ptr<const TextureAtlas> atlas;  // null on failure
     std::string error;
+    bool blocksLookedFor = false;  // read while its ASTC blocks were wanted
   };
 
   // Whether the GPU that draws the atlases takes their ASTC blocks as they are; the windowed
   // backend says so once its context is up. Until then atlases are decoded to RGBA as well;
   // from then on an atlas that has blocks comes without RGBA, and decodes under way stop. Once
-  // it is false again, such an atlas is read again with its RGBA when next asked for.
+  // it is false again, such an atlas is read again with its RGBA when next asked for; one read
+  // without its blocks is read again with them once it turns true.
   static void SetGpuTakesAstc(bool takes);
 
   // Reads these atlases on worker threads; a later Get of the same atlas waits for its thread.

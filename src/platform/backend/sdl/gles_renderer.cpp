@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -208,6 +209,15 @@ bool DriverTakesAstc() {
 
 }  // namespace
 
+bool GlesRenderer::IsSoftwareRenderer(std::string_view renderer) {
+  std::string lower(renderer);
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  for (std::string_view name : {"llvmpipe", "softpipe", "swiftshader"}) {
+    if (lower.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
 GlesRenderer::GlesRenderer(const MeshLibrary& meshes) : meshes_(meshes) {}
 
 GlesRenderer::~GlesRenderer() {
@@ -278,7 +288,10 @@ bool GlesRenderer::Init() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   ready_ = glGetError() == GL_NO_ERROR;
   if (!ready_) Log::Error("The renderer could not set up its buffers");
-  takesAstc_ = compressedTextures && DriverTakesAstc();
+  if (textures != UiTextures::Png && DriverTakesAstc()) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    takesAstc_ = textures == UiTextures::Astc || !IsSoftwareRenderer(renderer ? renderer : "");
+  }
   return ready_;
 }
 

@@ -11,6 +11,7 @@
 // resolved into the window before the overlay goes over it.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/sdl/mesh_library.h"
@@ -19,6 +20,12 @@
 #include "platform/toolkit/ui_draw_list.h"
 
 namespace netcord {
+
+// Which pixels of the atlases go to the GPU. Auto: their ASTC blocks where the driver takes
+// them on a GPU of its own; a software renderer unpacks blocks on the CPU at every upload and
+// saves no memory of a GPU, so it gets the PNG. Astc: the blocks wherever the driver takes them
+// (to test and compare them on a software renderer). Png: always the PNG's pixels.
+enum class UiTextures { Auto, Png, Astc };
 
 class GlesRenderer {
  public:
@@ -58,10 +65,12 @@ class GlesRenderer {
     int compressedTextures = 0;
   };
   TextureMemory textureMemory() const;
-  // Images with ASTC blocks are uploaded as those blocks where the driver takes them (read by
-  // Init; false keeps every texture RGBA8, to compare the two).
-  bool compressedTextures = true;
+  // Images with ASTC blocks are uploaded as those blocks where this allows it (read by Init).
+  UiTextures textures = UiTextures::Auto;
   bool takesAstc() const { return takesAstc_; }
+  // Whether a GL_RENDERER string names a renderer that draws on the CPU (Mesa's llvmpipe and
+  // softpipe, SwiftShader).
+  static bool IsSoftwareRenderer(std::string_view renderer);
   // Frees the CPU pixels of images that last for the process once they are uploaded (the
   // texture then stays for good, since it could not be uploaded again).
   bool releaseUploadedPixels = false;

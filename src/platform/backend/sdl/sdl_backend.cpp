@@ -146,7 +146,7 @@ bool SdlBackend::Open(const WindowOptions& options) {
   renderer_ = std::make_unique<GlesRenderer>(*meshes_);
   renderer_->releaseUploadedPixels = options.releaseUploadedPixels;
   renderer_->sceneSamples = options.samples;
-  renderer_->compressedTextures = options.compressedTextures;
+  renderer_->textures = options.textures;
   if (!renderer_->Init()) {
     Log::Warning("The GL ES driver refused the game's shaders");
     return false;

@@ -41,9 +41,8 @@ struct WindowOptions {
   // Atlas pixels that last for the process are freed once on the GPU (the game; tests that
   // also read the atlases in software keep them).
   bool releaseUploadedPixels = false;
-  // Atlases that come with ASTC blocks are drawn from them where the GPU offers ASTC; false
-  // draws every atlas from its PNG's pixels.
-  bool compressedTextures = true;
+  // Whether atlases that come with ASTC blocks are drawn from them (see UiTextures).
+  UiTextures textures = UiTextures::Auto;
 };
 
 // Milliseconds of CPU per part of the last frame.
