@@ -294,6 +294,103 @@ TEST_F(PhysicsWorldTest, APaddleThatStopsOrStartsMeetsTheBallAsItNowMoves) {
   }
 }
 
+// Runs a script each fixed step, before the world's, as a game's code would: places, hides and
+// reparents other objects.
+class Director : public Component {
+ public:
+  std::function<void(int step)> script;
+  void FixedUpdate() override { script(step_++); }
+
+ private:
+  int step_ = 0;
+};
+
+// A paddle far from the ball (the world leaves such a box's pose unknown until something
+// comes near it) is then brought to the ball in one of the ways a game's code may: its speed
+// at the ball must be the one it had then, from where the step before left it.
+TEST_F(PhysicsWorldTest, APaddleBroughtToTheBallFromAfarMeetsItAtTheSpeedItThenHas) {
+  struct Case {
+    const char* what;
+    float startZ;  // far enough for its first steps to be unknown to the world
+    std::function<void(int step, GameObject& paddle, GameObject& holder)> script;
+    float after;  // the ball's speed along z at the end
+  };
+  const auto swing = [](GameObject& paddle) {
+    paddle.transform().SetPosition(paddle.transform().position() + glm::vec3(0.0f, 0.0f, 0.6f));
+  };
+  const Case cases[] = {
+      {"placed onto the ball from 30 units away: it stands there", -30.0f,
+       [](int step, GameObject& paddle, GameObject&) {
+         if (step == 5) paddle.transform().SetPosition({0.0f, 5.0f, -0.1f});
+       },
+       0.0f},
+      {"swung, hidden, placed onto the ball and shown: it starts there afresh", -6.0f,
+       [&](int step, GameObject& paddle, GameObject&) {
+         if (step < 3) swing(paddle);
+         if (step == 3) paddle.SetActive(false);
+         if (step == 5) {
+           paddle.transform().SetPosition({0.0f, 5.0f, -0.1f});
+           paddle.SetActive(true);
+         }
+       },
+       0.0f},
+      {"swung, its box switched off, placed onto the ball, switched on: afresh too", -6.0f,
+       [&](int step, GameObject& paddle, GameObject&) {
+         if (step < 3) swing(paddle);
+         if (step == 3) paddle.GetComponent<BoxCollider>()->enabled = false;
+         if (step == 5) {
+           paddle.transform().SetPosition({0.0f, 5.0f, -0.1f});
+           paddle.GetComponent<BoxCollider>()->enabled = true;
+         }
+       },
+       0.0f},
+      {"swung into the ball, put under a holder on the way (world place kept)", -3.5f,
+       [&](int step, GameObject& paddle, GameObject& holder) {
+         if (step >= 30) swing(paddle);
+         if (step == 33) paddle.transform().SetParent(&holder.transform());
+       },
+       30.0f * 1.5f},
+      {"swung into the ball under a holder, taken from it on the way", -3.5f,
+       [&](int step, GameObject& paddle, GameObject& holder) {
+         if (step == 0) paddle.transform().SetParent(&holder.transform());
+         if (step >= 30) swing(paddle);
+         if (step == 33) paddle.transform().SetParent(nullptr);
+       },
+       30.0f * 1.5f},
+      {"swung through the ball within one step, from 1.5 units short of it", -7.5f,
+       [](int step, GameObject& paddle, GameObject&) {
+         if (step < 4) paddle.transform().SetPosition(paddle.transform().position() + glm::vec3(0.0f, 0.0f, 3.0f));
+       },
+       150.0f * 1.5f},
+      {"swung into the ball by its holder", -3.5f,
+       [&](int step, GameObject& paddle, GameObject& holder) {
+         if (step == 0) paddle.transform().SetParent(&holder.transform());
+         if (step >= 30) swing(holder);
+       },
+       30.0f * 1.5f},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    sphere.material.bounciness = 0.5f;
+    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+    GameObject& holder = local.CreateObject("Holder");
+    holder.transform().SetPosition({0.0f, -2.0f, -5.0f});
+    GameObject& paddle = local.CreateObject("Paddle");
+    paddle.transform().SetPosition({0.0f, 5.0f, c.startZ});
+    paddle.AddComponent<BoxCollider>().size = {1.0f, 1.0f, 0.1f};
+    local.CreateObject("Director").AddComponent<Director>().script = [&](int step) { c.script(step, paddle, holder); };
+    run.RunFrames(c.after > 0.0f ? 40 : 12);
+    EXPECT_NEAR(body.velocity.z, c.after, 1e-3f) << c.what;
+  }
+}
+
 TEST_F(PhysicsWorldTest, ThinNetSendsAFastBallBack) {
   GameObject& net = Box("Net", {0.0f, 4.4f, 0.0f}, {4.5f, 0.4f, 0.03f});
   Rigidbody& ball = Ball({0.0f, 4.4f, -5.0f}, {0.0f, 0.0f, 100.0f}, false);

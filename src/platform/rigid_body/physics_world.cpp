@@ -56,6 +56,16 @@ void Erase(std::array<T, N>& items, int& count, T item) {
   }
 }
 
+// glm::abs of one number, as glm computes it (minus zero stays).
+inline float GlmAbs(float x) { return x >= 0.0f ? x : -x; }
+
+// SphereCollider::worldRadius, written out for the body's every step.
+float WorldRadius(const SphereCollider& sphere) {
+  const Transform& t = sphere.transform();
+  const glm::vec3 s = t.lossyScale();
+  return sphere.radius * std::max(GlmAbs(s.x), std::max(GlmAbs(s.y), GlmAbs(s.z)));
+}
+
 bool Usable(const Component* c) {
   return c && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy();
 }
@@ -116,7 +126,66 @@ void ArcBounds(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float
   hi += glm::vec3(radius);
 }
 
+// A box around the same arc, a little larger than ArcBounds's and far cheaper: no part of the
+// arc is farther from p along an axis than |v|·d + |a|·d²/2, and the margins cover the rounding
+// of both. A box outside it is outside ArcBounds's too, so the exact bounds are only needed for
+// the few boxes near the ball. Not-a-number rejects nothing.
+void LooseArcBounds(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float duration, float radius,
+                    glm::vec3& lo, glm::vec3& hi) {
+  const float halfSquare = 0.5f * duration * duration;
+  const float r = std::abs(radius);
+  for (int axis = 0; axis < 3; ++axis) {
+    const float reach = (std::abs(v[axis]) * duration + std::abs(a[axis]) * halfSquare + r) * 1.001f +
+                        (std::abs(p[axis]) * 4e-6f + 1e-6f);
+    lo[axis] = p[axis] - reach;
+    hi[axis] = p[axis] + reach;
+  }
+}
+
+// Written out, as glm's any(lessThan) costs several times as much, and in the order that
+// rejects soonest: a ball above the floor or the table, then short of or past a box along the
+// table's length (a paddle, the net).
+bool Outside(const glm::vec3& lo, const glm::vec3& hi, const glm::vec3& boundsMin, const glm::vec3& boundsMax) {
+  return lo.y > boundsMax.y || hi.z < boundsMin.z || lo.z > boundsMax.z || hi.y < boundsMin.y ||
+         hi.x < boundsMin.x || lo.x > boundsMax.x;
+}
+
+// The ball's box over what is left of a step, exact only when a box comes near: the loose one
+// rejects most boxes at a fraction of the cost.
+class ArcBox {
+ public:
+  ArcBox(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float duration, float radius)
+      : p_(p), v_(v), a_(a), duration_(duration), radius_(radius) {
+    LooseArcBounds(p, v, a, duration, radius, looseMin_, looseMax_);
+  }
+  // What the exact bounds of ArcBounds reject.
+  bool Misses(const glm::vec3& boundsMin, const glm::vec3& boundsMax) {
+    if (Outside(looseMin_, looseMax_, boundsMin, boundsMax)) return true;
+    if (!exact_) {
+      ArcBounds(p_, v_, a_, duration_, radius_, min_, max_);
+      exact_ = true;
+    }
+    return Outside(min_, max_, boundsMin, boundsMax);
+  }
+
+ private:
+  glm::vec3 p_, v_, a_;
+  float duration_, radius_;
+  glm::vec3 looseMin_, looseMax_;
+  glm::vec3 min_{0.0f}, max_{0.0f};
+  bool exact_ = false;
+};
+
 }  // namespace
+
+// What a box's pose is made from: the position, rotation and scale it stands at, its own centre and size.
+struct PoseInputs {
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{0.0f};
+  glm::vec3 center{0.0f};
+  glm::vec3 size{0.0f};
+};
 
 struct PhysicsWorld::ColliderEntry {
   Collider* collider = nullptr;
@@ -129,24 +198,34 @@ struct PhysicsWorld::ColliderEntry {
   glm::vec3 velocity{0.0f};
   glm::mat3 rotation{1.0f};
   glm::vec3 halfExtents{0.0f};
+  // Around the box's whole move; while the pose is not known, around where it may be.
   glm::vec3 boundsMin{0.0f};
   glm::vec3 boundsMax{0.0f};
-  // What the pose was computed from: a box whose object has not moved keeps its pose.
-  glm::vec3 fromPosition{0.0f};
-  glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 fromScale{0.0f};
-  glm::vec3 fromCenter{0.0f};
-  glm::vec3 fromSize{0.0f};
+  // What the pose was computed from (the object's local values): a box whose object has not
+  // moved keeps its pose.
+  PoseInputs from;
   bool fromRoot = false;
   // The transform's write count when its values were last compared, and whether they could
-  // be (no NaN): while the count stays, they still equal the from* values.
+  // be (no NaN; worked out when first needed): while the count stays, they still equal `from`.
   uint64_t fromWrites = 0;
   bool fromComparable = false;
+  bool fromComparableKnown = false;
   glm::vec3 staticMin{0.0f};  // bounds of the box standing where it is
   glm::vec3 staticMax{0.0f};
   // velocity is zero, the bounds are the static ones and previousCenter is center: a box
   // that goes on standing has nothing to write.
   bool standing = false;
+  // A box the ball is far from has its pose worked out only when something comes near it
+  // (SettlePose), from `from` as it was at the step's start, exactly as it would have been then.
+  bool poseKnown = true;
+  // Where such a box stood at the last step, when its pose was not worked out then either.
+  enum class Previous { Known, Afresh, Before } previous = Previous::Known;
+  PoseInputs before;
+  // Bounds on how far the box's centre lies from `from.position` and on its reach from its
+  // centre along any axis, and the same offset bound for `before`.
+  float offsetBound = 0.0f;
+  float reachBound = 0.0f;
+  float beforeOffsetBound = 0.0f;
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -258,6 +337,14 @@ void PhysicsWorld::MergePending() {
   }
 }
 
+const SphereCollider* PhysicsWorld::UsableSphere(BodyEntry& entry) const {
+  if (!entry.sphere || !Usable(entry.sphere)) {
+    entry.sphere = FindSphere(entry.body->gameObject());
+    if (!entry.sphere || !Usable(entry.sphere)) return nullptr;
+  }
+  return entry.sphere;
+}
+
 SphereCollider* PhysicsWorld::FindSphere(const GameObject& object) const {
   for (const ColliderEntry& entry : colliders_) {
     if (entry.collider && !entry.box && &entry.collider->gameObject() == &object) {
@@ -267,61 +354,175 @@ SphereCollider* PhysicsWorld::FindSphere(const GameObject& object) const {
   return nullptr;
 }
 
+namespace {
+
+bool SameValues(const Transform& t, const BoxCollider& box, const PoseInputs& from) {
+  return t.localPosition() == from.position && t.localRotation() == from.rotation && t.localScale() == from.scale &&
+         box.center == from.center && box.size == from.size;
+}
+
+bool Comparable(const PoseInputs& in) {
+  return in.position == in.position && in.rotation == in.rotation && in.scale == in.scale;
+}
+
+// The box's centre, turn and half sizes, as the world sees them, from what they are made of.
+glm::vec3 CenterOf(const PoseInputs& in, const glm::mat3& rotation) {
+  return in.position + rotation * (in.scale * in.center);
+}
+
+glm::vec3 ReachOf(const glm::mat3& m, const glm::vec3& e) {
+  return glm::vec3(std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
+                   std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
+                   std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z);
+}
+
+// Where a box's pose may be left unknown: the bounds below hold for it. Far from the origin
+// rounding grows, and a rotation far from unit length stretches the box.
+constexpr float kLazyExtent = 1000.0f;
+// A rotation matrix made from a quaternion of squared length n has rows no longer than
+// n + |1 - n|; with n within 0.001 of 1, and the rounding, within 1.002. The margin covers it.
+constexpr float kBoundMargin = 1.01f;
+constexpr float kBoundSlack = 0.01f;  // rounding of centres and bounds within kLazyExtent
+
+bool WithinLazyExtent(const glm::vec3& p) {
+  return std::abs(p.x) < kLazyExtent && std::abs(p.y) < kLazyExtent && std::abs(p.z) < kLazyExtent;
+}
+
+}  // namespace
+
+void PhysicsWorld::SettlePose(ColliderEntry& entry, const PoseInputs& in, float dt) const {
+  entry.rotation = glm::mat3_cast(in.rotation);
+  entry.center = CenterOf(in, entry.rotation);
+  entry.halfExtents = glm::abs(in.scale * in.size) * 0.5f;
+  const glm::vec3 reach = ReachOf(entry.rotation, entry.halfExtents);
+  entry.staticMin = entry.center - reach;
+  entry.staticMax = entry.center + reach;
+  entry.poseKnown = true;
+  if (entry.standing) {
+    entry.previousCenter = entry.center;
+    entry.velocity = glm::vec3(0.0f);
+    entry.boundsMin = entry.staticMin;
+    entry.boundsMax = entry.staticMax;
+    return;
+  }
+  if (entry.previous == ColliderEntry::Previous::Before) {
+    entry.previousCenter = CenterOf(entry.before, glm::mat3_cast(entry.before.rotation));
+  }
+  if (entry.previous == ColliderEntry::Previous::Afresh ||
+      glm::length(entry.center - entry.previousCenter) > kTeleportDistance) {
+    entry.previousCenter = entry.center;
+  }
+  entry.previous = ColliderEntry::Previous::Known;
+  entry.velocity = (entry.center - entry.previousCenter) / dt;
+  // World box around the oriented box over its whole move.
+  entry.boundsMin = glm::min(entry.previousCenter, entry.center) - reach;
+  entry.boundsMax = glm::max(entry.previousCenter, entry.center) + reach;
+}
+
+bool PhysicsWorld::LeavePoseUnknown(ColliderEntry& entry) const {
+  // Written out: glm's quaternion dot product and vector abs cost several times as much.
+  const PoseInputs& in = entry.from;
+  const glm::quat& q = in.rotation;
+  const float n = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
+  if (!(std::abs(n - 1.0f) < 1e-3f) || !WithinLazyExtent(in.position)) return false;
+  const glm::vec3 e = in.scale * in.size;  // twice the half sizes, signs aside
+  const glm::vec3 c = in.scale * in.center;
+  entry.reachBound = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z) * (0.5f * kBoundMargin);
+  entry.offsetBound = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z) * kBoundMargin;
+  // Also rejects not-a-number.
+  if (!(entry.reachBound + entry.offsetBound < kLazyExtent)) return false;
+  // The box's centre this step, and the last step's, lie within these of their positions.
+  glm::vec3 lo = in.position, hi = in.position;
+  float offset = entry.offsetBound;
+  if (entry.standing || entry.previous == ColliderEntry::Previous::Afresh) {
+    // Only where it stands.
+  } else if (entry.previous == ColliderEntry::Previous::Known) {
+    lo = glm::min(lo, entry.previousCenter);
+    hi = glm::max(hi, entry.previousCenter);
+  } else {
+    lo = glm::min(lo, entry.before.position);
+    hi = glm::max(hi, entry.before.position);
+    offset = std::max(offset, entry.beforeOffsetBound);
+  }
+  const float reach = entry.reachBound + offset + kBoundSlack;
+  entry.boundsMin = lo - reach;
+  entry.boundsMax = hi + reach;
+  entry.poseKnown = false;
+  return true;
+}
+
 void PhysicsWorld::UpdateColliderPoses(float dt) {
   for (ColliderEntry& entry : colliders_) {
     entry.active = entry.box && Usable(entry.collider);
     if (!entry.active) {
       entry.hasPrevious = false;
       entry.standing = false;
+      entry.poseKnown = true;
       continue;
     }
     const Transform& t = entry.collider->transform();
     const bool root = t.parent() == nullptr;
-    const bool unwritten = entry.fromComparable && t.writeCount() == entry.fromWrites;
-    if (entry.hasPrevious && root && entry.fromRoot &&
-        (unwritten || (t.localPosition() == entry.fromPosition && t.localRotation() == entry.fromRotation &&
-                       t.localScale() == entry.fromScale)) &&
-        entry.box->center == entry.fromCenter && entry.box->size == entry.fromSize) {
-      // Standing still since the last step: same pose, same bounds.
-      entry.fromWrites = t.writeCount();
-      if (!entry.standing) {
-        entry.velocity = glm::vec3(0.0f);
-        entry.boundsMin = entry.staticMin;
-        entry.boundsMax = entry.staticMax;
-        entry.standing = true;
+    if (entry.hasPrevious && root && entry.fromRoot) {
+      // Unwritten since compared, its values are `from`'s: equal unless one is not a number.
+      bool same;
+      if (t.writeCount() == entry.fromWrites) {
+        if (!entry.fromComparableKnown) {
+          entry.fromComparable = Comparable(entry.from);
+          entry.fromComparableKnown = true;
+        }
+        same = entry.fromComparable && entry.box->center == entry.from.center && entry.box->size == entry.from.size;
+      } else {
+        same = SameValues(t, *entry.box, entry.from);
       }
-      continue;
+      if (same) {
+        // Standing still since the last step: same pose, same bounds.
+        entry.fromWrites = t.writeCount();
+        if (!entry.standing) {
+          entry.standing = true;
+          if (entry.poseKnown) {
+            entry.previousCenter = entry.center;
+            entry.velocity = glm::vec3(0.0f);
+            entry.boundsMin = entry.staticMin;
+            entry.boundsMax = entry.staticMax;
+          } else if (!LeavePoseUnknown(entry)) {
+            SettlePose(entry, entry.from, dt);
+          }
+        }
+        continue;
+      }
+    }
+    // Where the last step left it, for this step's velocity.
+    if (!entry.hasPrevious) {
+      entry.previous = ColliderEntry::Previous::Afresh;
+    } else if (entry.poseKnown) {
+      entry.previousCenter = entry.center;
+      entry.previous = ColliderEntry::Previous::Known;
+    } else {
+      entry.before = entry.from;
+      entry.beforeOffsetBound = entry.offsetBound;
+      entry.previous = ColliderEntry::Previous::Before;
     }
     entry.standing = false;
-    entry.fromRoot = root;
-    entry.fromPosition = t.localPosition();
-    entry.fromRotation = t.localRotation();
-    entry.fromScale = t.localScale();
-    entry.fromWrites = t.writeCount();
-    entry.fromComparable = entry.fromPosition == entry.fromPosition && entry.fromRotation == entry.fromRotation &&
-                           entry.fromScale == entry.fromScale;
-    entry.fromCenter = entry.box->center;
-    entry.fromSize = entry.box->size;
-    const glm::quat q = t.rotation();
-    const glm::vec3 scale = t.lossyScale();
-    entry.rotation = glm::mat3_cast(q);
-    entry.center = t.position() + entry.rotation * (scale * entry.box->center);
-    entry.halfExtents = glm::abs(scale * entry.box->size) * 0.5f;
-    if (!entry.hasPrevious || glm::length(entry.center - entry.previousCenter) > kTeleportDistance) {
-      entry.previousCenter = entry.center;
-    }
     entry.hasPrevious = true;
-    entry.velocity = (entry.center - entry.previousCenter) / dt;
-    // World box around the oriented box over its whole move.
-    const glm::mat3& m = entry.rotation;
-    const glm::vec3 e = entry.halfExtents;
-    const glm::vec3 reach(std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
-                          std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
-                          std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z);
-    entry.boundsMin = glm::min(entry.previousCenter, entry.center) - reach;
-    entry.boundsMax = glm::max(entry.previousCenter, entry.center) + reach;
-    entry.staticMin = entry.center - reach;
-    entry.staticMax = entry.center + reach;
+    entry.fromRoot = root;
+    entry.from.position = t.localPosition();
+    entry.from.rotation = t.localRotation();
+    entry.from.scale = t.localScale();
+    entry.from.center = entry.box->center;
+    entry.from.size = entry.box->size;
+    entry.fromWrites = t.writeCount();
+    entry.fromComparableKnown = false;
+    if (root) {
+      if (!LeavePoseUnknown(entry)) SettlePose(entry, entry.from, dt);
+    } else {
+      PoseInputs world;
+      world.position = t.position();
+      world.rotation = t.rotation();
+      world.scale = t.lossyScale();
+      world.center = entry.box->center;
+      world.size = entry.box->size;
+      SettlePose(entry, world, dt);
+    }
   }
 }
 
@@ -340,17 +541,14 @@ void PhysicsWorld::FixedStep(float dt) {
       entry.touchingCount = entry.insideCount = 0;
       continue;
     }
-    if (!entry.sphere || !Usable(entry.sphere)) entry.sphere = FindSphere(entry.body->gameObject());
+    const SphereCollider* sphere = UsableSphere(entry);
     entry.contactedCount = entry.enteredCount = 0;
     if (entry.body->isKinematic) {
-      StepKinematicBody(entry, dt);
+      StepKinematicBody(entry, sphere, dt);
     } else {
-      StepBody(entry, dt);
+      StepBody(entry, sphere, dt);
     }
-    if (entry.body) EndContacts(entry);
-  }
-  for (ColliderEntry& entry : colliders_) {
-    if (entry.active && !entry.standing) entry.previousCenter = entry.center;
+    if (entry.body) EndContacts(entry, dt);
   }
   stepping_ = false;
   if (HasPending()) MergePending();
@@ -386,10 +584,10 @@ struct PhysicsWorld::FirstContact {
   BoxSweep::Result result;
 };
 
-void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
+void PhysicsWorld::StepBody(BodyEntry& entry, const SphereCollider* sphere, float dt) {
   Rigidbody& body = *entry.body;
   Transform& transform = body.transform();
-  Flight flight = BeginFlight(entry);
+  Flight flight = BeginFlight(entry, sphere);
   for (int contact = 0; flight.sphere && flight.t < dt; ++contact) {
     if (contact > kMaxContactsPerStep) {
       SlideOut(flight, dt);
@@ -417,7 +615,7 @@ void PhysicsWorld::StepBody(BodyEntry& entry, float dt) {
   EndFlight(body, flight, dt);
 }
 
-PhysicsWorld::Flight PhysicsWorld::BeginFlight(BodyEntry& entry) {
+PhysicsWorld::Flight PhysicsWorld::BeginFlight(BodyEntry& entry, const SphereCollider* sphere) {
   Rigidbody& body = *entry.body;
   Transform& transform = body.transform();
   glm::vec3 position = transform.position();
@@ -431,10 +629,9 @@ PhysicsWorld::Flight PhysicsWorld::BeginFlight(BodyEntry& entry) {
   body.previousPosition_ = position;
   body.previousRotation_ = startRotation;
 
-  const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
   Flight flight;
   flight.sphere = sphere;
-  flight.radius = sphere ? sphere->worldRadius() : 0.0f;
+  flight.radius = sphere ? WorldRadius(*sphere) : 0.0f;
   flight.offset =
       sphere && sphere->center != glm::vec3(0.0f) ? sphere->worldCenter() - position : glm::vec3(0.0f);
   flight.p = position + flight.offset;
@@ -459,26 +656,29 @@ void PhysicsWorld::SlideOut(Flight& flight, float dt) {
   flight.t = dt;
 }
 
-PhysicsWorld::FirstContact PhysicsWorld::FindFirstContact(const BodyEntry& entry, Flight& flight, float dt) const {
+PhysicsWorld::FirstContact PhysicsWorld::FindFirstContact(const BodyEntry& entry, Flight& flight, float dt) {
   const glm::vec3 p = flight.p, v = flight.v, a = flight.a;
   const float t = flight.t;
   const float radius = flight.radius;
   const float duration = dt - t;
-  glm::vec3 arcMin, arcMax;
-  ArcBounds(p, v, a, duration, radius, arcMin, arcMax);
+  ArcBox arc(p, v, a, duration, radius);
 
   FirstContact first;
   first.result.time = duration;
   int nextSeparating = 0;
   std::array<const Collider*, kMaxTracked> nowSeparating;
   // Entries are neither added nor erased during a step.
-  const ColliderEntry* boxes = colliders_.data();
+  ColliderEntry* boxes = colliders_.data();
   const size_t count = colliders_.size();
   for (size_t k = 0; k < count; ++k) {
-    const ColliderEntry& box = boxes[k];
+    ColliderEntry& box = boxes[k];
     // The bounds first: they are the entry's own, and most boxes are far from the ball.
     if (!box.active) continue;
-    if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+    if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
+    if (!box.poseKnown) {
+      SettlePose(box, box.from, dt);
+      if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
+    }
     if (box.collider->gameObject().isDestroyed()) continue;
     if (&box.collider->gameObject() == &entry.body->gameObject()) continue;
     const bool trigger = box.collider->isTrigger;
@@ -611,7 +811,7 @@ void PhysicsWorld::TurnBody(Rigidbody& body, float dt) const {
   }
 }
 
-void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
+void PhysicsWorld::StepKinematicBody(BodyEntry& entry, const SphereCollider* sphere, float dt) {
   Rigidbody& body = *entry.body;
   Transform& transform = body.transform();
   const glm::vec3 end = transform.position();
@@ -627,24 +827,26 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
   body.currentPosition_ = end;
   body.currentRotation_ = transform.rotation();
 
-  const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
   if (!sphere) return;
   const float radius = sphere->worldRadius();
   const glm::vec3 offset = sphere->worldCenter() - end;
   const glm::vec3 p0 = start + offset;
   const glm::vec3 v = (end - start) / dt;
   const glm::vec3 a(0.0f);
-  glm::vec3 arcMin, arcMax;
-  ArcBounds(p0, v, a, dt, radius, arcMin, arcMax);
+  ArcBox arc(p0, v, a, dt, radius);
 
   // Every trigger the held ball enters during the step, in the order it meets them.
   for (int round = 0; round < kMaxContactsPerStep; ++round) {
     int best = -1;
     float bestTime = dt;
     for (size_t k = 0; k < colliders_.size(); ++k) {
-      const ColliderEntry& box = colliders_[k];
+      ColliderEntry& box = colliders_[k];
       if (!box.active) continue;
-      if (glm::any(glm::lessThan(arcMax, box.boundsMin)) || glm::any(glm::greaterThan(arcMin, box.boundsMax))) continue;
+      if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
+      if (!box.poseKnown) {
+        SettlePose(box, box.from, dt);
+        if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
+      }
       if (box.collider->gameObject().isDestroyed() || !box.collider->isTrigger) continue;
       if (&box.collider->gameObject() == &body.gameObject()) continue;
       const Collider* c = box.collider;
@@ -675,7 +877,7 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, float dt) {
   }
 }
 
-void PhysicsWorld::EndContacts(BodyEntry& entry) {
+void PhysicsWorld::EndContacts(BodyEntry& entry, float dt) {
   if (entry.touchingCount + entry.insideCount + entry.contactedCount + entry.enteredCount == 0) return;
   const SphereCollider* sphere = entry.sphere && Usable(entry.sphere) ? entry.sphere : nullptr;
   if (!sphere) {
@@ -685,9 +887,10 @@ void PhysicsWorld::EndContacts(BodyEntry& entry) {
   const glm::vec3 c = sphere->worldCenter();
   const float radius = sphere->worldRadius();
   auto distance = [&](const Collider* collider) {
-    for (const ColliderEntry& box : colliders_) {
+    for (ColliderEntry& box : colliders_) {
       if (box.collider != collider) continue;
       if (!box.active || !Usable(box.collider)) return 1e30f;
+      if (!box.poseKnown) SettlePose(box, box.from, dt);
       const glm::vec3 q = glm::transpose(box.rotation) * (c - box.center);
       return BoxSweep::SignedDistance(q, box.halfExtents) - radius;
     }

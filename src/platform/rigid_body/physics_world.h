@@ -40,6 +40,7 @@ namespace netcord {
 
 class Collider;
 class Rigidbody;
+struct PoseInputs;
 class SphereCollider;
 
 class PhysicsWorld : public EngineSystem {
@@ -75,13 +76,18 @@ class PhysicsWorld : public EngineSystem {
   struct Flight;
   struct FirstContact;
 
+  // Each box's pose for the step: as it stood, or where code moved it. The pose of a box that
+  // moved is worked out only when something comes near it (SettlePose), from what it was at
+  // the step's start: exactly what working it out at once would have given.
   void UpdateColliderPoses(float dt);
+  bool LeavePoseUnknown(ColliderEntry& entry) const;
+  void SettlePose(ColliderEntry& entry, const PoseInputs& in, float dt) const;
   // A simulated body's step, in the order it is taken:
-  void StepBody(BodyEntry& body, float dt);
+  void StepBody(BodyEntry& body, const SphereCollider* sphere, float dt);
   //   where it starts (afresh, when code moved it), its sphere, velocity and acceleration;
-  Flight BeginFlight(BodyEntry& body);
+  Flight BeginFlight(BodyEntry& body, const SphereCollider* sphere);
   //   the first contact on the arc of what is left of the step (-1: none);
-  FirstContact FindFirstContact(const BodyEntry& body, Flight& flight, float dt) const;
+  FirstContact FindFirstContact(const BodyEntry& body, Flight& flight, float dt);
   //   flown to it, the bounce or the rest on a solid, the event to report (or not: false);
   bool MeetContact(BodyEntry& body, Flight& flight, const FirstContact& first, Event& event);
   void Bounce(Flight& flight, const glm::vec3& normal, const glm::vec3& boxVelocity, float bounciness) const;
@@ -94,9 +100,11 @@ class PhysicsWorld : public EngineSystem {
   void TurnBody(Rigidbody& body, float dt) const;
   // The body's own acceleration and gravity, with nothing pointing into a surface it rests on.
   glm::vec3 Acceleration(const Rigidbody& body, const Flight& flight) const;
-  void StepKinematicBody(BodyEntry& body, float dt);
-  void EndContacts(BodyEntry& body);
+  void StepKinematicBody(BodyEntry& body, const SphereCollider* sphere, float dt);
+  void EndContacts(BodyEntry& body, float dt);
   void Dispatch(BodyEntry& body, const Event& event);
+  // The body's sphere if it can be used this step: its own, or the first on its object.
+  const SphereCollider* UsableSphere(BodyEntry& body) const;
   SphereCollider* FindSphere(const GameObject& object) const;
   void MergePending();
   bool HasPending() const { return removedDuringStep_ || !pendingColliders_.empty() || !pendingBodies_.empty(); }
