@@ -391,6 +391,47 @@ TEST_F(PhysicsWorldTest, APaddleBroughtToTheBallFromAfarMeetsItAtTheSpeedItThenH
   }
 }
 
+// A box that has stood for a while (the world then checks it cheaply each step) is changed
+// without being moved: the falling ball must meet it as it now is, or not at all.
+TEST_F(PhysicsWorldTest, AStandingBoxChangedWithoutMovingIsMetAsItNowIs) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& ledge)> change;
+    float contactY;  // where the ball's centre is at its first contact; below zero: none
+  };
+  const Case cases[] = {
+      {"as it stood", [](GameObject&) {}, 0.5f + kRadius},
+      {"made taller", [](GameObject& ledge) { ledge.GetComponent<BoxCollider>()->size.y = 3.0f; }, 1.5f + kRadius},
+      {"its centre raised", [](GameObject& ledge) { ledge.GetComponent<BoxCollider>()->center.y = 2.0f; },
+       2.5f + kRadius},
+      {"its box switched off", [](GameObject& ledge) { ledge.GetComponent<BoxCollider>()->enabled = false; }, -1.0f},
+      {"hidden", [](GameObject& ledge) { ledge.SetActive(false); }, -1.0f},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    ball.AddComponent<Rigidbody>();
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    sphere.material.bounciness = 0.5f;
+    auto& seen = ball.AddComponent<ContactRecorder>().entries;
+    GameObject& ledge = local.CreateObject("Ledge");
+    ledge.AddComponent<BoxCollider>().size = {4.0f, 1.0f, 4.0f};  // its top at 0.5
+    run.RunFrames(10);
+    c.change(ledge);
+    run.RunFrames(100);
+    if (c.contactY < 0.0f) {
+      EXPECT_TRUE(seen.empty()) << c.what;
+      EXPECT_LT(ball.transform().position().y, 0.0f) << c.what;
+    } else {
+      ASSERT_FALSE(seen.empty()) << c.what;
+      EXPECT_NEAR(seen[0].ballPosition.y, c.contactY, 1e-3f) << c.what;
+    }
+  }
+}
+
 TEST_F(PhysicsWorldTest, ThinNetSendsAFastBallBack) {
   GameObject& net = Box("Net", {0.0f, 4.4f, 0.0f}, {4.5f, 0.4f, 0.03f});
   Rigidbody& ball = Ball({0.0f, 4.4f, -5.0f}, {0.0f, 0.0f, 100.0f}, false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/log.h"
 #include "platform/base/same_math.h"
@@ -156,11 +157,13 @@ class ArcBox {
  public:
   ArcBox(const glm::vec3& p, const glm::vec3& v, const glm::vec3& a, float duration, float radius)
       : p_(p), v_(v), a_(a), duration_(duration), radius_(radius) {
-    LooseArcBounds(p, v, a, duration, radius, looseMin_, looseMax_);
+    LooseArcBounds(p, v, a, duration, radius, looseMin, looseMax);
   }
-  // What the exact bounds of ArcBounds reject.
+  // What the exact bounds of ArcBounds reject, the loose ones first.
   bool Misses(const glm::vec3& boundsMin, const glm::vec3& boundsMax) {
-    if (Outside(looseMin_, looseMax_, boundsMin, boundsMax)) return true;
+    return Outside(looseMin, looseMax, boundsMin, boundsMax) || MissesExactly(boundsMin, boundsMax);
+  }
+  bool MissesExactly(const glm::vec3& boundsMin, const glm::vec3& boundsMax) {
     if (!exact_) {
       ArcBounds(p_, v_, a_, duration_, radius_, min_, max_);
       exact_ = true;
@@ -168,10 +171,11 @@ class ArcBox {
     return Outside(min_, max_, boundsMin, boundsMax);
   }
 
+  glm::vec3 looseMin, looseMax;
+
  private:
   glm::vec3 p_, v_, a_;
   float duration_, radius_;
-  glm::vec3 looseMin_, looseMax_;
   glm::vec3 min_{0.0f}, max_{0.0f};
   bool exact_ = false;
 };
@@ -259,6 +263,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Add(Rigidbody& body) {
   if (stepping_) {
     pendingBodies_.push_back(&body);
+    pending_ = true;
     return;
   }
   for (const BodyEntry& entry : bodies_) {
@@ -274,7 +279,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
   for (BodyEntry& entry : bodies_) {
     if (entry.body == &body) {
       entry.body = nullptr;
-      removedDuringStep_ = true;
+      removedDuringStep_ = pending_ = true;
     }
   }
   if (!stepping_) MergePending();
@@ -283,6 +288,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 void PhysicsWorld::Add(Collider& collider) {
   if (stepping_) {
     pendingColliders_.push_back(&collider);
+    pending_ = true;
     return;
   }
   for (const ColliderEntry& entry : colliders_) {
@@ -301,7 +307,8 @@ void PhysicsWorld::Remove(Collider& collider) {
       entry.collider = nullptr;
       entry.box = nullptr;
       entry.active = false;
-      removedDuringStep_ = true;
+      entry.standing = false;
+      removedDuringStep_ = pending_ = true;
     }
   }
   for (BodyEntry& body : bodies_) {
@@ -322,6 +329,7 @@ void PhysicsWorld::ObjectDestroyed(GameObject& object) {
 }
 
 void PhysicsWorld::MergePending() {
+  pending_ = false;
   if (removedDuringStep_) {
     std::erase_if(colliders_, [](const ColliderEntry& e) { return e.collider == nullptr; });
     std::erase_if(bodies_, [](const BodyEntry& e) { return e.body == nullptr; });
@@ -362,8 +370,13 @@ bool SameValues(const Transform& t, const BoxCollider& box, const PoseInputs& fr
 }
 
 bool Comparable(const PoseInputs& in) {
-  return in.position == in.position && in.rotation == in.rotation && in.scale == in.scale;
+  return in.position == in.position && in.rotation == in.rotation && in.scale == in.scale &&
+         in.center == in.center && in.size == in.size;
 }
+
+// The same bits: then the same numbers too, when neither is not-a-number. Cheaper than
+// comparing them as numbers, which every standing box does every step.
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
 
 // The box's centre, turn and half sizes, as the world sees them, from what they are made of.
 glm::vec3 CenterOf(const PoseInputs& in, const glm::mat3& rotation) {
@@ -451,8 +464,22 @@ bool PhysicsWorld::LeavePoseUnknown(ColliderEntry& entry) const {
   return true;
 }
 
+// A box that stood at the last step and of which nothing has changed since: still usable, on an
+// object without a parent, unwritten, its centre and size the same bits (and no NaN among what
+// its pose is made from). The full check below would find it standing and change nothing.
+bool PhysicsWorld::StillStanding(const ColliderEntry& entry) {
+  if (!entry.standing || !entry.fromComparableKnown || !entry.fromComparable) return false;
+  const BoxCollider& box = *entry.box;
+  const GameObject& object = box.gameObject();
+  const Transform& t = object.transform();
+  return box.enabled && !object.isDestroyed() && object.activeSelf() && t.parent() == nullptr &&
+         t.writeCount() == entry.fromWrites && SameBits(box.center, entry.from.center) &&
+         SameBits(box.size, entry.from.size);
+}
+
 void PhysicsWorld::UpdateColliderPoses(float dt) {
   for (ColliderEntry& entry : colliders_) {
+    if (StillStanding(entry)) continue;
     entry.active = entry.box && Usable(entry.collider);
     if (!entry.active) {
       entry.hasPrevious = false;
@@ -470,7 +497,10 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
           entry.fromComparable = Comparable(entry.from);
           entry.fromComparableKnown = true;
         }
-        same = entry.fromComparable && entry.box->center == entry.from.center && entry.box->size == entry.from.size;
+        const BoxCollider& box = *entry.box;
+        same = entry.fromComparable &&
+               ((SameBits(box.center, entry.from.center) && SameBits(box.size, entry.from.size)) ||
+                (box.center == entry.from.center && box.size == entry.from.size));
       } else {
         same = SameValues(t, *entry.box, entry.from);
       }
@@ -642,7 +672,7 @@ PhysicsWorld::Flight PhysicsWorld::BeginFlight(BodyEntry& entry, const SphereCol
 
 glm::vec3 PhysicsWorld::Acceleration(const Rigidbody& body, const Flight& flight) const {
   const glm::vec3 a = body.acceleration + (body.useGravity ? gravity : glm::vec3(0.0f));
-  return WithoutInward(a, flight.rest);
+  return flight.rest.count == 0 ? a : WithoutInward(a, flight.rest);
 }
 
 void PhysicsWorld::SlideOut(Flight& flight, float dt) {
@@ -670,11 +700,14 @@ PhysicsWorld::FirstContact PhysicsWorld::FindFirstContact(const BodyEntry& entry
   // Entries are neither added nor erased during a step.
   ColliderEntry* boxes = colliders_.data();
   const size_t count = colliders_.size();
+  // Kept apart from the arc's box, so that they stay in registers through the loop.
+  const glm::vec3 looseMin = arc.looseMin, looseMax = arc.looseMax;
   for (size_t k = 0; k < count; ++k) {
     ColliderEntry& box = boxes[k];
     // The bounds first: they are the entry's own, and most boxes are far from the ball.
+    if (Outside(looseMin, looseMax, box.boundsMin, box.boundsMax)) continue;
     if (!box.active) continue;
-    if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
+    if (arc.MissesExactly(box.boundsMin, box.boundsMax)) continue;
     if (!box.poseKnown) {
       SettlePose(box, box.from, dt);
       if (arc.Misses(box.boundsMin, box.boundsMax)) continue;

@@ -80,6 +80,7 @@ class PhysicsWorld : public EngineSystem {
   // moved is worked out only when something comes near it (SettlePose), from what it was at
   // the step's start: exactly what working it out at once would have given.
   void UpdateColliderPoses(float dt);
+  static bool StillStanding(const ColliderEntry& entry);
   bool LeavePoseUnknown(ColliderEntry& entry) const;
   void SettlePose(ColliderEntry& entry, const PoseInputs& in, float dt) const;
   // A simulated body's step, in the order it is taken:
@@ -107,7 +108,7 @@ class PhysicsWorld : public EngineSystem {
   const SphereCollider* UsableSphere(BodyEntry& body) const;
   SphereCollider* FindSphere(const GameObject& object) const;
   void MergePending();
-  bool HasPending() const { return removedDuringStep_ || !pendingColliders_.empty() || !pendingBodies_.empty(); }
+  bool HasPending() const { return pending_; }
 
   Engine& engine_;
   std::vector<ColliderEntry> colliders_;
@@ -116,6 +117,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Rigidbody*> pendingBodies_;
   bool stepping_ = false;
   bool removedDuringStep_ = false;
+  bool pending_ = false;  // entries removed, or colliders or bodies waiting to join
   long stepCount_ = 0;
 };
 
