@@ -32,7 +32,6 @@ std::unique_ptr<PlayerSettings>& Slot() { return GameState::Current().Get<Profil
 class ProfileNotificationLink : public EngineSystem {
  public:
   explicit ProfileNotificationLink(Engine&) {}
-  void FixedStep(float) override {}
   TqNotificationCenter* center = nullptr;
 };
 

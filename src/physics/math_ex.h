@@ -9,6 +9,8 @@
 //                         between them, the length is the linear blend of |a| and |b|. Paddles
 //                         and cameras therefore move along an arc about the origin (on the floor
 //                         below the middle of the net), not along a straight line.
+//   Arc(a, b).At(t)       the same points as Slerp(a, b, t), bit for bit, with what depends on
+//                         the ends alone worked out once: for a walk asked for a point each step.
 
 #include <glm/glm.hpp>
 
@@ -22,6 +24,25 @@ class MathEx {
   static float SignZeroPositive(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
   static glm::vec3 UnitVector(const glm::vec3& v);
   static glm::vec3 Slerp(const glm::vec3& a, const glm::vec3& b, float t);
+
+  class Arc {
+   public:
+    Arc() = default;
+    Arc(const glm::vec3& a, const glm::vec3& b);
+    glm::vec3 At(float t) const;
+
+   private:
+    // How the direction turns: not at all (an end at the origin: a straight line), through the
+    // angle between the ends, by a straight blend (nearly the same direction), or over the top
+    // (exactly opposite).
+    enum class Turn { Straight, Angle, Blend, Opposite };
+    Turn turn_ = Turn::Straight;
+    glm::vec3 a_{0.0f}, b_{0.0f};
+    glm::vec3 dirA_{0.0f}, dirB_{0.0f};
+    glm::vec3 across_{0.0f};  // Opposite: the direction a quarter turn on from dirA_
+    float lengthA_ = 0.0f, lengthB_ = 0.0f;
+    float angle_ = 0.0f, sinAngle_ = 0.0f;
+  };
 };
 
 }  // namespace netcord

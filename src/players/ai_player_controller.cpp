@@ -59,6 +59,7 @@ void AIPlayerController::MoveTo(const glm::vec3& destination, float walkSpeed) {
     return;
   }
   moveTimeMult_ = walkSpeed / d;
+  walk_ = MathEx::Arc(startPos_, endPos_);
   shouldMove_ = true;
 }
 
@@ -71,7 +72,7 @@ void AIPlayerController::FixedUpdate() {
   moveTime_ += engine().clock().fixedDeltaTime() * moveTimeMult_;
   if (moveTime_ >= 1.0f) shouldMove_ = false;
   const float t = std::clamp(MathEx::Hermite(moveTime_), 0.0f, 1.0f);
-  SetPosition(MathEx::Slerp(startPos_, endPos_, t));
+  SetPosition(walk_.At(t));
 }
 
 void AIPlayerController::Update() {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "match/records/player_inventory.h"
+#include "physics/math_ex.h"
 #include "players/player_base.h"
 
 namespace netcord {
@@ -61,6 +62,7 @@ class AIPlayerController : public PlayerBase {
   bool isInServe_ = false;
   bool serveRoutineStarted_ = false;
   glm::vec3 startPos_{0.0f}, endPos_{0.0f};
+  MathEx::Arc walk_;  // from startPos_ to endPos_
   float moveTime_ = 0.0f;
   float moveTimeMult_ = 0.0f;
   bool shouldMove_ = false;

@@ -26,13 +26,14 @@ void CameraController::MoveTo(const glm::vec3& destination, float speed, float m
     return;
   }
   moveTimeMult_ = speed / d;
+  move_ = MathEx::Arc(startPos_, endPos_);
 }
 
 void CameraController::Update() {
   if (!shouldMove_) return;
   moveTime_ += engine().deltaTime() * moveTimeMult_;
   if (moveTime_ >= 1.0f) shouldMove_ = false;
-  transform().SetPosition(MathEx::Slerp(startPos_, endPos_, std::clamp(moveTime_, 0.0f, 1.0f)));
+  transform().SetPosition(move_.At(moveTime_));
 }
 
 void OrbitCamera::FixedUpdate() {

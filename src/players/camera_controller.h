@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "physics/math_ex.h"
 #include "platform/engine/component.h"
 
 namespace netcord {
@@ -28,6 +29,7 @@ class CameraController : public Component {
   glm::vec3 idlePosition_{0.0f};
   glm::vec3 startPos_{0.0f};
   glm::vec3 endPos_{0.0f};
+  MathEx::Arc move_;  // from startPos_ to endPos_
   float moveTime_ = 0.0f;
   float moveTimeMult_ = 0.0f;
   bool shouldMove_ = false;

@@ -19,7 +19,6 @@ constexpr std::string_view kPackagePrefix = "com.quillfern.";
 class AnalyticsSlot : public EngineSystem {
  public:
   explicit AnalyticsSlot(Engine&) {}
-  void FixedStep(float) override {}
   Analytics* instance = nullptr;
 };
 

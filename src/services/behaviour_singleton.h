@@ -25,7 +25,6 @@ namespace netcord {
 class SingletonRegistry : public EngineSystem {
  public:
   explicit SingletonRegistry(Engine&) {}
-  void FixedStep(float) override {}
 
   struct Slot {
     Component* instance = nullptr;

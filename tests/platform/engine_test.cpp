@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/headless/headless_backend.h"
@@ -245,6 +246,58 @@ TEST(Engine, EachPhaseReachesItsOverridesInObjectOrderAcrossChanges) {
     backend.RunFrame();
     EXPECT_EQ(log, steps[i].expected) << "step " << i;
   }
+}
+
+// Systems in creation order, each stepped or not: a system without a step of its own is left
+// out of the steps, never one that has one, nor one made during a step (it joins that step).
+struct SystemLog {
+  std::vector<std::string> entries;
+};
+class Holder : public EngineSystem {  // keeps state for others, steps nothing
+ public:
+  explicit Holder(Engine&) {}
+};
+class Stepper : public EngineSystem {
+ public:
+  explicit Stepper(Engine&) {}
+  void FixedStep(float) override {
+    log->entries.push_back(name);
+    if (onStep) std::exchange(onStep, nullptr)();
+  }
+  SystemLog* log = nullptr;
+  std::string name;
+  std::function<void()> onStep;
+};
+class LateStepper : public Stepper {
+ public:
+  using Stepper::Stepper;
+};
+class OtherHolder : public EngineSystem {
+ public:
+  explicit OtherHolder(Engine&) {}
+};
+
+TEST(Engine, SystemsStepInCreationOrderAndThoseWithoutAStepAreLeftOut) {
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);  // one fixed step a frame
+  SystemLog log;
+  engine.System<Holder>();
+  Stepper& first = engine.System<Stepper>();
+  first.log = &log;
+  first.name = "first";
+  engine.System<OtherHolder>();
+  first.onStep = [&] {
+    LateStepper& late = engine.System<LateStepper>();
+    late.log = &log;
+    late.name = "late";
+  };
+  backend.RunFrame();
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"first", "late"}));  // made during the step, stepped in it
+  log.entries.clear();
+  backend.RunFrames(3);
+  EXPECT_EQ(log.entries, (std::vector<std::string>{"first", "late", "first", "late", "first", "late"}));
+  EXPECT_NE(engine.FindSystem<Holder>(), nullptr);  // left out of the steps, still there
+  EXPECT_NE(engine.FindSystem<OtherHolder>(), nullptr);
 }
 
 TEST(Event, SubscribersAreCalledUntilTheyUnsubscribe) {

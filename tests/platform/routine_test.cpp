@@ -49,6 +49,34 @@ class Stopwatch : public Component {
   }
 };
 
+// Starts a routine from inside a fixed step, as a stroke's serve does, that waits for fixed
+// steps around a frame wait.
+class StepWaiter : public Component {
+ public:
+  long startAt = 3;
+  std::vector<long> resumedAfter;  // fixed step counts
+  void FixedUpdate() override {
+    if (engine().clock().fixedStepCount() == startAt) StartRoutine(StepFrameStep());
+  }
+  Routine StepFrameStep() {
+    co_await NextFixedStep{};
+    resumedAfter.push_back(engine().clock().fixedStepCount());
+    co_await NextFrame{};
+    co_await NextFixedStep{};
+    resumedAfter.push_back(engine().clock().fixedStepCount());
+  }
+};
+
+TEST(Routine, AFixedStepWaitFromInsideAStepResumesAfterTheNextStep) {
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);  // one fixed step a frame
+  auto& w = engine.CreateObject("w").AddComponent<StepWaiter>();
+  backend.RunFrames(10);
+  // Step 3 starts it: it resumes after step 4, waits out frame 4 into frame 5 (whose step, 5,
+  // has passed), and resumes after step 6.
+  EXPECT_EQ(w.resumedAfter, (std::vector<long>{4, 6}));
+}
+
 TEST(Routine, StartsAtOnceAndWaitsAFrameThenGameTime) {
   Engine engine;
   engine.SetTimeScale(2.0f);

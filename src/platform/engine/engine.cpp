@@ -7,7 +7,10 @@
 
 namespace netcord {
 
-Engine::Engine(GameState& state) : gameState_(state) { NoteObjectsChanged(); }
+Engine::Engine(GameState& state) : gameState_(state) {
+  input_.FollowClock(&clock_);
+  NoteObjectsChanged();
+}
 
 void Engine::NoteObjectsChanged() {
   // One count for every engine of the process: an engine made where another was freed never
@@ -21,6 +24,7 @@ Engine::~Engine() {
   // Objects go first so that OnDestroy still sees the scheduler and the systems.
   for (auto& object : objects_) MarkDestroyed(*object);
   FreeDestroyed();
+  steppedSystems_.clear();
   systems_.clear();
 }
 
@@ -142,9 +146,6 @@ void Engine::ForEachEnabled(int phaseIndex, F&& f) {
   size_t idle = 0;
   const size_t count = list.components.size();
   for (size_t i = 0; i < count && generation == structureGeneration_; ++i) {
-    // The next component is asked for early: each is touched once a pass, and waiting for it
-    // from memory was most of the pass.
-    if (i + 1 < count) __builtin_prefetch(list.components[i + 1]);
     Component& component = *list.components[i];
     if (!(component.phases_ & phase)) {
       ++idle;
@@ -192,7 +193,6 @@ void Engine::Frame(float realSeconds) {
   const int steps = clock_.BeginFrame(realSeconds);
   for (int s = 0; s < steps; ++s) FixedStep();
   clock_.EndFixedSteps();
-  input_.SetFixedStepFraction(1.0f);
   StartPending();
   ForEachEnabled(1, [](Component& c) { c.Update(); });
   routines_.ResumeFrameWaiters();
@@ -205,14 +205,22 @@ void Engine::Frame(float realSeconds) {
 // (valgrind --tool=callgrind --toggle-collect='netcord::Engine::FixedStep()').
 __attribute__((noinline)) void Engine::FixedStep() {
   clock_.BeginFixedStep();
-  // The step's own moment in the frame: steps are not spread evenly over a frame, whose
-  // last step falls short of its end by what the clock carries over to the next frame.
-  input_.SetFixedStepFraction(clock_.fixedStepFrameFraction());
-  StartPending();
+  if (pendingStarts_) StartPending();
   ForEachEnabled(0, [](Component& c) { c.FixedUpdate(); });
-  const float dt = clock_.fixedDeltaTime();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(dt);
+  StepSystems(clock_.fixedDeltaTime());
   routines_.ResumeFixedStepWaiters();
+}
+
+void Engine::StepSystems(float dt) {
+  // By index: a system made during the pass joins it, as it joins systems_.
+  bool idle = false;
+  for (size_t i = 0; i < steppedSystems_.size(); ++i) {
+    EngineSystem& system = *steppedSystems_[i];
+    system.FixedStep(dt);
+    idle = idle || !system.steps_;
+  }
+  // Systems found not to step leave the list.
+  if (idle) std::erase_if(steppedSystems_, [](const EngineSystem* s) { return !s->steps_; });
 }
 
 void Engine::EndOfFrame() {

@@ -40,9 +40,15 @@ class Engine;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void FixedStep(float dt) = 0;
+  // Does nothing unless overridden. Reaching this body tells the engine so, and it stops
+  // stepping the system: many systems only keep state for others (the UI canvas, say).
+  virtual void FixedStep(float dt) { steps_ = false; }
   // An object is about to be freed; drop every reference to it.
   virtual void ObjectDestroyed(GameObject& object) {}
+
+ private:
+  friend class Engine;
+  bool steps_ = true;  // may override FixedStep
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -134,6 +140,7 @@ class Engine {
     }
     auto system = std::make_unique<T>(*this);
     T& ref = *system;
+    steppedSystems_.push_back(system.get());
     systems_.push_back(std::move(system));
     return ref;
   }
@@ -153,6 +160,7 @@ class Engine {
   friend class GameObject;
   void StartPending();
   void FixedStep();
+  void StepSystems(float dt);
   // The started components that may override one per-step phase, in object order, rebuilt
   // when components start or objects go (structureGeneration_).
   struct PhaseList {
@@ -188,6 +196,7 @@ class Engine {
   AudioOutput* audio_ = &silence_;
   FrameTap* tap_ = nullptr;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> steppedSystems_;  // those of systems_ that may step, in their order
   long structureGeneration_ = 0;
   void NoteObjectsChanged();
   long objectsRevision_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/game_clock.h"
+
 namespace netcord {
 
 bool Input::GetKeyDown(Key key) const {
@@ -11,7 +13,9 @@ bool Input::GetKeyDown(Key key) const {
 void Input::PressKey(Key key) { keysDown_.push_back(key); }
 
 glm::vec2 Input::pointerPositionAtFixedStep() const {
-  return framePointerStart_ + (pointerPosition - framePointerStart_) * fixedStepFraction_;
+  // The step's own moment in the frame, asked of the clock only when wanted: few readers ask.
+  const float fraction = clock_ ? clock_->fixedStepFrameFraction() : 1.0f;
+  return framePointerStart_ + (pointerPosition - framePointerStart_) * fraction;
 }
 
 void Input::BeginFrame() {

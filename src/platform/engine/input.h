@@ -8,6 +8,8 @@
 
 namespace netcord {
 
+class GameClock;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -42,8 +44,8 @@ class Input {
   // the real time since the last frame, so the pointer is blended from the last frame's position
   // to this frame's: a swing moves the paddle at every step, not only at the first of a frame.
   glm::vec2 pointerPositionAtFixedStep() const;
-  // Set by the engine around its fixed steps: the share of the frame's time this step ends at.
-  void SetFixedStepFraction(float fraction) { fixedStepFraction_ = fraction; }
+  // The clock whose fixed steps those are (the engine's); without one, the frame's end.
+  void FollowClock(const GameClock* clock) { clock_ = clock; }
 
   bool GetKeyDown(Key key) const;  // pressed this frame
   void PressKey(Key key);
@@ -57,7 +59,7 @@ class Input {
   std::vector<Key> keysDown_;
   bool lastDown_ = false;
   glm::vec2 framePointerStart_{0.0f};
-  float fixedStepFraction_ = 1.0f;
+  const GameClock* clock_ = nullptr;
 };
 
 }  // namespace netcord

@@ -63,6 +63,7 @@ void NextFixedStep::await_suspend(Routine::Handle h) const noexcept {
   s.resumePoint = h;
   s.wait = RoutineWait::FixedStep;
   s.fixedStep = s.scheduler->clock().fixedStepCount();
+  s.scheduler->fixedStepWaiters_ = true;
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
@@ -150,12 +151,19 @@ void RoutineScheduler::ResumeFrameWaiters() {
 }
 
 void RoutineScheduler::ResumeFixedStepWaiters() {
+  if (!fixedStepWaiters_) return;
+  // Set again by any routine still waiting, or waiting anew once resumed.
+  fixedStepWaiters_ = false;
   const long step = clock_.fixedStepCount();
   const size_t count = states_.size();
   for (size_t i = 0; i < count; ++i) {
     RoutineState& s = *states_[i];
-    if (s.done || s.stopped) continue;
-    if (s.wait == RoutineWait::FixedStep && step > s.fixedStep) Resume(s);
+    if (s.done || s.stopped || s.wait != RoutineWait::FixedStep) continue;
+    if (step > s.fixedStep) {
+      Resume(s);
+    } else {
+      fixedStepWaiters_ = true;
+    }
   }
 }
 

@@ -139,9 +139,12 @@ class RoutineScheduler {
   const GameClock& clock() const { return clock_; }
 
  private:
+  friend struct NextFixedStep;
   void Resume(RoutineState& state);
 
   const GameClock& clock_;
+  // Some routine may be waiting for a fixed step: most steps have none to look for.
+  bool fixedStepWaiters_ = false;
   std::vector<std::unique_ptr<RoutineState>> states_;
   RoutineId lastId_ = 0;
   int running_ = 0;

@@ -57,15 +57,19 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
 
 glm::quat Transform::TurnFromEuler(const glm::vec3& degrees) {
   // EulerToQuat, each axis's turn made only when its angle differs in any bit.
+  // The turn about y then x is kept too: a paddle tilting changes only its z angle.
   static const glm::vec3 kAxes[3] = {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+  bool yxChanged = false;
   for (int i = 0; i < 3; ++i) {
     if (!turnsKept_ || std::bit_cast<uint32_t>(degrees[i]) != std::bit_cast<uint32_t>(turnDegrees_[i])) {
       turnDegrees_[i] = degrees[i];
       turns_[i] = SameMath::AngleAxis(glm::radians(degrees[i]), kAxes[i]);
+      yxChanged = yxChanged || i < 2;
     }
   }
+  if (yxChanged) turnYX_ = turns_[1] * turns_[0];
   turnsKept_ = true;
-  return turns_[1] * turns_[0] * turns_[2];
+  return turnYX_ * turns_[2];
 }
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {

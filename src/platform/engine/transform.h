@@ -89,6 +89,7 @@ class Transform {
   // change one of them (a paddle tilting as it moves), and the same angle gives the same turn.
   glm::vec3 turnDegrees_{0.0f};
   glm::quat turns_[3];
+  glm::quat turnYX_{1.0f, 0.0f, 0.0f, 0.0f};  // turns_[1] * turns_[0]
   bool turnsKept_ = false;
   std::vector<Transform*> children_;
 };

@@ -59,7 +59,6 @@ class UiCanvas : public EngineSystem {
 
   explicit UiCanvas(Engine& engine);
   ~UiCanvas() override;
-  void FixedStep(float) override {}
 
   Engine& engine() const { return engine_; }
 
