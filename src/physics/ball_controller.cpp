@@ -15,18 +15,26 @@ namespace netcord {
 namespace {
 // Relative speed of a table contact that plays the bounce at full volume (units per second).
 constexpr float kFullVolumeSpeed = 30.0f;
-
-void SetMarkerVisible(GameObject& marker, bool visible) {
-  if (auto* renderer = marker.GetComponent<Renderer>()) {
-    renderer->enabled = visible;
-  } else {
-    marker.SetActive(visible);
-  }
-}
 }  // namespace
 
+void BallController::SetMarkerVisible(bool visible) {
+  if (!marker) return;
+  // The marker is hidden at every step between points: its renderer is looked for again only
+  // once it is another object, or objects or their components have changed.
+  if (marker != markerSeen_ || engine().objectsRevision() != markerRevision_) {
+    markerSeen_ = marker;
+    markerRevision_ = engine().objectsRevision();
+    markerRenderer_ = marker->GetComponent<Renderer>();
+  }
+  if (markerRenderer_) {
+    markerRenderer_->enabled = visible;
+  } else {
+    marker->SetActive(visible);
+  }
+}
+
 void BallController::Start() {
-  if (marker) SetMarkerVisible(*marker, false);
+  SetMarkerVisible(false);
   Resolve();
 }
 
@@ -123,12 +131,10 @@ void BallController::ShowMarker(const glm::vec3& pos) {
     return;
   }
   marker->transform().SetPosition(pos);
-  SetMarkerVisible(*marker, true);
+  SetMarkerVisible(true);
 }
 
-void BallController::HideMarker() {
-  if (marker) SetMarkerVisible(*marker, false);
-}
+void BallController::HideMarker() { SetMarkerVisible(false); }
 
 void BallController::PlaySound(const AudioClip& sound, float volume) {
   if (sound.empty() || !audio_) return;

@@ -28,6 +28,7 @@ namespace netcord {
 
 class AudioSource;
 class GameObject;
+class Renderer;
 class Rigidbody;
 class SphereCollider;
 
@@ -81,6 +82,7 @@ class BallController : public Component {
   Trajectory::Setup Setup();
   void Apply(const Trajectory::Launch& launch);
   void SetSpin(const glm::vec3& value);
+  void SetMarkerVisible(bool visible);
 
   glm::vec3 myLandingPosition{0.0f};
   glm::vec3 myHighestPositionAfterRebound{0.0f};
@@ -92,6 +94,9 @@ class BallController : public Component {
   Rigidbody* body_ = nullptr;
   SphereCollider* collider_ = nullptr;
   AudioSource* audio_ = nullptr;
+  GameObject* markerSeen_ = nullptr;  // the marker markerRenderer_ belongs to
+  long markerRevision_ = 0;           // the engine's objects revision it was found at
+  Renderer* markerRenderer_ = nullptr;
 };
 
 }  // namespace netcord

@@ -1,7 +1,6 @@
 #include "players/player_base.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "physics/ball_controller.h"
 #include "platform/base/log.h"
@@ -17,22 +16,6 @@ void PlayerBase::Init() {
   mySource_ = gameObject().GetComponent<AudioSource>();
 }
 
-namespace {
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(const glm::vec3& a, const glm::vec3& b) {
-  return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-}  // namespace
-
-float PlayerBase::FacingSign() {
-  const Transform& t = transform();
-  if (facingWrites_ != t.writeCount()) {
-    facingSign_ = t.forward().z >= 0.0f ? -1.0f : 1.0f;
-    facingWrites_ = t.writeCount();
-  }
-  return facingSign_;
-}
-
 void PlayerBase::setRotationFromPosition(const glm::vec3& position) {
   const float halfWidth = table_.width * 0.5f;
   float angle = halfWidth > 0.0f ? position.x * maxPaddleRotation / halfWidth : 0.0f;
@@ -43,15 +26,8 @@ void PlayerBase::setRotationFromPosition(const glm::vec3& position) {
   transform().SetEulerAngles({e.x, e.y, angle});
 }
 
-void PlayerBase::StandAt(const glm::vec3& position) {
+void PlayerBase::StandAnew(const glm::vec3& position) {
   Transform& t = transform();
-  // Unwritten since, without a parent (whose moves would move it) and asked the same: the tilt
-  // would come out the same too, as long as the paddle still faces the way it was tilted for.
-  if (t.writeCount() == stand_.writes && t.parent() == nullptr && SameBits(position, stand_.position) &&
-      SameBits(maxPaddleRotation, stand_.maxRotation) && SameBits(tiltSign, stand_.tilt) &&
-      SameBits(table_.width, stand_.width) && FacingSign() == stand_.facing) {
-    return;
-  }
   t.SetPosition(position);
   setRotationFromPosition(position);
   stand_ = {t.writeCount(), position, maxPaddleRotation, tiltSign, table_.width, lastFacing_};

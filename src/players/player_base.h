@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include <bit>
 #include <cstdint>
 
 #include "match/records/match_records.h"
@@ -11,6 +12,7 @@
 #include "physics/ball_holder.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component.h"
+#include "platform/engine/transform.h"
 
 namespace netcord {
 
@@ -41,7 +43,10 @@ class PlayerBase : public Component {
   void setRotationFromPosition(const glm::vec3& position);
   // Stands the paddle at `position`, tilted for it. A paddle still standing as this left it,
   // asked for the same place, is left alone: writing it again would give the same values.
-  void StandAt(const glm::vec3& position);
+  // (The check is inline: most steps ask a still paddle.)
+  void StandAt(const glm::vec3& position) {
+    if (!StillStandsAt(position)) StandAnew(position);
+  }
   // Volume clamped to [0, 1]; harder strokes sound higher.
   void PlaySound(const AudioClip& sound, float volume);
   // The strokes return whether the ball was launched; only a launched ball is a stroke, told
@@ -51,6 +56,11 @@ class PlayerBase : public Component {
   bool KickBall(const glm::vec3& pointOnTable, float hm, const glm::vec3& spin);
   bool KickBall(const glm::vec3& pointOnTable, float hm) { return KickBall(pointOnTable, hm, glm::vec3(0.0f)); }
 
+  static bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  static bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+  }
+
   BallHolder ball_;
   TableHolder table_;
   RallyReferee* match_ = nullptr;
@@ -59,7 +69,24 @@ class PlayerBase : public Component {
  private:
   void AfterStroke();
   // -1 or 1 as the paddle faces along +z or not, kept while its transform is not written.
-  float FacingSign();
+  float FacingSign() {
+    const Transform& t = transform();
+    if (facingWrites_ != t.writeCount()) {
+      facingSign_ = t.forward().z >= 0.0f ? -1.0f : 1.0f;
+      facingWrites_ = t.writeCount();
+    }
+    return facingSign_;
+  }
+  // Unwritten since the last stand, without a parent (whose moves would move it) and asked the
+  // same: the tilt would come out the same too, as long as the paddle still faces the way it
+  // was tilted for.
+  bool StillStandsAt(const glm::vec3& position) {
+    const Transform& t = transform();
+    return t.writeCount() == stand_.writes && t.parent() == nullptr && SameBits(position, stand_.position) &&
+           SameBits(maxPaddleRotation, stand_.maxRotation) && SameBits(tiltSign, stand_.tilt) &&
+           SameBits(table_.width, stand_.width) && FacingSign() == stand_.facing;
+  }
+  void StandAnew(const glm::vec3& position);
 
   uint64_t facingWrites_ = ~uint64_t{0};
   float facingSign_ = 1.0f;

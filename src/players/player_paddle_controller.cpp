@@ -72,6 +72,7 @@ void PlayerPaddleController::Start() {
   tableCenterZ = table_.table ? table_.table->transform().position().z : 0.0f;
   prevMyPosition_ = transform().position();
   prevBallPosition_ = ball_.ball ? ball_.ball->transform().position() : glm::vec3(0.0f);
+  lastInFrontKnown_ = false;
   collider_ = gameObject().GetComponent<Collider>();
   ballRenderer_ = ball_.ball ? ball_.ball->GetComponent<Renderer>() : nullptr;
   if (GameObject* cam = engine().Find("Main Camera")) {
@@ -117,7 +118,7 @@ void PlayerPaddleController::FixedUpdate() {
   // Written in place: a sample built aside and copied in stalled the step on its own stores.
   // A full queue moves up by one and takes the sample last.
   const bool full = maxMovementQueueSize > 0 && static_cast<int>(movementQueue_.size()) == maxMovementQueueSize;
-  if (full) std::move(movementQueue_.begin() + 1, movementQueue_.end(), movementQueue_.begin());
+  if (full) MoveQueueUp();
   Movement& sample = full ? movementQueue_.back() : movementQueue_.emplace_back();
   sample.position = position;
   sample.deltaTime = clock.fixedDeltaTime();
@@ -126,10 +127,23 @@ void PlayerPaddleController::FixedUpdate() {
   CheckIfBallTunneledThrough();
 }
 
+void PlayerPaddleController::MoveQueueUp() {
+  // The usual queue of two moves up by one copy, cheaper than the call to memmove a longer
+  // one takes.
+  if (movementQueue_.size() == 2) {
+    movementQueue_[0] = movementQueue_[1];
+    return;
+  }
+  std::move(movementQueue_.begin() + 1, movementQueue_.end(), movementQueue_.begin());
+}
+
 void PlayerPaddleController::TakeFingerPoints() {
   // The frame's points are projected through the camera its steps see; a point of an earlier
   // frame stays as it was seen then, so the camera's own moves do not swing the paddle.
-  if (fingerPath_.size() > 1) fingerPath_.erase(fingerPath_.begin(), fingerPath_.end() - 1);
+  if (fingerPath_.size() > 1) {
+    fingerPath_.front() = fingerPath_.back();
+    fingerPath_.resize(1);
+  }
   const GameClock& clock = engine().clock();
   const Input& input = engine().input();
   const double end = clock.frameEndTime();
@@ -183,12 +197,17 @@ void PlayerPaddleController::CheckIfBallTunneledThrough() {
   // The paddle's facing, made again only once its transform has been written (or could have
   // moved with a parent).
   if (forwardWrites_ != transform().writeCount() || transform().parent() != nullptr) {
-    forward_ = Unit(transform().forward());
+    const glm::vec3 forward = Unit(transform().forward());
+    if (!SameBits(forward, forward_)) lastInFrontKnown_ = false;
+    forward_ = forward;
     forwardWrites_ = transform().writeCount();
   }
   const glm::vec3 f = forward_;
   const bool inFront = glm::dot(B, f) > glm::dot(P, f);
-  const bool wasInFront = glm::dot(prevBallPosition_, f) > glm::dot(prevMyPosition_, f);
+  // The last step's answer, while it was measured along the same facing (the previous
+  // positions are that step's).
+  const bool wasInFront =
+      lastInFrontKnown_ ? lastInFront_ : glm::dot(prevBallPosition_, f) > glm::dot(prevMyPosition_, f);
   if (!inFront && wasInFront) {
     const float maxDistance = glm::length(P - prevMyPosition_) + glm::length(B - prevBallPosition_);
     const glm::vec3 paddleMotion = Unit(P - prevMyPosition_);
@@ -202,6 +221,8 @@ void PlayerPaddleController::CheckIfBallTunneledThrough() {
   }
   prevMyPosition_ = P;
   prevBallPosition_ = B;
+  lastInFront_ = inFront;
+  lastInFrontKnown_ = true;
 }
 
 void PlayerPaddleController::ColideWithBall() {

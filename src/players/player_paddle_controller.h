@@ -95,6 +95,7 @@ class PlayerPaddleController : public PlayerBase {
     glm::vec2 screen{0.0f};
   };
   void TakeFingerPoints();
+  void MoveQueueUp();
   FingerPoint FingerAt(double time) const;
 
   std::vector<Movement> movementQueue_;
@@ -104,6 +105,8 @@ class PlayerPaddleController : public PlayerBase {
   uint64_t forwardWrites_ = ~uint64_t{0};
   glm::vec3 prevMyPosition_{0.0f};
   glm::vec3 prevBallPosition_{0.0f};
+  bool lastInFront_ = false;       // the ball was in front of the paddle at the last step
+  bool lastInFrontKnown_ = false;  // ... as measured along forward_
   bool isInServe_ = false;
   bool canHitServe_ = false;
   bool madeFirstTouch_ = false;

@@ -226,6 +226,7 @@ TEST_F(BallTest, TheMarkerGoesWheneverNoPointIsBeingPlayed) {
   auto& controller = other.AddComponent<BallController>();
   GameObject& secondMarker = engine.CreateObject("Marker2");
   auto& secondRenderer = secondMarker.AddComponent<Renderer>();
+  GameObject& bareMarker = engine.CreateObject("Marker3");
   controller.marker = &secondMarker;
   backend.RunFrame();
   ASSERT_NE(controller.match, nullptr);
@@ -234,6 +235,19 @@ TEST_F(BallTest, TheMarkerGoesWheneverNoPointIsBeingPlayed) {
   EXPECT_TRUE(secondRenderer.enabled);
   backend.RunFrame();
   EXPECT_FALSE(secondRenderer.enabled);
+
+  // Another marker, one without a renderer: it is switched off instead, the old one left alone.
+  controller.marker = &bareMarker;
+  secondRenderer.enabled = true;
+  backend.RunFrame();
+  EXPECT_TRUE(secondRenderer.enabled);
+  EXPECT_FALSE(bareMarker.activeSelf());
+  // Given a renderer, it is that which hides it.
+  bareMarker.SetActive(true);
+  auto& bareRenderer = bareMarker.AddComponent<Renderer>();
+  backend.RunFrame();
+  EXPECT_FALSE(bareRenderer.enabled);
+  EXPECT_TRUE(bareMarker.activeSelf());
 }
 
 TEST_F(BallTest, HeldWhileKinematicAndFallingWhenReleased) {

@@ -329,6 +329,26 @@ TEST_F(BallAfterItsBounce, ASwingThroughABallCrossingSidewaysStillConnects) {
   EXPECT_EQ(match->numShotsInPoint(), shots + 1);
 }
 
+// A paddle turned about by other code as the ball goes through it: which side the ball was on
+// is measured along the way the paddle faces now.
+TEST_F(BallAfterItsBounce, ABallPassingAPaddleJustTurnedAboutStillConnects) {
+  ASSERT_NO_FATAL_FAILURE(BounceOnTheHumansSide());
+  for (int i = 0; i < 5; ++i) StepPaddleTo({0.3f, 0, -3.0f});
+  // Round the paddle, far beside it, to behind it, and still there for a step.
+  body->velocity = glm::vec3(0.0f);
+  const float y = human->transform().position().y;
+  ballObject->transform().SetPosition({6.3f, y, -3.5f});
+  StepPaddleTo({0.3f, 0, -3.0f});
+  ballObject->transform().SetPosition({0.3f, y, -3.5f});
+  StepPaddleTo({0.3f, 0, -3.0f});
+  const int shots = match->numShotsInPoint();
+  // Turned about, the ball it had behind it is in front; in the same step the ball goes through.
+  human->transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+  ballObject->transform().SetPosition({0.3f, y, -2.5f});
+  StepPaddleTo({0.3f, 0, -3.0f});
+  EXPECT_EQ(match->numShotsInPoint(), shots + 1);
+}
+
 // The swing decides the shot. Each case puts the ball still at the paddle's height, swings the
 // paddle through it at a steady velocity for one fixed step, and reads where the stroke lands, how
 // high it passes the net and its spin. The opponent's ball before it rose towards the same
