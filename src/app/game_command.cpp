@@ -253,8 +253,13 @@ int RunGame(const GameOptions& options) {
   parameters.gameMode = MatchController::GameModeArcade;
   MatchController::SetInitParameters(parameters);
 
-  // The art decodes on worker threads while the window and the GL driver come up.
-  UiCanvas::PrefetchAtlases({"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"}, window.width, window.height);
+  // The art of the first picture decodes on worker threads while the window and the GL driver
+  // come up; the splash's first picture waits only for its own atlases, the rest come after it.
+  const std::vector<std::string> allAtlases = {"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"};
+  UiCanvas::PrefetchAtlases(options.scene == SplashScreen::kSceneName
+                                ? std::vector<std::string>(std::begin(SplashScreen::kAtlases), std::end(SplashScreen::kAtlases))
+                                : allAtlases,
+                            window.width, window.height);
   auto run = std::make_unique<GameRun>();
   Engine& engine = run->engine;
   SdlBackend& backend = run->backend;
@@ -294,6 +299,7 @@ int RunGame(const GameOptions& options) {
   // The first scene is on the screen before its first frame (the splash moves on to the menu
   // in it). The sound device opens on a worker thread meanwhile.
   backend.Present();
+  UiCanvas::PrefetchAtlases(allAtlases, window.width, window.height);
   run->opening = OpenAlAudio::OpenAsync(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
 
   if (options.autopilot) {

@@ -20,6 +20,9 @@ class UiToolkit;
 class SplashScreen : public Component, public AdBundleLoadingListener {
  public:
   static constexpr const char* kSceneName = "SplashScene";
+  // The atlases the splash draws from (the logo's, the font's): all the game's first picture
+  // waits for; the others decode after it.
+  static constexpr const char* kAtlases[] = {"Atlas-Sprites", "Atlas-Fonts"};
 
   UiToolkit* sprites = nullptr;  // the atlas of the logo; "Atlas-Sprites" when not set
   std::shared_ptr<const WebRequest> request;

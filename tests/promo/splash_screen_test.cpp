@@ -84,6 +84,22 @@ TEST_F(SplashScreenTest, TheLogoAndLoadingAreThereBeforeTheFirstFrameAndOnlyOnce
   EXPECT_EQ(canvas.BuildDrawList(w, h).vertices.size(), shown);
 }
 
+// The game's first picture waits only for the atlases the splash names; every sprite and letter
+// of that picture comes from one of them.
+TEST_F(SplashScreenTest, ThePictureBeforeTheFirstFrameDrawsOnlyFromTheAtlasesItNames) {
+  NetworkState::SetAnswerForTests(false);
+  engine.LoadSceneNow(SplashScreen::kSceneName);
+  UiCanvas& canvas = engine.System<UiCanvas>();
+  const UiDrawList& list = canvas.BuildDrawList(engine.screen().width, engine.screen().height);
+  ASSERT_FALSE(list.batches.empty());
+  std::vector<const UiImage*> named;
+  for (const char* atlas : SplashScreen::kAtlases) named.push_back(&canvas.Toolkit(atlas).atlas().image());
+  for (const UiBatch& batch : list.batches) {
+    EXPECT_NE(std::find(named.begin(), named.end(), batch.texture), named.end())
+        << "a batch of the splash draws from an atlas it does not name";
+  }
+}
+
 TEST_F(SplashScreenTest, WithoutANetworkTheMenuIsAskedForDuringTheStart) {
   NetworkState::SetAnswerForTests(false);
   LogCapture log;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -275,6 +276,41 @@ TEST_F(AtlasDirectory, TheCacheReadsAnAtlasAgainForARendererWithOrWithoutAstc) {
   ASSERT_TRUE(again.atlas) << again.error;
   EXPECT_EQ(again.atlas->image().astc.bytes.size(), 16u * 4) << "a GPU with ASTC gets the blocks again";
   EXPECT_EQ(AtlasCache::Get(dir_, "Atlas-C", 1, true).atlas, again.atlas) << "then kept";
+}
+
+// Atlases decoded on worker threads while the game does other things (its window, its first
+// picture): the first to ask gets the whole atlas, waiting for what is left; a decode that failed
+// is reported to that asker and is not kept, so the next ask reads the atlas again.
+TEST_F(AtlasDirectory, APrefetchedAtlasIsWholeWhenFirstAskedForAndAFailedOneIsReadAgain) {
+  AtlasCache::SetGpuTakesAstc(false);
+  UiImage picture = Solid(64, 48);
+  for (size_t i = 0; i < picture.rgba.size(); ++i) picture.rgba[i] = uint8_t(i * 13 + i / 64);
+  const std::vector<uint8_t> png = PngCodec::Encode(picture);
+  const std::string good(png.begin(), png.end());
+  std::string broken = good;
+  broken[broken.size() / 2] ^= 0x5A;  // the header stays whole; a chunk's CRC no longer fits
+  const char* json = R"({"frames": {"a.png": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "%s.png"}})";
+  for (const char* name : {"Atlas-P", "Atlas-Q"}) {
+    char text[256];
+    std::snprintf(text, sizeof text, json, name);
+    Write(std::string(name) + ".json", text);
+  }
+  Write("Atlas-P.png", good);
+  Write("Atlas-Q.png", broken);
+  AtlasCache::Prefetch(dir_, {"Atlas-P", "Atlas-Q"}, 1);
+
+  const AtlasCache::Result whole = AtlasCache::Get(dir_, "Atlas-P", 1, true);
+  ASSERT_TRUE(whole.atlas) << whole.error;
+  EXPECT_EQ(whole.atlas->image().rgba, picture.rgba) << "every pixel decoded before the atlas is handed out";
+  EXPECT_EQ(AtlasCache::Get(dir_, "Atlas-P", 1, true).atlas, whole.atlas) << "decoded once";
+
+  const AtlasCache::Result failed = AtlasCache::Get(dir_, "Atlas-Q", 1, true);
+  EXPECT_FALSE(failed.atlas);
+  EXPECT_NE(failed.error.find("Atlas-Q.png"), std::string::npos) << failed.error;
+  Write("Atlas-Q.png", good);
+  const AtlasCache::Result again = AtlasCache::Get(dir_, "Atlas-Q", 1, true);
+  ASSERT_TRUE(again.atlas) << again.error;
+  EXPECT_EQ(again.atlas->image().rgba, picture.rgba);
 }
 
 TEST_F(AtlasDirectory, ImageNameMustStayInTheDirectory) {
