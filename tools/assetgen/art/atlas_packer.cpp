@@ -33,11 +33,10 @@ bool TryPack(std::vector<PackedSprite*>& order, int width, int& usedHeight) {
   return true;
 }
 
-int NextPowerOfTwo(int v) {
-  int p = 1;
-  while (p < v) p *= 2;
-  return p;
-}
+// GL ES 3 and WebGL 2 take textures of any size: an atlas is only as tall as its shelves (to
+// whole rows of 4, ASTC's finest blocks), not the next power of two, so that its decoding, its
+// upload and its GPU memory pay for no empty rows.
+int WholeBlockRows(int v) { return (v + 3) / 4 * 4; }
 
 }  // namespace
 
@@ -50,7 +49,7 @@ bool AtlasPacker::Pack(std::vector<PackedSprite>& sprites, int maxSide, int& wid
   for (width = 128; width <= maxSide; width *= 2) {
     int used = 0;
     if (TryPack(order, width, used) && used <= width) {
-      height = NextPowerOfTwo(used);
+      height = WholeBlockRows(used);
       return true;
     }
   }
