@@ -67,7 +67,9 @@ float WorldRadius(const SphereCollider& sphere) {
   return sphere.radius * std::max(GlmAbs(s.x), std::max(GlmAbs(s.y), GlmAbs(s.z)));
 }
 
-bool Usable(const Component* c) {
+// Inlined wherever it is asked (every box and body, every step), which the compiler does not do
+// of itself.
+[[gnu::always_inline]] inline bool Usable(const Component* c) {
   return c && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy();
 }
 
@@ -219,6 +221,8 @@ struct PhysicsWorld::ColliderEntry {
   // velocity is zero, the bounds are the static ones and previousCenter is center: a box
   // that goes on standing has nothing to write.
   bool standing = false;
+  // Standing, and `from` has no NaN: StillStanding may pass it over.
+  bool quickCheck = false;
   // A box the ball is far from has its pose worked out only when something comes near it
   // (SettlePose), from `from` as it was at the step's start, exactly as it would have been then.
   bool poseKnown = true;
@@ -307,7 +311,7 @@ void PhysicsWorld::Remove(Collider& collider) {
       entry.collider = nullptr;
       entry.box = nullptr;
       entry.active = false;
-      entry.standing = false;
+      entry.standing = entry.quickCheck = false;
       removedDuringStep_ = pending_ = true;
     }
   }
@@ -468,7 +472,7 @@ bool PhysicsWorld::LeavePoseUnknown(ColliderEntry& entry) const {
 // object without a parent, unwritten, its centre and size the same bits (and no NaN among what
 // its pose is made from). The full check below would find it standing and change nothing.
 bool PhysicsWorld::StillStanding(const ColliderEntry& entry) {
-  if (!entry.standing || !entry.fromComparableKnown || !entry.fromComparable) return false;
+  if (!entry.quickCheck) return false;
   const BoxCollider& box = *entry.box;
   const GameObject& object = box.gameObject();
   const Transform& t = object.transform();
@@ -480,7 +484,9 @@ bool PhysicsWorld::StillStanding(const ColliderEntry& entry) {
 void PhysicsWorld::UpdateColliderPoses(float dt) {
   for (ColliderEntry& entry : colliders_) {
     if (StillStanding(entry)) continue;
-    entry.active = entry.box && Usable(entry.collider);
+    entry.quickCheck = false;
+    if (!entry.box) continue;  // a sphere, never an obstacle (and never active)
+    entry.active = Usable(entry.collider);
     if (!entry.active) {
       entry.hasPrevious = false;
       entry.standing = false;
@@ -518,6 +524,7 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
             SettlePose(entry, entry.from, dt);
           }
         }
+        entry.quickCheck = entry.fromComparableKnown && entry.fromComparable;
         continue;
       }
     }
