@@ -253,13 +253,15 @@ int RunGame(const GameOptions& options) {
   parameters.gameMode = MatchController::GameModeArcade;
   MatchController::SetInitParameters(parameters);
 
-  // The art of the first picture decodes on worker threads while the window and the GL driver
-  // come up; the splash's first picture waits only for its own atlases, the rest come after it.
-  const std::vector<std::string> allAtlases = {"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"};
-  UiCanvas::PrefetchAtlases(options.scene == SplashScreen::kSceneName
-                                ? std::vector<std::string>(std::begin(SplashScreen::kAtlases), std::end(SplashScreen::kAtlases))
-                                : allAtlases,
-                            window.width, window.height);
+  // The art decodes on worker threads, an atlas each, while the window and the GL driver come
+  // up. The splash's first picture waits only for its own small atlas; the menu's art decodes
+  // meanwhile and is there by the time the splash moves on. (Without threads each atlas is
+  // decoded when first drawn: the first picture then decodes only the splash's.)
+  std::vector<std::string> atlases = {"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"};
+  if (options.scene == SplashScreen::kSceneName) {
+    atlases.insert(atlases.begin(), std::begin(SplashScreen::kAtlases), std::end(SplashScreen::kAtlases));
+  }
+  UiCanvas::PrefetchAtlases(atlases, window.width, window.height);
   auto run = std::make_unique<GameRun>();
   Engine& engine = run->engine;
   SdlBackend& backend = run->backend;
@@ -299,7 +301,6 @@ int RunGame(const GameOptions& options) {
   // The first scene is on the screen before its first frame (the splash moves on to the menu
   // in it). The sound device opens on a worker thread meanwhile.
   backend.Present();
-  UiCanvas::PrefetchAtlases(allAtlases, window.width, window.height);
   run->opening = OpenAlAudio::OpenAsync(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
 
   if (options.autopilot) {

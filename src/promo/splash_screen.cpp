@@ -41,7 +41,7 @@ void SplashScreen::Layout() {
   logo_->Centerize();
   logo_->PixelsFromCenter(0.0f, 0.0f);
 
-  UiText font(canvas.Toolkit(kAtlases[1]), "futura-19", "futura-19.png");
+  UiText font(canvas.Toolkit(kAtlases[0]), "futura-19", "futura-19.png");
   loading_ = font.AddTextInstance(Texts::Get("SplashLoading"), 0, 0, 1.0f, 1, glm::vec4(1.0f), UiTextAlignMode::Center,
                                   UiTextVerticalAlignMode::Top);
   const float y = logo_->position().y, h = logo_->height(), t = loading_->height();

@@ -20,11 +20,11 @@ class UiToolkit;
 class SplashScreen : public Component, public AdBundleLoadingListener {
  public:
   static constexpr const char* kSceneName = "SplashScene";
-  // The atlases the splash draws from (the logo's, the font's): all the game's first picture
-  // waits for; the others decode after it.
-  static constexpr const char* kAtlases[] = {"Atlas-Sprites", "Atlas-Fonts"};
+  // The atlases the splash draws from: its own, with the logo and its font's page and nothing
+  // else, all the game's first picture waits for.
+  static constexpr const char* kAtlases[] = {"Atlas-Splash"};
 
-  UiToolkit* sprites = nullptr;  // the atlas of the logo; "Atlas-Sprites" when not set
+  UiToolkit* sprites = nullptr;  // the atlas of the logo; the splash's own when not set
   std::shared_ptr<const WebRequest> request;
   float maxRequestDuration = 4.0f;  // real seconds
   float requestDuration = 0.0f;

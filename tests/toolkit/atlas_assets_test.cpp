@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -78,7 +79,7 @@ class GeneratedArt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     for (int scale : kScales) {
-      for (const char* name : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"}) {
+      for (const char* name : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts", "Atlas-Splash"}) {
         AtlasLoadResult loaded = TextureAtlas::Load(kArt, name, scale);
         ASSERT_TRUE(loaded.atlas) << loaded.error;
         atlases_[{name, scale}] = std::move(loaded.atlas);
@@ -133,11 +134,42 @@ TEST_F(GeneratedArt, ScalesAgreeOnSizesAndEverySpriteHasPixels) {
   }
 }
 
+// The splash's atlas holds its logo and its font's page and nothing else, each pixel for pixel
+// as in the atlas it comes from (the font's glyphs are placed on that page), its repeated edges
+// included, so that the first picture is drawn as from those atlases.
+TEST_F(GeneratedArt, TheSplashsAtlasHoldsItsLogoAndFontPageAsTheirOwnAtlasesDo) {
+  const std::pair<const char*, const char*> copies[] = {{"quillfern.png", "Atlas-Sprites"}, {"futura-19.png", "Atlas-Fonts"}};
+  for (int scale : kScales) {
+    const TextureAtlas& splash = Atlas("Atlas-Splash", scale);
+    EXPECT_EQ(splash.frames().size(), std::size(copies)) << scale << "x";
+    for (const auto& [sprite, origin] : copies) {
+      SCOPED_TRACE(std::string(sprite) + " at " + std::to_string(scale) + "x");
+      const AtlasFrame* copy = splash.Find(sprite);
+      const AtlasFrame* own = Atlas(origin, scale).Find(sprite);
+      ASSERT_TRUE(copy && own);
+      ASSERT_EQ(copy->storedWidth, own->storedWidth);
+      ASSERT_EQ(copy->storedHeight, own->storedHeight);
+      const UiImage& a = splash.image();
+      const UiImage& b = Atlas(origin, scale).image();
+      size_t differing = 0;
+      for (int y = -1; y <= copy->storedHeight; ++y) {
+        for (int x = -1; x <= copy->storedWidth; ++x) {
+          const size_t i = (size_t(copy->y + y) * a.width + copy->x + x) * 4;
+          const size_t j = (size_t(own->y + y) * b.width + own->x + x) * 4;
+          differing += !std::equal(&a.rgba[i], &a.rgba[i] + 4, &b.rgba[j]);
+        }
+      }
+      EXPECT_EQ(differing, 0u);
+    }
+  }
+}
+
 // Every atlas at every scale also comes as the ASTC blocks of its image, as a GPU that offers
-// ASTC takes them: the sprites in 6x6 blocks, the fonts' thin strokes in finer 4x4.
+// ASTC takes them: the sprites in 6x6 blocks, the fonts' thin strokes (the splash's text too)
+// in finer 4x4.
 TEST_F(GeneratedArt, EveryAtlasComesAsAstcBlocksOfItsOwnImage) {
   for (int scale : kScales) {
-    for (const char* name : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"}) {
+    for (const char* name : {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts", "Atlas-Splash"}) {
       const std::string file = std::string(name) + (scale == 1 ? "" : "@" + std::to_string(scale) + "x") + ".astc";
       std::ifstream in(kArt / file, std::ios::binary);
       ASSERT_TRUE(in) << file << " is missing";
@@ -146,7 +178,7 @@ TEST_F(GeneratedArt, EveryAtlasComesAsAstcBlocksOfItsOwnImage) {
       AstcBlocks blocks;
       std::string why;
       ASSERT_TRUE(TextureAtlas::ReadAstc(bytes, image.width, image.height, blocks, why)) << file << ": " << why;
-      const int footprint = std::string(name) == "Atlas-Fonts" ? 4 : 6;
+      const int footprint = std::string(name) == "Atlas-Sprites" || std::string(name) == "Atlas-Sprites2" ? 6 : 4;
       EXPECT_EQ(blocks.blockWidth, footprint) << file;
       EXPECT_EQ(blocks.blockHeight, footprint) << file;
     }

@@ -1,7 +1,9 @@
 // netcord_artgen OUT_DIR FONT_DIR
 // Draws the game's UI art at scales 1, 2 and 4: the atlases "Atlas-Sprites", "Atlas-Sprites2"
 // and "Atlas-Fonts" (PNG + TexturePacker hash JSON) and the bitmap fonts "futura-14/19/25/32"
-// (BMFont text descriptors whose pages are sprites of "Atlas-Fonts"), and the built-in ad
+// (BMFont text descriptors whose pages are sprites of "Atlas-Fonts"); "Atlas-Splash", the
+// splash screen's logo and its font's page again, all the game's first picture decodes and
+// uploads; and the built-in ad
 // bundle's atlas "ads.png" with its description "ads.txt" (scale 1 only, as bundles carry it).
 
 #include <cairo.h>
@@ -34,7 +36,10 @@ const FontSpec kFontSpecs[] = {{"futura-14", 14, Weight::SemiBold},
                                {"futura-19", 19, Weight::SemiBold},
                                {"futura-25", 25, Weight::Bold},
                                {"futura-32", 32, Weight::Bold}};
-const char* kAtlases[] = {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts"};
+const char* kAtlases[] = {"Atlas-Sprites", "Atlas-Sprites2", "Atlas-Fonts", "Atlas-Splash"};
+// What the splash screen draws: its logo and the page of the font of its "Loading...".
+const char* kSplashSprite = "quillfern.png";
+const char* kSplashFont = "futura-19";
 
 std::string Stem(const std::string& name, int scale) {
   return scale == 1 ? name : name + "@" + std::to_string(scale) + "x";
@@ -77,10 +82,18 @@ int main(int argc, char** argv) {
   std::vector<std::future<bool>> writes;
   for (int scale : {1, 2, 4}) {
     std::map<std::string, std::vector<PackedSprite>> atlases;
-    for (const SpriteRecipe& recipe : catalogue) atlases[recipe.atlas].push_back({recipe.name, DrawSprite(recipe, fonts, scale)});
+    for (const SpriteRecipe& recipe : catalogue) {
+      atlases[recipe.atlas].push_back({recipe.name, DrawSprite(recipe, fonts, scale)});
+      if (recipe.name == kSplashSprite) {
+        atlases["Atlas-Splash"].push_back({recipe.name, cairo_surface_reference(atlases[recipe.atlas].back().surface)});
+      }
+    }
     for (const FontSpec& f : kFontSpecs) {
       BakedFont baked = FontBaker::Bake(fonts.Face(f.weight), f.name, f.size * scale, scale);
       atlases["Atlas-Fonts"].push_back({std::string(f.name) + ".png", baked.page});
+      if (std::string(f.name) == kSplashFont) {
+        atlases["Atlas-Splash"].push_back({std::string(f.name) + ".png", cairo_surface_reference(baked.page)});
+      }
       std::ofstream fnt(out + "/" + Stem(f.name, scale) + ".fnt");
       fnt << baked.descriptor;
       if (!fnt) ++failures;
