@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/base/log.h"
@@ -62,6 +63,14 @@ class ServeCommand {
   }
   const std::string& address() const { return address_; }
   const std::string& firstLine() const { return firstLine_; }
+  // Whether the running server has a file whose name holds `name` mapped.
+  bool Maps(const std::string& name) const {
+    std::ifstream maps("/proc/" + std::to_string(pid_) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+      if (line.find(name) != std::string::npos) return true;
+    }
+    return false;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -102,6 +111,27 @@ class AdBundleServe : public AdBundleFixture {
   std::string served = dir.File("served");
   const std::string archive = "netcord.zip";  // the game's cached copy
 };
+
+// The HTTP library (with OpenSSL and Brotli) is a module only a server loads: the game's own
+// commands start without it, and the serving command loads it once it serves.
+TEST_F(AdBundleServe, OnlyTheServerLoadsTheHttpLibrary) {
+  ServeCommand server(served);
+  ASSERT_EQ(server.address().rfind("http://127.0.0.1:", 0), 0u) << server.firstLine();
+  EXPECT_TRUE(server.Maps("libnetcord_http"));
+  EXPECT_TRUE(server.Maps("httplib"));
+  const std::string command = "LD_DEBUG=libs " + std::string(NETCORD_BINARY) + " sim --matches 1 --seed 1 --data-dir '" +
+                              dir.File("sim") + "' 2>&1 >/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string loaded;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) loaded.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_NE(loaded.find("calling init:"), std::string::npos) << "the loader said nothing";
+  for (const char* library : {"httplib", "libssl", "libbrotli", "libnetcord_http"}) {
+    EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded by a game that serves nothing";
+  }
+}
 
 TEST_F(AdBundleServe, FirstFetchThenTheCachedCopyThen406ThenANewBundle) {
   const std::string first = BundleParts::Good("first").Zip();

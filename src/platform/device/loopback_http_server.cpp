@@ -1,48 +1,82 @@
 #include "platform/device/loopback_http_server.h"
 
-#include <httplib.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
 
 namespace netcord {
 
+namespace {
+
+// The module's entry points (loopback_http_module.cpp).
+struct Module {
+  void* (*create)(const std::string*, const LoopbackHttpServer::Handler*) = nullptr;
+  int (*bind)(void*, int) = nullptr;
+  bool (*listen)(void*) = nullptr;
+  void (*stop)(void*) = nullptr;
+  void (*destroy)(void*) = nullptr;
+};
+
+template <typename F>
+bool Find(void* library, const char* name, F& into) {
+  into = reinterpret_cast<F>(dlsym(library, name));
+  return into != nullptr;
+}
+
+// The module beside the running executable, loaded once; nullptr with the reason otherwise.
+const Module* LoadModule(std::string& why) {
+  static std::once_flag once;
+  static Module module;
+  static const Module* loaded = nullptr;
+  static std::string failure;
+  std::call_once(once, [] {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
+    path = path.substr(0, path.find_last_of('/') + 1) + "libnetcord_http.so";
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      failure = std::string("the HTTP server module cannot be loaded (") + dlerror() + ")";
+    } else if (!(Find(library, "netcord_loopback_new", module.create) &&
+                 Find(library, "netcord_loopback_bind", module.bind) &&
+                 Find(library, "netcord_loopback_listen", module.listen) &&
+                 Find(library, "netcord_loopback_stop", module.stop) &&
+                 Find(library, "netcord_loopback_delete", module.destroy))) {
+      failure = "the HTTP server module " + path + " lacks an entry point";
+    } else {
+      loaded = &module;
+    }
+  });
+  why = failure;
+  return loaded;
+}
+
+}  // namespace
+
 struct LoopbackHttpServer::Impl {
-  httplib::Server server;
+  const Module* module = nullptr;
+  void* server = nullptr;
+  std::string failure;
 };
 
 LoopbackHttpServer::LoopbackHttpServer(std::string path, Handler handler) : impl_(std::make_unique<Impl>()) {
-  impl_->server.Get(path, [handler = std::move(handler)](const httplib::Request& in, httplib::Response& out) {
-    Request request;
-    request.target = in.target;
-    // httplib keeps the parameters in a multimap sorted by key: take them from the target in
-    // the order the client sent them.
-    const size_t mark = in.target.find('?');
-    if (mark != std::string::npos) {
-      const std::string query = in.target.substr(mark + 1);
-      size_t start = 0;
-      while (start <= query.size()) {
-        size_t end = query.find('&', start);
-        if (end == std::string::npos) end = query.size();
-        const std::string pair = query.substr(start, end - start);
-        const size_t equals = pair.find('=');
-        if (!pair.empty()) {
-          request.query.emplace_back(httplib::detail::decode_url(pair.substr(0, equals), true),
-                                     equals == std::string::npos
-                                         ? std::string()
-                                         : httplib::detail::decode_url(pair.substr(equals + 1), true));
-        }
-        start = end + 1;
-      }
-    }
-    Response response = handler(request);
-    out.status = response.status;
-    out.set_content(response.body, response.contentType);
-  });
+  impl_->module = LoadModule(impl_->failure);
+  if (impl_->module) impl_->server = impl_->module->create(&path, &handler);
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() { Stop(); }
+LoopbackHttpServer::~LoopbackHttpServer() {
+  Stop();
+  if (impl_->server) impl_->module->destroy(impl_->server);
+}
 
 int LoopbackHttpServer::Bind(int port, std::string* why) {
-  const int bound = port == 0 ? impl_->server.bind_to_any_port("127.0.0.1")
-                              : (impl_->server.bind_to_port("127.0.0.1", port) ? port : -1);
+  if (!impl_->server) {
+    if (why) *why = impl_->failure;
+    return 0;
+  }
+  const int bound = impl_->module->bind(impl_->server, port);
   if (bound <= 0) {
     if (why) *why = "cannot listen on 127.0.0.1:" + std::to_string(port);
     return 0;
@@ -50,10 +84,10 @@ int LoopbackHttpServer::Bind(int port, std::string* why) {
   return bound;
 }
 
-bool LoopbackHttpServer::Listen() { return impl_->server.listen_after_bind(); }
+bool LoopbackHttpServer::Listen() { return impl_->server && impl_->module->listen(impl_->server); }
 
 void LoopbackHttpServer::Stop() {
-  if (impl_->server.is_running()) impl_->server.stop();
+  if (impl_->server) impl_->module->stop(impl_->server);
 }
 
 }  // namespace netcord

@@ -1,7 +1,9 @@
 #pragma once
 // A small HTTP server reachable from this machine only (it listens on 127.0.0.1), for the
 // desktop tools: one path, GET only, each request answered by the handler on the server's
-// thread. Not part of the game.
+// thread. Not part of the game: its HTTP library (and OpenSSL with it) is a module of its own,
+// libnetcord_http.so beside the executable, loaded by the first server made; without it Bind
+// fails with the reason.
 //
 //   LoopbackHttpServer server("/inappads/adbundle.php", [](const auto& request) { ... });
 //   const int port = server.Bind(0, &why);  // 0: any free port
