@@ -94,12 +94,7 @@ glm::vec3 Transform::ParentedPosition() const {
   return glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
-void Transform::SetPosition(const glm::vec3& position) {
-  if (!parent_) {
-    localPosition_ = position;
-    ++writes_;
-    return;
-  }
+void Transform::SetParentedPosition(const glm::vec3& position) {
   localPosition_ = glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1.0f));
   ++writes_;
 }
@@ -110,7 +105,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
   SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::eulerAngles() const { return parent_ ? QuatToEuler(rotation()) : localEuler_; }
+glm::vec3 Transform::ParentedEulerAngles() const { return QuatToEuler(rotation()); }
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
   if (!parent_) {

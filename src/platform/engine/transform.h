@@ -23,13 +23,20 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   // World space.
-  // (An object without a parent answers from its local values at once: most objects of a
-  // scene have none, and these are read many times a step.)
+  // (An object without a parent reads and writes its local values at once: most objects of a
+  // scene have none, and these are read and written many times a step.)
   glm::vec3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
-  void SetPosition(const glm::vec3& position);
+  void SetPosition(const glm::vec3& position) {
+    if (parent_) {
+      SetParentedPosition(position);
+      return;
+    }
+    localPosition_ = position;
+    ++writes_;
+  }
   glm::quat rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
   void SetRotation(const glm::quat& rotation);
-  glm::vec3 eulerAngles() const;
+  glm::vec3 eulerAngles() const { return parent_ ? ParentedEulerAngles() : localEuler_; }
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const { return parent_ ? ParentedLossyScale() : localScale_; }
 
@@ -74,6 +81,8 @@ class Transform {
 
  private:
   glm::vec3 ParentedPosition() const;
+  void SetParentedPosition(const glm::vec3& position);
+  glm::vec3 ParentedEulerAngles() const;
   glm::quat ParentedRotation() const;
   glm::vec3 ParentedLossyScale() const;
   glm::quat TurnFromEuler(const glm::vec3& degrees);
