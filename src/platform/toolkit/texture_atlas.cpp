@@ -4,6 +4,7 @@
 
 #include "platform/base/log.h"
 #include "platform/device/files.h"
+#include "platform/device/page_images.h"
 #include "platform/toolkit/png_codec.h"
 
 namespace netcord {
@@ -114,7 +115,10 @@ AtlasLoadResult TextureAtlas::Load(const std::filesystem::path& directory, std::
     }
   }
   const bool hasBlocks = !image.astc.bytes.empty();
-  if (pixels && !(hasBlocks && astc->load())) {
+  // A browser's page may have decoded the PNG already, off the main thread.
+  const bool fromPage =
+      pixels && !hasBlocks && PageImages::Take(imagePath.string(), image.width, image.height, image.rgba);
+  if (pixels && !fromPage && !(hasBlocks && astc->load())) {
     if (!ReadFile(imagePath, kMaxImageBytes, png, result.error)) return result;
     // A GPU found to take the blocks meanwhile stops the decode: its pixels are not needed.
     if (hasBlocks) limits.stop = astc;

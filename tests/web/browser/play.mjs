@@ -6,10 +6,11 @@
 //   node play.mjs SITE_DIR SCENARIO      SCENARIO: arcade | league | no-storage
 //
 // arcade      splash -> menu -> arcade -> difficulty -> country -> match, played to its result,
-//             back on the menu
+//             back on the menu; the splash's and the menu's art came decoded by the browser
 // league      a league entered through the menus, two matches, the page reloaded: the profile
 //             and league records are still there
-// no-storage  a page whose IndexedDB throws still plays, and says once that progress is not kept
+// no-storage  a page whose IndexedDB throws still plays, and says once that progress is not kept;
+//             it has no workers either, so the game decodes its art itself
 // Every scenario fails on any error in the browser's console.
 import http from "node:http";
 import fs from "node:fs";
@@ -118,6 +119,9 @@ async function playArcade(page) {
 try {
   if (scenario === "arcade") {
     const page = await openPage("?autopilot=0.9&seed=5&speed=4");
+    await waitScene(page, "MenuScene", 90);
+    const taken = await page.evaluate(() => Module.netcordImagesTaken || 0);
+    if (taken !== 3) fail(`the game took ${taken} of the three images the browser decoded for the splash and the menu`);
     await playArcade(page);
     const r = await records(page);
     if (!r["player.bytes"]) fail("no profile was saved after the match");
@@ -125,11 +129,14 @@ try {
     const page = await openPage("?autopilot=0.9&seed=6", () => {
       const refuse = () => { throw new DOMException("IndexedDB is switched off", "InvalidStateError"); };
       Object.defineProperty(window, "indexedDB", { get: () => ({ open: refuse, deleteDatabase: refuse }) });
+      window.Worker = undefined;
     });
     await waitScene(page, "MenuScene", 90);
     const notice = await page.evaluate(() => !document.getElementById("notice").hidden &&
                                              document.getElementById("notice").textContent);
     if (!notice || !/not being kept/.test(notice)) fail(`no word that progress is not kept (${notice})`);
+    const taken = await page.evaluate(() => Module.netcordImagesTaken || 0);
+    if (taken !== 0) fail(`without a worker the page still handed the game ${taken} decoded images`);
     await tap(page, "arcade-button.png");
     await tap(page, "novice-difficulty.png");
     await tap(page, "germany-flag.png");

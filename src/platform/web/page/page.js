@@ -57,6 +57,97 @@
   }
   var scale = uiScale();
 
+  // The images of the atlases the splash and the menu draw from (the same list is in
+  // CMakeLists.txt), fetched from the first moment and decoded by the browser's own decoder, each
+  // in a worker of the page, while the game's code compiles: the game takes their pixels instead
+  // of inflating the PNG on the main thread. A worker shares no memory with the page (its
+  // results are handed over whole), so the page needs no cross-origin isolation for it. Where
+  // the browser has no ImageDecoder or no workers, or a decode fails, the game decodes the file
+  // itself. The game starts once the three are there (the menu's follows the splash at once).
+  function artWorker() {
+    function decode(bytes) {
+      if (typeof ImageDecoder === "undefined") return Promise.resolve(null);
+      var decoder = new ImageDecoder({ data: bytes, type: "image/png", premultiplyAlpha: "none",
+                                       colorSpaceConversion: "none" });
+      return decoder.decode().then(function (result) {
+        var frame = result.image;
+        var image = { width: frame.codedWidth, height: frame.codedHeight };
+        image.rgba = new Uint8Array(image.width * image.height * 4);
+        return frame.copyTo(image.rgba, { format: "RGBA" }).then(function () { return image; })
+          .finally(function () { frame.close(); decoder.close(); });
+      }).catch(function () { return null; });
+    }
+    // {url}: the file's bytes back (for the game's files), then its pixels (or none).
+    onmessage = function (e) {
+      var bytes = fetch(e.data.url, { credentials: "same-origin" }).then(function (r) {
+        if (!r.ok) throw new Error(e.data.url + ": HTTP " + r.status);
+        return r.arrayBuffer();
+      });
+      bytes.then(function (b) {
+        var copy = b.slice(0);
+        postMessage({ bytes: copy }, [copy]);
+      }, function (error) { postMessage({ error: String(error.message || error) }); });
+      bytes.then(decode, function () { return null; })
+        .then(function (image) { postMessage({ image: image }, image ? [image.rgba.buffer] : []); });
+    };
+  }
+  var workerUrl = null;
+  try {
+    workerUrl = URL.createObjectURL(new Blob(["(" + artWorker.toString() + ")()"], { type: "text/javascript" }));
+  } catch (e) {
+    workerUrl = null;
+  }
+  var images = {};  // Module.netcordImages: the file's path to its pixels, taken once by the game
+  function fetchArt(name) {
+    var file = name + (scale > 1 ? "@" + scale + "x" : "") + ".png";
+    // A whole address: the worker's own is a blob: one.
+    var entry = { url: new URL("ui-" + scale + "x/" + file, location.href).href, path: "/ui/" + file };
+    entry.bytes = new Promise(function (resolve, reject) { entry.gotBytes = resolve; entry.failed = reject; });
+    entry.decoded = new Promise(function (resolve) { entry.gotImage = resolve; });
+    // Without a worker the file comes in here, and the game decodes it.
+    var here = function () {
+      fetch(entry.url, { credentials: "same-origin" }).then(function (r) {
+        if (!r.ok) throw new Error(entry.url + ": HTTP " + r.status);
+        return r.arrayBuffer();
+      }).then(entry.gotBytes, entry.failed);
+      entry.gotImage();
+    };
+    try {
+      entry.worker = new Worker(workerUrl);
+    } catch (e) {
+      here();
+      return entry;
+    }
+    entry.worker.onmessage = function (e) {
+      if (e.data.error) return entry.failed(new Error(e.data.error));
+      if (e.data.bytes) return entry.gotBytes(e.data.bytes);
+      if (e.data.image) images[entry.path] = e.data.image;
+      entry.gotImage();
+      entry.worker.terminate();
+    };
+    entry.worker.onerror = function (e) {
+      e.preventDefault();
+      here();
+    };
+    entry.worker.postMessage({ url: entry.url });
+    return entry;
+  }
+  var artFiles = [fetchArt("Atlas-Sprites"), fetchArt("Atlas-Fonts"), fetchArt("Atlas-Sprites2")];
+  function placeArt() {
+    // Every file in place and decoded before the game starts.
+    addRunDependency("netcord-art");
+    FS.mkdirTree("/ui");
+    Promise.all(artFiles.map(function (a) {
+      return a.bytes.then(function (bytes) { FS.writeFile(a.path, new Uint8Array(bytes)); });
+    })).then(function () {
+      return Promise.all(artFiles.map(function (a) { return a.decoded; }));
+    }).then(function () {
+      removeRunDependency("netcord-art");
+    }).catch(function (e) {
+      say("Netcord could not load its art (" + e.message + "). Reload the page to try again.");
+    });
+  }
+
   var noticeTimer = 0;
   function tell(text) {
     notice.textContent = text;
@@ -67,13 +158,14 @@
 
   window.Module = {
     canvas: canvas,
+    netcordImages: images,
     arguments: args,
     print: function (text) { console.log(text); },
     // The game's log: its errors are errors, everything else it says is a warning.
     printErr: function (text) {
       if (/^\[(error|critical)\]/.test(text)) console.error(text); else console.warn(text);
     },
-    preRun: [function () { ENV.NETCORD_UI_SCALE = String(scale); }],
+    preRun: [function () { ENV.NETCORD_UI_SCALE = String(scale); }, placeArt],
     onStorageLost: function () {
       tell("Progress is not being kept: this browser gives the game no storage, so it ends with the page.");
     },
@@ -140,9 +232,13 @@
   });
 
   // A browser may know WebGL 2 and still refuse it (a blocked graphics driver). Asked while the
-  // files download; the game does not start without it.
-  if (!document.createElement("canvas").getContext("webgl2")) {
-    Module.preRun.push(function () { addRunDependency("webgl2"); });
-    say(noWebGl);
-  }
+  // splash's art is decoded (asking takes the main thread for tens of milliseconds, which the
+  // page's start needs for its scripts); the game does not start without it.
+  Module.preRun.push(function () {
+    addRunDependency("webgl2");
+    setTimeout(function () {
+      if (!document.createElement("canvas").getContext("webgl2")) return say(noWebGl);
+      removeRunDependency("webgl2");
+    }, 0);
+  });
 })();
