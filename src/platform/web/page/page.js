@@ -231,13 +231,36 @@
     document.body.appendChild(script);
   });
 
-  // A browser may know WebGL 2 and still refuse it (a blocked graphics driver). Asked while the
-  // splash's art is decoded (asking takes the main thread for tens of milliseconds, which the
-  // page's start needs for its scripts); the game does not start without it.
+  // A browser may know WebGL 2 and still refuse it (a blocked graphics driver). The game's own
+  // context is made here, while the art is decoded (making it takes the main thread for tens of
+  // milliseconds, which the page's start needs for its scripts and the game for its first
+  // picture), with the attributes the game asks for: the game's request then gets it at once.
+  // The game does not start without it.
+  var contextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
+  var contextDefaults = { alpha: true, depth: true, stencil: false, antialias: true, premultipliedAlpha: true,
+                          preserveDrawingBuffer: false, powerPreference: "default",
+                          failIfMajorPerformanceCaveat: false, desynchronized: false };
+  function makeContext() {
+    if (!canvas.getContext("webgl2", contextAttributes)) return false;
+    var getContext = canvas.getContext;
+    canvas.getContext = function (type, asked) {
+      var differs = type === "webgl2" && asked && Object.keys(asked).filter(function (name) {
+        if (!(name in contextDefaults)) return false;  // emscripten's own (majorVersion, ...)
+        var made = name in contextAttributes ? contextAttributes[name] : contextDefaults[name];
+        return asked[name] !== made;
+      });
+      if (differs && differs.length) {
+        console.error("Netcord: the page made the game's WebGL context without the " + differs.join(", ") +
+                      " the game asks for");
+      }
+      return getContext.apply(canvas, arguments);
+    };
+    return true;
+  }
   Module.preRun.push(function () {
     addRunDependency("webgl2");
     setTimeout(function () {
-      if (!document.createElement("canvas").getContext("webgl2")) return say(noWebGl);
+      if (!makeContext()) return say(noWebGl);
       removeRunDependency("webgl2");
     }, 0);
   });
