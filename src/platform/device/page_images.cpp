@@ -3,10 +3,14 @@
 #include <emscripten.h>
 
 // clang-format off
-// Module.netcordImages (page/page.js): the file's path to {width, height, rgba} once decoded.
+// Module.netcordImages (page/page.js): the file's path to {width, height, rgba} once decoded,
+// "pending" while the page decodes it: asked for then, the game decodes the file itself, and the
+// page drops its pixels when they come.
 EM_JS(int, netcord_page_image_fits, (const char* path, int width, int height), {
-  var image = Module.netcordImages && Module.netcordImages[UTF8ToString(path)];
-  return image && image.width === width && image.height === height && image.rgba.length === width * height * 4 ? 1 : 0;
+  var images = Module.netcordImages, name = UTF8ToString(path), image = images && images[name];
+  if (image === "pending") images[name] = "late";
+  if (!image || typeof image !== "object") return 0;
+  return image.width === width && image.height === height && image.rgba.length === width * height * 4 ? 1 : 0;
 });
 EM_JS(void, netcord_page_image_take, (const char* path, unsigned char* out), {
   var name = UTF8ToString(path);

@@ -97,11 +97,14 @@
   } catch (e) {
     workerUrl = null;
   }
-  var images = {};  // Module.netcordImages: the file's path to its pixels, taken once by the game
-  function fetchArt(name) {
+  // Module.netcordImages: a file's path to its pixels, taken once by the game; "pending" while
+  // decoded, "late" once the game decoded the file itself meanwhile (the pixels are dropped then).
+  var images = {};
+  function fetchArt(name, first) {
     var file = name + (scale > 1 ? "@" + scale + "x" : "") + ".png";
     // A whole address: the worker's own is a blob: one.
-    var entry = { url: new URL("ui-" + scale + "x/" + file, location.href).href, path: "/ui/" + file };
+    var entry = { url: new URL("ui-" + scale + "x/" + file, location.href).href, path: "/ui/" + file, first: first };
+    images[entry.path] = "pending";
     entry.bytes = new Promise(function (resolve, reject) { entry.gotBytes = resolve; entry.failed = reject; });
     entry.decoded = new Promise(function (resolve) { entry.gotImage = resolve; });
     // Without a worker the file comes in here, and the game decodes it.
@@ -110,6 +113,7 @@
         if (!r.ok) throw new Error(entry.url + ": HTTP " + r.status);
         return r.arrayBuffer();
       }).then(entry.gotBytes, entry.failed);
+      delete images[entry.path];
       entry.gotImage();
     };
     try {
@@ -121,7 +125,8 @@
     entry.worker.onmessage = function (e) {
       if (e.data.error) return entry.failed(new Error(e.data.error));
       if (e.data.bytes) return entry.gotBytes(e.data.bytes);
-      if (e.data.image) images[entry.path] = e.data.image;
+      if (e.data.image && images[entry.path] === "pending") images[entry.path] = e.data.image;
+      else delete images[entry.path];
       entry.gotImage();
       entry.worker.terminate();
     };
@@ -132,15 +137,17 @@
     entry.worker.postMessage({ url: entry.url });
     return entry;
   }
-  var artFiles = [fetchArt("Atlas-Sprites"), fetchArt("Atlas-Fonts"), fetchArt("Atlas-Sprites2")];
+  // Those marked first are decoded before the game starts: the splash's two, and the menu's,
+  // which the game wants as soon as the splash is on the screen.
+  var artFiles = [fetchArt("Atlas-Sprites", true), fetchArt("Atlas-Fonts", true), fetchArt("Atlas-Sprites2", true)];
   function placeArt() {
-    // Every file in place and decoded before the game starts.
+    // Every file in place, and the first picture's decoded, before the game starts.
     addRunDependency("netcord-art");
     FS.mkdirTree("/ui");
     Promise.all(artFiles.map(function (a) {
       return a.bytes.then(function (bytes) { FS.writeFile(a.path, new Uint8Array(bytes)); });
     })).then(function () {
-      return Promise.all(artFiles.map(function (a) { return a.decoded; }));
+      return Promise.all(artFiles.filter(function (a) { return a.first; }).map(function (a) { return a.decoded; }));
     }).then(function () {
       removeRunDependency("netcord-art");
     }).catch(function (e) {
