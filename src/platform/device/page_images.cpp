@@ -16,7 +16,7 @@ EM_JS(void, netcord_page_image_take, (const char* path, unsigned char* out), {
   var name = UTF8ToString(path);
   HEAPU8.set(Module.netcordImages[name].rgba, out);
   delete Module.netcordImages[name];
-  Module.netcordImagesTaken = (Module.netcordImagesTaken || 0) + 1;
+  (Module.netcordImagesTaken = Module.netcordImagesTaken || []).push(name);
 });
 // clang-format on
 

@@ -6,7 +6,7 @@
 //   node play.mjs SITE_DIR SCENARIO      SCENARIO: arcade | league | no-storage
 //
 // arcade      splash -> menu -> arcade -> difficulty -> country -> match, played to its result,
-//             back on the menu; the splash's and the menu's art came decoded by the browser
+//             back on the menu; the splash's art came decoded by the browser
 // league      a league entered through the menus, two matches, the page reloaded: the profile
 //             and league records are still there
 // no-storage  a page whose IndexedDB throws still plays, and says once that progress is not kept;
@@ -120,8 +120,10 @@ try {
   if (scenario === "arcade") {
     const page = await openPage("?autopilot=0.9&seed=5&speed=4");
     await waitScene(page, "MenuScene", 90);
-    const taken = await page.evaluate(() => Module.netcordImagesTaken || 0);
-    if (taken !== 3) fail(`the game took ${taken} of the three images the browser decoded for the splash and the menu`);
+    const taken = await page.evaluate(() => Module.netcordImagesTaken || []);
+    if (!taken.some((name) => /\/Atlas-Splash(@\dx)?\.png$/.test(name))) {
+      fail(`the splash's image did not come from the browser's decoder (the game took ${taken.join(", ") || "none"})`);
+    }
     await playArcade(page);
     const r = await records(page);
     if (!r["player.bytes"]) fail("no profile was saved after the match");
@@ -135,8 +137,8 @@ try {
     const notice = await page.evaluate(() => !document.getElementById("notice").hidden &&
                                              document.getElementById("notice").textContent);
     if (!notice || !/not being kept/.test(notice)) fail(`no word that progress is not kept (${notice})`);
-    const taken = await page.evaluate(() => Module.netcordImagesTaken || 0);
-    if (taken !== 0) fail(`without a worker the page still handed the game ${taken} decoded images`);
+    const taken = await page.evaluate(() => Module.netcordImagesTaken || []);
+    if (taken.length) fail(`without a worker the page still handed the game decoded images (${taken.join(", ")})`);
     await tap(page, "arcade-button.png");
     await tap(page, "novice-difficulty.png");
     await tap(page, "germany-flag.png");

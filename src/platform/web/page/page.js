@@ -62,8 +62,8 @@
   // in a worker of the page, while the game's code compiles: the game takes their pixels instead
   // of inflating the PNG on the main thread. A worker shares no memory with the page (its
   // results are handed over whole), so the page needs no cross-origin isolation for it. Where
-  // the browser has no ImageDecoder or no workers, or a decode fails, the game decodes the file
-  // itself. The game starts once the three are there (the menu's follows the splash at once).
+  // the browser has no ImageDecoder or no workers, or a decode fails, or the game wants an image
+  // before it is decoded, the game decodes the file itself.
   function artWorker() {
     function decode(bytes) {
       if (typeof ImageDecoder === "undefined") return Promise.resolve(null);
@@ -137,9 +137,10 @@
     entry.worker.postMessage({ url: entry.url });
     return entry;
   }
-  // Those marked first are decoded before the game starts: the splash's two, and the menu's,
-  // which the game wants as soon as the splash is on the screen.
-  var artFiles = [fetchArt("Atlas-Sprites", true), fetchArt("Atlas-Fonts", true), fetchArt("Atlas-Sprites2", true)];
+  // The one marked first is decoded before the game starts: the splash's own, all its first
+  // picture draws from. The menu's come while the splash is on the screen.
+  var artFiles = [fetchArt("Atlas-Splash", true), fetchArt("Atlas-Sprites", false), fetchArt("Atlas-Fonts", false),
+                  fetchArt("Atlas-Sprites2", false)];
   function placeArt() {
     // Every file in place, and the first picture's decoded, before the game starts.
     addRunDependency("netcord-art");
