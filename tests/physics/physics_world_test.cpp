@@ -71,6 +71,18 @@ class Mover : public Component {
   int step_ = 0;
 };
 
+// A ball hanging still in the air at (0, 5, 0), out of gravity's reach, bouncing off what meets it.
+GameObject& HangingBall(Engine& engine) {
+  GameObject& ball = engine.CreateObject("Ball");
+  ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
+  ball.AddComponent<Rigidbody>().useGravity = false;
+  auto& sphere = ball.AddComponent<SphereCollider>();
+  sphere.radius = kRadius;
+  sphere.material.bounciness = 0.5f;
+  sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+  return ball;
+}
+
 class PhysicsWorldTest : public ::testing::Test {
  protected:
   PhysicsWorldTest() : backend(engine, kDt) {}
@@ -237,14 +249,8 @@ TEST_F(PhysicsWorldTest, PaddlesMovedByCodeStillMeetTheBall) {
   {
     Engine local;
     HeadlessBackend run(local, kDt);
-    GameObject& ball = local.CreateObject("Ball");
-    ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
-    auto& body = ball.AddComponent<Rigidbody>();
-    body.useGravity = false;
-    auto& sphere = ball.AddComponent<SphereCollider>();
-    sphere.radius = kRadius;
-    sphere.material.bounciness = 0.5f;
-    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+    GameObject& ball = HangingBall(local);
+    auto& body = *ball.GetComponent<Rigidbody>();
     GameObject& paddle = local.CreateObject("Paddle");
     paddle.transform().SetPosition({0.0f, 5.0f, -0.9f});
     paddle.AddComponent<BoxCollider>().size = {1.0f, 1.0f, 0.1f};
@@ -272,15 +278,10 @@ TEST_F(PhysicsWorldTest, APaddleThatStopsOrStartsMeetsTheBallAsItNowMoves) {
   for (const Case& c : cases) {
     Engine local;
     HeadlessBackend run(local, kDt);
-    GameObject& ball = local.CreateObject("Ball");
+    GameObject& ball = HangingBall(local);
     ball.transform().SetPosition(c.ballAt);
-    auto& body = ball.AddComponent<Rigidbody>();
-    body.useGravity = false;
+    auto& body = *ball.GetComponent<Rigidbody>();
     body.velocity = {0.0f, 0.0f, c.ballSpeed};
-    auto& sphere = ball.AddComponent<SphereCollider>();
-    sphere.radius = kRadius;
-    sphere.material.bounciness = 0.5f;
-    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
     GameObject& paddle = local.CreateObject("Paddle");
     paddle.transform().SetPosition({0.0f, 5.0f, -3.0f});
     paddle.AddComponent<BoxCollider>().size = {1.0f, 1.0f, 0.1f};
@@ -372,14 +373,8 @@ TEST_F(PhysicsWorldTest, APaddleBroughtToTheBallFromAfarMeetsItAtTheSpeedItThenH
   for (const Case& c : cases) {
     Engine local;
     HeadlessBackend run(local, kDt);
-    GameObject& ball = local.CreateObject("Ball");
-    ball.transform().SetPosition({0.0f, 5.0f, 0.0f});
-    auto& body = ball.AddComponent<Rigidbody>();
-    body.useGravity = false;
-    auto& sphere = ball.AddComponent<SphereCollider>();
-    sphere.radius = kRadius;
-    sphere.material.bounciness = 0.5f;
-    sphere.material.bounceCombine = PhysicMaterial::Combine::Maximum;
+    GameObject& ball = HangingBall(local);
+    auto& body = *ball.GetComponent<Rigidbody>();
     GameObject& holder = local.CreateObject("Holder");
     holder.transform().SetPosition({0.0f, -2.0f, -5.0f});
     GameObject& paddle = local.CreateObject("Paddle");

@@ -234,6 +234,14 @@ struct PhysicsWorld::ColliderEntry {
   float offsetBound = 0.0f;
   float reachBound = 0.0f;
   float beforeOffsetBound = 0.0f;
+
+  // A box whose pose is known, standing where it is for this step.
+  void StandAtCenter() {
+    previousCenter = center;
+    velocity = glm::vec3(0.0f);
+    boundsMin = staticMin;
+    boundsMax = staticMax;
+  }
 };
 
 struct PhysicsWorld::BodyEntry {
@@ -416,10 +424,7 @@ void PhysicsWorld::SettlePose(ColliderEntry& entry, const PoseInputs& in, float 
   entry.staticMax = entry.center + reach;
   entry.poseKnown = true;
   if (entry.standing) {
-    entry.previousCenter = entry.center;
-    entry.velocity = glm::vec3(0.0f);
-    entry.boundsMin = entry.staticMin;
-    entry.boundsMax = entry.staticMax;
+    entry.StandAtCenter();
     return;
   }
   if (entry.previous == ColliderEntry::Previous::Before) {
@@ -516,10 +521,7 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
         if (!entry.standing) {
           entry.standing = true;
           if (entry.poseKnown) {
-            entry.previousCenter = entry.center;
-            entry.velocity = glm::vec3(0.0f);
-            entry.boundsMin = entry.staticMin;
-            entry.boundsMax = entry.staticMax;
+            entry.StandAtCenter();
           } else if (!LeavePoseUnknown(entry)) {
             SettlePose(entry, entry.from, dt);
           }
