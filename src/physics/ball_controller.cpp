@@ -21,16 +21,20 @@ void BallController::SetMarkerVisible(bool visible) {
   if (!marker) return;
   // The marker is hidden at every step between points: its renderer is looked for again only
   // once it is another object, or objects or their components have changed.
-  if (marker != markerSeen_ || engine().objectsRevision() != markerRevision_) {
-    markerSeen_ = marker;
-    markerRevision_ = engine().objectsRevision();
-    markerRenderer_ = marker->GetComponent<Renderer>();
-  }
+  if (marker != markerSeen_ || engine().objectsRevision() != markerRevision_) FindMarkerRenderer();
   if (markerRenderer_) {
     markerRenderer_->enabled = visible;
   } else {
     marker->SetActive(visible);
   }
+}
+
+// Out of line: the search kept out of the step that hides the marker leaves that step with no
+// registers to save.
+[[gnu::noinline]] void BallController::FindMarkerRenderer() {
+  markerSeen_ = marker;
+  markerRevision_ = engine().objectsRevision();
+  markerRenderer_ = marker->GetComponent<Renderer>();
 }
 
 void BallController::Start() {

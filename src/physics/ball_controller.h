@@ -83,6 +83,7 @@ class BallController : public Component {
   void Apply(const Trajectory::Launch& launch);
   void SetSpin(const glm::vec3& value);
   void SetMarkerVisible(bool visible);
+  void FindMarkerRenderer();
 
   glm::vec3 myLandingPosition{0.0f};
   glm::vec3 myHighestPositionAfterRebound{0.0f};

@@ -196,33 +196,39 @@ void PlayerPaddleController::CheckIfBallTunneledThrough() {
   const glm::vec3 P = transform().position();
   // The paddle's facing, made again only once its transform has been written (or could have
   // moved with a parent).
-  if (forwardWrites_ != transform().writeCount() || transform().parent() != nullptr) {
-    const glm::vec3 forward = Unit(transform().forward());
-    if (!SameBits(forward, forward_)) lastInFrontKnown_ = false;
-    forward_ = forward;
-    forwardWrites_ = transform().writeCount();
-  }
+  if (forwardWrites_ != transform().writeCount() || transform().parent() != nullptr) RefreshForward();
   const glm::vec3 f = forward_;
   const bool inFront = glm::dot(B, f) > glm::dot(P, f);
   // The last step's answer, while it was measured along the same facing (the previous
   // positions are that step's).
   const bool wasInFront =
       lastInFrontKnown_ ? lastInFront_ : glm::dot(prevBallPosition_, f) > glm::dot(prevMyPosition_, f);
-  if (!inFront && wasInFront) {
-    const float maxDistance = glm::length(P - prevMyPosition_) + glm::length(B - prevBallPosition_);
-    const glm::vec3 paddleMotion = Unit(P - prevMyPosition_);
-    glm::vec3 dir = Unit(prevBallPosition_ - B);
-    if (dir == glm::vec3(0.0f) || isInServe_) dir = paddleMotion;
-    if (dir != glm::vec3(0.0f) && RayHitsPaddle(B, dir, maxDistance)) {
-      ColideWithBall();
-    } else if (paddleMotion != glm::vec3(0.0f) && RayHitsPaddle(prevBallPosition_, paddleMotion, maxDistance)) {
-      ColideWithBall();
-    }
-  }
+  if (!inFront && wasInFront) HitIfSweptThrough(B, P);
   prevMyPosition_ = P;
   prevBallPosition_ = B;
   lastInFront_ = inFront;
   lastInFrontKnown_ = true;
+}
+
+// This and RefreshForward are kept out of line: most steps need neither, and without them the
+// step keeps its values in registers instead of saving them around these calls.
+[[gnu::noinline]] void PlayerPaddleController::RefreshForward() {
+  const glm::vec3 forward = Unit(transform().forward());
+  if (!SameBits(forward, forward_)) lastInFrontKnown_ = false;
+  forward_ = forward;
+  forwardWrites_ = transform().writeCount();
+}
+
+[[gnu::noinline]] void PlayerPaddleController::HitIfSweptThrough(const glm::vec3& B, const glm::vec3& P) {
+  const float maxDistance = glm::length(P - prevMyPosition_) + glm::length(B - prevBallPosition_);
+  const glm::vec3 paddleMotion = Unit(P - prevMyPosition_);
+  glm::vec3 dir = Unit(prevBallPosition_ - B);
+  if (dir == glm::vec3(0.0f) || isInServe_) dir = paddleMotion;
+  if (dir != glm::vec3(0.0f) && RayHitsPaddle(B, dir, maxDistance)) {
+    ColideWithBall();
+  } else if (paddleMotion != glm::vec3(0.0f) && RayHitsPaddle(prevBallPosition_, paddleMotion, maxDistance)) {
+    ColideWithBall();
+  }
 }
 
 void PlayerPaddleController::ColideWithBall() {

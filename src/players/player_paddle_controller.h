@@ -66,6 +66,10 @@ class PlayerPaddleController : public PlayerBase {
  private:
   void AddPositionToMovementQueue(const glm::vec3& position, float deltaTime);
   void CheckIfBallTunneledThrough();
+  void RefreshForward();
+  // The ball has passed from in front of the paddle to behind it since the last step: strikes
+  // it if the paddle swept through it on the way.
+  void HitIfSweptThrough(const glm::vec3& ball, const glm::vec3& paddle);
   bool RayHitsPaddle(const glm::vec3& origin, const glm::vec3& dir, float maxDistance) const;
   void ColideWithBall();
   // The swing's average velocities over the movement queue, unclamped: the paddle's (units per

@@ -141,30 +141,33 @@ void Engine::ForEachEnabled(int phaseIndex, F&& f) {
     list.generation = structureGeneration_;
   }
   const long generation = structureGeneration_;
+  // Read once: the list is rebuilt or shrunk only here, and a pass ends as soon as the
+  // structure changes.
+  Component* const* const items = list.components.data();
+  const size_t count = list.components.size();
   const GameObject* object = nullptr;
   bool active = false;
-  size_t idle = 0;
-  const size_t count = list.components.size();
-  for (size_t i = 0; i < count && generation == structureGeneration_; ++i) {
-    Component& component = *list.components[i];
+  bool idle = false;
+  for (size_t i = 0; i < count; ++i) {
+    Component& component = *items[i];
     if (!(component.phases_ & phase)) {
-      ++idle;
+      idle = true;
       continue;
     }
     if (!component.enabled) continue;
-    GameObject& owner = *component.gameObject_;
+    const GameObject& owner = *component.gameObject_;
     if (owner.destroyed_) continue;
     // The hierarchy is read once per object and pass, before the first of its calls.
     if (&owner != object) {
       object = &owner;
       active = owner.activeInHierarchy();
     }
-    if (active) f(component);
+    if (!active) continue;
+    f(component);
+    if (generation != structureGeneration_) return;
   }
   // Components found not to override the phase leave the list.
-  if (idle > 0 && generation == structureGeneration_) {
-    std::erase_if(list.components, [phase](const Component* c) { return !(c->phases_ & phase); });
-  }
+  if (idle) std::erase_if(list.components, [phase](const Component* c) { return !(c->phases_ & phase); });
 }
 
 void Engine::StartPending() {
