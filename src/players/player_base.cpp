@@ -16,21 +16,32 @@ void PlayerBase::Init() {
   mySource_ = gameObject().GetComponent<AudioSource>();
 }
 
-void PlayerBase::setRotationFromPosition(const glm::vec3& position) {
+void PlayerBase::setRotationFromPosition(const glm::vec3& position, float facing) {
   const float halfWidth = table_.width * 0.5f;
   float angle = halfWidth > 0.0f ? position.x * maxPaddleRotation / halfWidth : 0.0f;
   angle = std::clamp(angle, -maxPaddleRotation, maxPaddleRotation);
-  lastFacing_ = FacingSign();
-  angle *= lastFacing_ * tiltSign;
+  angle *= facing * tiltSign;
   const glm::vec3 e = transform().eulerAngles();
   transform().SetEulerAngles({e.x, e.y, angle});
 }
 
+void PlayerBase::ReadFacing() {
+  const Transform& t = transform();
+  facingSign_ = t.forward().z >= 0.0f ? -1.0f : 1.0f;
+  facingWrites_ = t.writeCount();
+}
+
 void PlayerBase::StandAnew(const glm::vec3& position) {
   Transform& t = transform();
+  // Read before the position is written, which leaves the rotation as it was: the facing kept
+  // since the last stand still holds unless someone else has turned the paddle since.
+  const float facing = FacingSign();
   t.SetPosition(position);
-  setRotationFromPosition(position);
-  stand_ = {t.writeCount(), position, maxPaddleRotation, tiltSign, table_.width, lastFacing_};
+  setRotationFromPosition(position, facing);
+  // Read now for the rotation just written: the next step asks for it, whether the paddle
+  // stands still or moves on.
+  ReadFacing();
+  stand_ = {t.writeCount(), position, maxPaddleRotation, tiltSign, table_.width, facing};
 }
 
 void PlayerBase::PlaySound(const AudioClip& sound, float volume) {

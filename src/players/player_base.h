@@ -39,8 +39,9 @@ class PlayerBase : public Component {
  protected:
   // Finds the referee, the ball, the table and the paddle's audio source.
   void Init();
-  // Tilts the paddle for its sideways position: upright in the middle, fully at the side edges.
-  void setRotationFromPosition(const glm::vec3& position);
+  // Tilts the paddle for its sideways position: upright in the middle, fully at the side edges,
+  // leaning by `facing` (FacingSign) and tiltSign.
+  void setRotationFromPosition(const glm::vec3& position, float facing);
   // Stands the paddle at `position`, tilted for it. A paddle still standing as this left it,
   // asked for the same place, is left alone: writing it again would give the same values.
   // (The check is inline: most steps ask a still paddle.)
@@ -68,15 +69,14 @@ class PlayerBase : public Component {
 
  private:
   void AfterStroke();
-  // -1 or 1 as the paddle faces along +z or not, kept while its transform is not written.
+  // -1 or 1 as the paddle faces along +z or not, kept while its transform is not written (and
+  // has no parent whose turns would turn it).
   float FacingSign() {
     const Transform& t = transform();
-    if (facingWrites_ != t.writeCount()) {
-      facingSign_ = t.forward().z >= 0.0f ? -1.0f : 1.0f;
-      facingWrites_ = t.writeCount();
-    }
+    if (facingWrites_ != t.writeCount() || t.parent() != nullptr) ReadFacing();
     return facingSign_;
   }
+  void ReadFacing();
   // Unwritten since the last stand, without a parent (whose moves would move it) and asked the
   // same: the tilt would come out the same too, as long as the paddle still faces the way it
   // was tilted for.
@@ -96,7 +96,6 @@ class PlayerBase : public Component {
     glm::vec3 position{0.0f};
     float maxRotation = 0.0f, tilt = 0.0f, width = 0.0f, facing = 0.0f;
   } stand_;
-  float lastFacing_ = 0.0f;  // the sign setRotationFromPosition last tilted by
 };
 
 }  // namespace netcord

@@ -519,13 +519,17 @@ TEST_F(HumanPaddle, AStillFingerStillTiltsThePaddleForItsPlace) {
       {"a smaller largest tilt", [this] { human->maxPaddleRotation = 30.0f; }, -15.0f},
       {"held in the other hand", [this] { human->tiltSign = -1.0f; }, 15.0f},
       {"moved by other code", [this, W] { human->transform().SetPosition({-W * 0.5f, 5.67f, -9.0f}); }, 15.0f},
+      // Facing -z, it leans the other way about its own axis to lean the same way on screen.
+      {"turned about by other code", [this] { human->transform().SetEulerAngles({0.0f, 180.0f, 0.0f}); }, 15.0f},
   };
   for (int i = 0; i < 3; ++i) StepPaddleTo(at);
   for (const Case& c : cases) {
     c.change();
-    StepPaddleTo(at);
-    StepPaddleTo(at);
-    EXPECT_NEAR(tilt(), c.tiltDegrees, 0.05f) << c.what;
+    // Put right at the next step, and kept so.
+    for (int frame = 1; frame <= 2; ++frame) {
+      StepPaddleTo(at);
+      EXPECT_NEAR(tilt(), c.tiltDegrees, 0.05f) << c.what << ", frame " << frame;
+    }
     EXPECT_NEAR(human->transform().position().x, at.x, 1e-4f) << c.what;
   }
 }
