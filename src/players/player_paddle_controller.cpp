@@ -148,16 +148,19 @@ void PlayerPaddleController::TakeFingerPoints() {
   const Input& input = engine().input();
   const double end = clock.frameEndTime();
   const double start = end - clock.frameDeltaTime();
-  auto add = [&](double time, glm::vec2 screen) {
+  // The frame's samples, then its end, in one loop: the projection is written once, inline.
+  const size_t samples = input.pointerSamples.size();
+  for (size_t i = 0; i <= samples; ++i) {
+    const bool atEnd = i == samples;
+    const double time = atEnd ? end : start + (end - start) * input.pointerSamples[i].at;
+    const glm::vec2 screen = atEnd ? input.pointerPosition : input.pointerSamples[i].position;
     const Ray ray = mainCamera_->ScreenPointToRay(screen);
-    if (std::abs(ray.direction.y) < 1e-6f) return;
+    if (std::abs(ray.direction.y) < 1e-6f) continue;
     const float distance = (tablePlaneY - ray.origin.y) / ray.direction.y;
-    if (distance < 0.0f) return;
+    if (distance < 0.0f) continue;
     if (!fingerPath_.empty() && time <= fingerPath_.back().time) fingerPath_.pop_back();
     fingerPath_.push_back({time, ray.GetPoint(distance), screen});
-  };
-  for (const PointerSample& sample : input.pointerSamples) add(start + (end - start) * sample.at, sample.position);
-  add(end, input.pointerPosition);
+  }
 }
 
 PlayerPaddleController::FingerPoint PlayerPaddleController::FingerAt(double time) const {
