@@ -427,6 +427,53 @@ TEST_F(PhysicsWorldTest, AStandingBoxChangedWithoutMovingIsMetAsItNowIs) {
   }
 }
 
+// A body's shape is the usable sphere on its own object, as it is at each step: one added after
+// the body, switched off or on, or one on another object, which is never the body's.
+TEST_F(PhysicsWorldTest, ABodyMeetsTheTableOnlyWithAUsableSphereOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::function<void(Engine& local, HeadlessBackend& run, GameObject& ball)> before;  // the ball still in the air
+    bool onTable;
+  };
+  auto addSphere = [](GameObject& object) {
+    auto& sphere = object.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    return &sphere;
+  };
+  const Case cases[] = {
+      {"added after the body", [&](Engine&, HeadlessBackend&, GameObject& ball) { addSphere(ball); }, true},
+      {"on another object",
+       [&](Engine& local, HeadlessBackend&, GameObject&) { addSphere(local.CreateObject("Other")); }, false},
+      {"switched off", [&](Engine&, HeadlessBackend&, GameObject& ball) { addSphere(ball)->enabled = false; }, false},
+      {"switched off and on again",
+       [&](Engine&, HeadlessBackend& run, GameObject& ball) {
+         SphereCollider* sphere = addSphere(ball);
+         sphere->enabled = false;
+         run.RunFrames(3);
+         sphere->enabled = true;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& table = local.CreateObject("Table");
+    table.transform().SetPosition({0.0f, 2.0f, 0.0f});
+    table.AddComponent<BoxCollider>().size = {8.0f, 4.0f, 14.4f};
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 6.0f, 0.0f});
+    ball.AddComponent<Rigidbody>();
+    run.RunFrames(5);  // flying without a shape
+    c.before(local, run, ball);
+    run.RunFrames(60);
+    if (c.onTable) {
+      EXPECT_NEAR(ball.transform().position().y, 4.0f + kRadius, 0.5f) << c.what;
+    } else {
+      EXPECT_LT(ball.transform().position().y, 0.0f) << c.what;
+    }
+  }
+}
+
 TEST_F(PhysicsWorldTest, ThinNetSendsAFastBallBack) {
   GameObject& net = Box("Net", {0.0f, 4.4f, 0.0f}, {4.5f, 0.4f, 0.03f});
   Rigidbody& ball = Ball({0.0f, 4.4f, -5.0f}, {0.0f, 0.0f, 100.0f}, false);

@@ -195,7 +195,7 @@ struct PoseInputs {
 
 struct PhysicsWorld::ColliderEntry {
   Collider* collider = nullptr;
-  const BoxCollider* box = nullptr;  // null for spheres, which are never obstacles
+  const BoxCollider* box = nullptr;  // the same collider
   bool active = false;
   bool hasPrevious = false;
   glm::vec3 previousCenter{0.0f};  // where the last step left the box
@@ -267,6 +267,7 @@ struct PhysicsWorld::Event {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   colliders_.reserve(32);
+  spheres_.reserve(4);
   bodies_.reserve(4);
 }
 
@@ -303,17 +304,24 @@ void PhysicsWorld::Add(Collider& collider) {
     pending_ = true;
     return;
   }
+  if (collider.shape() == Collider::Shape::Sphere) {
+    // Only ever a body's shape: kept apart from the boxes every step goes through.
+    auto* sphere = static_cast<SphereCollider*>(&collider);
+    if (std::find(spheres_.begin(), spheres_.end(), sphere) == spheres_.end()) spheres_.push_back(sphere);
+    return;
+  }
   for (const ColliderEntry& entry : colliders_) {
     if (entry.collider == &collider) return;
   }
   ColliderEntry entry;
   entry.collider = &collider;
-  entry.box = collider.shape() == Collider::Shape::Box ? static_cast<const BoxCollider*>(&collider) : nullptr;
+  entry.box = static_cast<const BoxCollider*>(&collider);
   colliders_.push_back(entry);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
   std::erase(pendingColliders_, &collider);
+  std::erase(spheres_, &collider);
   for (ColliderEntry& entry : colliders_) {
     if (entry.collider == &collider) {
       entry.collider = nullptr;
@@ -366,10 +374,8 @@ const SphereCollider* PhysicsWorld::UsableSphere(BodyEntry& entry) const {
 }
 
 SphereCollider* PhysicsWorld::FindSphere(const GameObject& object) const {
-  for (const ColliderEntry& entry : colliders_) {
-    if (entry.collider && !entry.box && &entry.collider->gameObject() == &object) {
-      return static_cast<SphereCollider*>(entry.collider);
-    }
+  for (SphereCollider* sphere : spheres_) {
+    if (&sphere->gameObject() == &object) return sphere;
   }
   return nullptr;
 }
@@ -473,16 +479,16 @@ bool PhysicsWorld::LeavePoseUnknown(ColliderEntry& entry) const {
   return true;
 }
 
-// A box that stood at the last step and of which nothing has changed since: still usable, on an
-// object without a parent, unwritten, its centre and size the same bits (and no NaN among what
-// its pose is made from). The full check below would find it standing and change nothing.
+// A box that stood at the last step and of which nothing has changed since: still usable, its
+// transform unwritten (so still without a parent: taking one counts as a write), its centre and
+// size the same bits (and no NaN among what its pose is made from). The full check below would
+// find it standing and change nothing.
 bool PhysicsWorld::StillStanding(const ColliderEntry& entry) {
   if (!entry.quickCheck) return false;
   const BoxCollider& box = *entry.box;
   const GameObject& object = box.gameObject();
-  const Transform& t = object.transform();
-  return box.enabled && !object.isDestroyed() && object.activeSelf() && t.parent() == nullptr &&
-         t.writeCount() == entry.fromWrites && SameBits(box.center, entry.from.center) &&
+  return box.enabled && !object.isDestroyed() && object.activeSelf() &&
+         object.transform().writeCount() == entry.fromWrites && SameBits(box.center, entry.from.center) &&
          SameBits(box.size, entry.from.size);
 }
 
@@ -490,7 +496,6 @@ void PhysicsWorld::UpdateColliderPoses(float dt) {
   for (ColliderEntry& entry : colliders_) {
     if (StillStanding(entry)) continue;
     entry.quickCheck = false;
-    if (!entry.box) continue;  // a sphere, never an obstacle (and never active)
     entry.active = Usable(entry.collider);
     if (!entry.active) {
       entry.hasPrevious = false;

@@ -111,7 +111,8 @@ class PhysicsWorld : public EngineSystem {
   bool HasPending() const { return pending_; }
 
   Engine& engine_;
-  std::vector<ColliderEntry> colliders_;
+  std::vector<ColliderEntry> colliders_;  // the boxes
+  std::vector<SphereCollider*> spheres_;
   std::vector<BodyEntry> bodies_;
   std::vector<Collider*> pendingColliders_;
   std::vector<Rigidbody*> pendingBodies_;
