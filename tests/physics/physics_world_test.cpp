@@ -391,16 +391,26 @@ TEST_F(PhysicsWorldTest, APaddleBroughtToTheBallFromAfarMeetsItAtTheSpeedItThenH
 TEST_F(PhysicsWorldTest, AStandingBoxChangedWithoutMovingIsMetAsItNowIs) {
   struct Case {
     const char* what;
-    std::function<void(GameObject& ledge)> change;
+    std::function<void(GameObject& ledge, HeadlessBackend& run)> change;
     float contactY;  // where the ball's centre is at its first contact; below zero: none
   };
   const Case cases[] = {
-      {"as it stood", [](GameObject&) {}, 0.5f + kRadius},
-      {"made taller", [](GameObject& ledge) { ledge.GetComponent<BoxCollider>()->size.y = 3.0f; }, 1.5f + kRadius},
-      {"its centre raised", [](GameObject& ledge) { ledge.GetComponent<BoxCollider>()->center.y = 2.0f; },
+      {"as it stood", [](GameObject&, HeadlessBackend&) {}, 0.5f + kRadius},
+      {"made taller", [](GameObject& ledge, HeadlessBackend&) { ledge.GetComponent<BoxCollider>()->size.y = 3.0f; },
+       1.5f + kRadius},
+      {"its centre raised",
+       [](GameObject& ledge, HeadlessBackend&) { ledge.GetComponent<BoxCollider>()->center.y = 2.0f; },
        2.5f + kRadius},
-      {"its box switched off", [](GameObject& ledge) { ledge.GetComponent<BoxCollider>()->enabled = false; }, -1.0f},
-      {"hidden", [](GameObject& ledge) { ledge.SetActive(false); }, -1.0f},
+      {"its box switched off",
+       [](GameObject& ledge, HeadlessBackend&) { ledge.GetComponent<BoxCollider>()->enabled = false; }, -1.0f},
+      {"hidden", [](GameObject& ledge, HeadlessBackend&) { ledge.SetActive(false); }, -1.0f},
+      {"hidden for a while",
+       [](GameObject& ledge, HeadlessBackend& run) {
+         ledge.SetActive(false);
+         run.RunFrames(5);
+         ledge.SetActive(true);
+       },
+       0.5f + kRadius},
   };
   for (const Case& c : cases) {
     Engine local;
@@ -415,7 +425,7 @@ TEST_F(PhysicsWorldTest, AStandingBoxChangedWithoutMovingIsMetAsItNowIs) {
     GameObject& ledge = local.CreateObject("Ledge");
     ledge.AddComponent<BoxCollider>().size = {4.0f, 1.0f, 4.0f};  // its top at 0.5
     run.RunFrames(10);
-    c.change(ledge);
+    c.change(ledge, run);
     run.RunFrames(100);
     if (c.contactY < 0.0f) {
       EXPECT_TRUE(seen.empty()) << c.what;
@@ -471,6 +481,39 @@ TEST_F(PhysicsWorldTest, ABodyMeetsTheTableOnlyWithAUsableSphereOfItsOwn) {
     } else {
       EXPECT_LT(ball.transform().position().y, 0.0f) << c.what;
     }
+  }
+}
+
+// The same for a held ball carried through a standing trigger: it enters only a usable one.
+TEST_F(PhysicsWorldTest, AHeldBallEntersAStandingTriggerOnlyWhileItIsUsable) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& gate)> change;
+    size_t entered;
+  };
+  const Case cases[] = {
+      {"as it stood", [](GameObject&) {}, 1},
+      {"its box switched off", [](GameObject& gate) { gate.GetComponent<BoxCollider>()->enabled = false; }, 0},
+      {"hidden", [](GameObject& gate) { gate.SetActive(false); }, 0},
+  };
+  for (const Case& c : cases) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& gate = local.CreateObject("Gate");
+    gate.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.size = {2.0f, 2.0f, 0.2f};
+    box.isTrigger = true;
+    auto& entered = gate.AddComponent<ContactRecorder>().entries;
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 5.0f, -3.0f});
+    ball.AddComponent<Rigidbody>().isKinematic = true;
+    ball.AddComponent<SphereCollider>().radius = kRadius;
+    ball.AddComponent<Mover>().perStep = {0.0f, 0.0f, 0.1f};  // through the gate in the 28th step
+    run.RunFrames(10);
+    c.change(gate);
+    run.RunFrames(50);
+    EXPECT_EQ(entered.size(), c.entered) << c.what;
   }
 }
 

@@ -196,6 +196,8 @@ struct PoseInputs {
 struct PhysicsWorld::ColliderEntry {
   Collider* collider = nullptr;
   const BoxCollider* box = nullptr;  // the same collider
+  // Usable when last looked at. A box that goes on standing is not looked at again (switching it
+  // off or hiding it does not move it): what meets it checks that it still is.
   bool active = false;
   bool hasPrevious = false;
   glm::vec3 previousCenter{0.0f};  // where the last step left the box
@@ -479,16 +481,14 @@ bool PhysicsWorld::LeavePoseUnknown(ColliderEntry& entry) const {
   return true;
 }
 
-// A box that stood at the last step and of which nothing has changed since: still usable, its
-// transform unwritten (so still without a parent: taking one counts as a write), its centre and
-// size the same bits (and no NaN among what its pose is made from). The full check below would
-// find it standing and change nothing.
+// A box that stood at the last step and has not moved since: its transform unwritten (so still
+// without a parent: taking one counts as a write), its centre and size the same bits (and no NaN
+// among what its pose is made from). The full check below would find it standing and change
+// nothing, but for whether it is still usable, which is asked where it is met.
 bool PhysicsWorld::StillStanding(const ColliderEntry& entry) {
   if (!entry.quickCheck) return false;
   const BoxCollider& box = *entry.box;
-  const GameObject& object = box.gameObject();
-  return box.enabled && !object.isDestroyed() && object.activeSelf() &&
-         object.transform().writeCount() == entry.fromWrites && SameBits(box.center, entry.from.center) &&
+  return box.transform().writeCount() == entry.fromWrites && SameBits(box.center, entry.from.center) &&
          SameBits(box.size, entry.from.size);
 }
 
@@ -720,13 +720,12 @@ PhysicsWorld::FirstContact PhysicsWorld::FindFirstContact(const BodyEntry& entry
     ColliderEntry& box = boxes[k];
     // The bounds first: they are the entry's own, and most boxes are far from the ball.
     if (Outside(looseMin, looseMax, box.boundsMin, box.boundsMax)) continue;
-    if (!box.active) continue;
+    if (!box.active || !Usable(box.collider)) continue;
     if (arc.MissesExactly(box.boundsMin, box.boundsMax)) continue;
     if (!box.poseKnown) {
       SettlePose(box, box.from, dt);
       if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
     }
-    if (box.collider->gameObject().isDestroyed()) continue;
     if (&box.collider->gameObject() == &entry.body->gameObject()) continue;
     const bool trigger = box.collider->isTrigger;
     if (trigger && (Contains(entry.inside, entry.insideCount, static_cast<const Collider*>(box.collider)) ||
@@ -890,11 +889,12 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, const SphereCollider* sph
       ColliderEntry& box = colliders_[k];
       if (!box.active) continue;
       if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
+      if (!Usable(box.collider)) continue;
       if (!box.poseKnown) {
         SettlePose(box, box.from, dt);
         if (arc.Misses(box.boundsMin, box.boundsMax)) continue;
       }
-      if (box.collider->gameObject().isDestroyed() || !box.collider->isTrigger) continue;
+      if (!box.collider->isTrigger) continue;
       if (&box.collider->gameObject() == &body.gameObject()) continue;
       const Collider* c = box.collider;
       if (Contains(entry.inside, entry.insideCount, c) || Contains(entry.entered, entry.enteredCount, c)) continue;
