@@ -517,6 +517,34 @@ TEST_F(PhysicsWorldTest, AHeldBallEntersAStandingTriggerOnlyWhileItIsUsable) {
   }
 }
 
+// A held ball is its sphere, wherever that sits on its object: one a unit ahead of the object's
+// origin enters the gate ten steps before the origin would.
+TEST_F(PhysicsWorldTest, AHeldBallEntersATriggerWhereItsSphereIs) {
+  for (const float ahead : {0.0f, 1.0f}) {
+    Engine local;
+    HeadlessBackend run(local, kDt);
+    GameObject& gate = local.CreateObject("Gate");
+    gate.transform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& box = gate.AddComponent<BoxCollider>();
+    box.size = {2.0f, 2.0f, 0.2f};
+    box.isTrigger = true;
+    auto& entered = gate.AddComponent<ContactRecorder>().entries;
+    GameObject& ball = local.CreateObject("Ball");
+    ball.transform().SetPosition({0.0f, 5.0f, -3.0f});
+    ball.AddComponent<Rigidbody>().isKinematic = true;
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = kRadius;
+    sphere.center = {0.0f, 0.0f, ahead};
+    ball.AddComponent<Mover>().perStep = {0.0f, 0.0f, 0.1f};
+    run.RunFrames(40);
+    ASSERT_EQ(entered.size(), 1u) << ahead;
+    // The first step that carries the sphere's front past the gate's face at z = -0.1.
+    const float origin = -0.1f - kRadius - ahead;
+    EXPECT_GE(entered[0].ballPosition.z, origin) << ahead;
+    EXPECT_LT(entered[0].ballPosition.z, origin + 0.1f + 1e-4f) << ahead;
+  }
+}
+
 TEST_F(PhysicsWorldTest, ThinNetSendsAFastBallBack) {
   GameObject& net = Box("Net", {0.0f, 4.4f, 0.0f}, {4.5f, 0.4f, 0.03f});
   Rigidbody& ball = Ball({0.0f, 4.4f, -5.0f}, {0.0f, 0.0f, 100.0f}, false);

@@ -60,11 +60,18 @@ void Erase(std::array<T, N>& items, int& count, T item) {
 // glm::abs of one number, as glm computes it (minus zero stays).
 inline float GlmAbs(float x) { return x >= 0.0f ? x : -x; }
 
-// SphereCollider::worldRadius, written out for the body's every step.
-float WorldRadius(const SphereCollider& sphere) {
+// SphereCollider::worldRadius, written out (and inlined) for the body's every step.
+[[gnu::always_inline]] inline float WorldRadius(const SphereCollider& sphere) {
   const Transform& t = sphere.transform();
   const glm::vec3 s = t.lossyScale();
   return sphere.radius * std::max(GlmAbs(s.x), std::max(GlmAbs(s.y), GlmAbs(s.z)));
+}
+
+// From the body's position to its sphere's centre, without working out the sphere's pose for one
+// at its object's origin: the usual ball, for which it comes to nothing either way (as for the
+// flight, which writes the same out in place).
+glm::vec3 CenterOffset(const SphereCollider& sphere, const glm::vec3& position) {
+  return sphere.center != glm::vec3(0.0f) ? sphere.worldCenter() - position : glm::vec3(0.0f);
 }
 
 // Inlined wherever it is asked (every box and body, every step), which the compiler does not do
@@ -874,9 +881,8 @@ void PhysicsWorld::StepKinematicBody(BodyEntry& entry, const SphereCollider* sph
   body.currentRotation_ = transform.rotation();
 
   if (!sphere) return;
-  const float radius = sphere->worldRadius();
-  const glm::vec3 offset = sphere->worldCenter() - end;
-  const glm::vec3 p0 = start + offset;
+  const float radius = WorldRadius(*sphere);
+  const glm::vec3 p0 = start + CenterOffset(*sphere, end);
   const glm::vec3 v = (end - start) / dt;
   const glm::vec3 a(0.0f);
   ArcBox arc(p0, v, a, dt, radius);
