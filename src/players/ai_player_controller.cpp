@@ -32,6 +32,7 @@ void AIPlayerController::Start() {
   Init();
   positionBounds.idlePos = {0.0f, transform().position().y, Side() * table_.length * 0.5f};
   idlePosition = positionBounds.idlePos;
+  NoteWalk();
 }
 
 void AIPlayerController::SetDifficulty(PlayerInventory::Item difficulty) {
@@ -56,11 +57,13 @@ void AIPlayerController::MoveTo(const glm::vec3& destination, float walkSpeed) {
   const float d = glm::distance(startPos_, endPos_);
   if (d <= 0.0f || walkSpeed <= 0.0f) {
     shouldMove_ = false;  // nothing to walk
+    NoteWalk();
     return;
   }
   moveTimeMult_ = walkSpeed / d;
   walk_ = MathEx::Arc(startPos_, endPos_);
   shouldMove_ = true;
+  NoteWalk();
 }
 
 void AIPlayerController::SetPosition(const glm::vec3& pos) {
@@ -70,7 +73,10 @@ void AIPlayerController::SetPosition(const glm::vec3& pos) {
 void AIPlayerController::FixedUpdate() {
   if (!shouldMove_ || isInServe_) return;
   moveTime_ += engine().clock().fixedDeltaTime() * moveTimeMult_;
-  if (moveTime_ >= 1.0f) shouldMove_ = false;
+  if (moveTime_ >= 1.0f) {
+    shouldMove_ = false;
+    NoteWalk();
+  }
   const float t = std::clamp(MathEx::Hermite(moveTime_), 0.0f, 1.0f);
   SetPosition(walk_.At(t));
 }
@@ -92,6 +98,7 @@ void AIPlayerController::Update() {
 
 void AIPlayerController::StartServe() {
   isInServe_ = true;
+  NoteWalk();
   serveRoutineStarted_ = false;
   if (ball_.script) ball_.script->MakeKinematic(true);
   const float W = table_.width, L = table_.length;
@@ -107,6 +114,7 @@ Routine AIPlayerController::ServeRoutine() {
   ServeBall(target, 3.0f, {sx, spiny * 0.5f, 0.0f});
   inactivityTimeout = 0.5f;
   isInServe_ = false;
+  NoteWalk();
 }
 
 void AIPlayerController::ReceiveServe() { MoveTo(idlePosition, speed); }

@@ -58,6 +58,9 @@ class AIPlayerController : public PlayerBase {
  private:
   Routine ServeRoutine();
   float Side() const;
+  // FixedUpdate has work only while there is a walk and no serve: it rests otherwise. Told
+  // after every change of either.
+  void NoteWalk() { RestFixedUpdate(!shouldMove_ || isInServe_); }
 
   bool isInServe_ = false;
   bool serveRoutineStarted_ = false;

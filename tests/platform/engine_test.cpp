@@ -248,6 +248,56 @@ TEST(Engine, EachPhaseReachesItsOverridesInObjectOrderAcrossChanges) {
   }
 }
 
+// A journal that can rest its FixedUpdate.
+class RestingJournal : public Journal {
+ public:
+  using Journal::Journal;
+  using Component::RestFixedUpdate;
+};
+
+// Wakes another's FixedUpdate from its own.
+class Waker : public Component {
+ public:
+  RestingJournal* other = nullptr;
+  void FixedUpdate() override {
+    if (other) other->RestFixedUpdate(false);
+  }
+};
+
+TEST(Engine, ARestingFixedUpdateIsSkippedUntilWokenWhileTheOtherPhasesGoOn) {
+  std::vector<std::string> log;
+  Engine engine;
+  HeadlessBackend backend(engine, 0.02f);  // one fixed step a frame
+  auto& waker = engine.CreateObject("w").AddComponent<Waker>();
+  auto& a = engine.CreateObject("a").AddComponent<RestingJournal>(log);
+  engine.CreateObject("b").AddComponent<Journal>(log);
+  backend.RunFrame();
+  const std::vector<std::string> resting = {"b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+  const std::vector<std::string> awake = {"a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                          "b.Update",      "a.LateUpdate",  "b.LateUpdate"};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> expected;
+  };
+  const Step steps[] = {
+      {"resting", [&] { a.RestFixedUpdate(true); }, resting},
+      {"still resting", [] {}, resting},
+      {"woken", [&] { a.RestFixedUpdate(false); }, awake},
+      // Read at its turn: woken earlier in the same step, it is called in that step.
+      {"woken by an earlier object's step", [&] {
+         a.RestFixedUpdate(true);
+         waker.other = &a;
+       }, awake},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    log.clear();
+    backend.RunFrame();
+    EXPECT_EQ(log, step.expected) << step.what;
+  }
+}
+
 // Systems in creation order, each stepped or not: a system without a step of its own is left
 // out of the steps, never one that has one, nor one made during a step (it joins that step).
 struct SystemLog {

@@ -439,5 +439,32 @@ TEST_F(ComputerOpponent, WalksEaseInAndOut) {
   EXPECT_LT(glm::distance(aiPaddle->transform().position(), to), 0.01f);
 }
 
+// Alone in a scene, with no referee to end the point: a walk stands still while the computer
+// serves and goes on once the serve is taken, whether it was under way when the serve began or
+// asked for during it; it ends where it was sent.
+TEST(ComputerOpponentAlone, AWalkHeldByItsOwnServeGoesOnOnceTheServeIsTaken) {
+  const glm::vec3 from(-2.0f, 5.67f, 7.0f), to(2.0f, 5.67f, 5.0f);
+  for (const bool sentDuringTheServe : {false, true}) {
+    SCOPED_TRACE(sentDuringTheServe ? "sent during the serve" : "under way when the serve began");
+    Engine engine;
+    HeadlessBackend backend(engine, 0.02f);  // one fixed step a frame
+    GameObject& paddle = engine.CreateObject("AIPaddle");
+    paddle.transform().SetPosition(from);
+    AIPlayerController& ai = paddle.AddComponent<AIPlayerController>();
+    backend.RunFrame();
+    if (!sentDuringTheServe) {
+      ai.MoveTo(to, 4.0f);
+      backend.RunFrames(10);
+    }
+    ai.StartServe();
+    if (sentDuringTheServe) ai.MoveTo(to, 4.0f);
+    ASSERT_TRUE(ai.shouldMove());
+    ASSERT_TRUE(backend.RunUntil([&] { return !ai.isInServe(); }, 2000));
+    ASSERT_TRUE(ai.shouldMove());
+    ASSERT_TRUE(backend.RunUntil([&] { return !ai.shouldMove(); }, 2000));
+    EXPECT_LT(glm::distance(paddle.transform().position(), to), 0.01f);
+  }
+}
+
 }  // namespace
 }  // namespace netcord::testing

@@ -6,7 +6,8 @@
 //   Update       every frame; LateUpdate after every Update and the routines of the frame
 //   OnDestroy    at the end of the frame in which its object was destroyed
 // and, as they happen: OnApplicationPause(paused), OnApplicationQuit, OnCollisionEnter,
-// OnTriggerEnter. Disabled components (enabled = false) get no Update, FixedUpdate or LateUpdate.
+// OnTriggerEnter. Disabled components (enabled = false) get no Update, FixedUpdate or LateUpdate;
+// one resting its FixedUpdate (RestFixedUpdate) gets no FixedUpdate.
 
 #include <string>
 
@@ -55,6 +56,12 @@ class Component {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
+ protected:
+  // For a component whose FixedUpdate would return at once for a while (a paddle with nowhere
+  // to walk): while it rests, the engine skips the call, which costs more than the return. It
+  // must be woken before the first step that has work for it again.
+  void RestFixedUpdate(bool resting) { fixedUpdateResting_ = resting; }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -64,6 +71,7 @@ class Component {
   Engine* engine_ = nullptr;
   unsigned phases_ = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase;  // may be overridden
   bool started_ = false;
+  bool fixedUpdateResting_ = false;
 };
 
 }  // namespace netcord

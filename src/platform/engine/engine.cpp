@@ -155,6 +155,7 @@ void Engine::ForEachEnabled(int phaseIndex, F&& f) {
       continue;
     }
     if (!component.enabled) continue;
+    if (phaseIndex == 0 && component.fixedUpdateResting_) continue;  // its call would return at once
     const GameObject& owner = *component.gameObject_;
     if (owner.destroyed_) continue;
     // The hierarchy is read once per object and pass, before the first of its calls.
