@@ -171,7 +171,10 @@ void MatchController::FixedUpdate() {
     restSeconds_ = 0.0f;
     return;
   }
-  const glm::vec3 position = ball_.ball->transform().position();
+  const Transform& ball = ball_.ball->transform();
+  // The same figures as position(): read from the local values when there is no parent (the
+  // match's ball has none), the compiler keeps them in registers instead of copying them about.
+  const glm::vec3 position = ball.parent() ? ball.position() : ball.localPosition();
   if (position.y <= 0.0f) {
     OnBallOut();
     return;
