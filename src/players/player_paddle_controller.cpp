@@ -195,8 +195,11 @@ bool PlayerPaddleController::RayHitsPaddle(const glm::vec3& origin, const glm::v
 void PlayerPaddleController::CheckIfBallTunneledThrough() {
   if (isInServe_ && !canHitServe_) return;
   if (!ball_.ball) return;
-  const glm::vec3 B = ball_.ball->transform().position();
-  const glm::vec3 P = transform().position();
+  // The same figures as position(): read from the local values when there is no parent (in a
+  // match there is none), the compiler keeps them in registers instead of copying them about.
+  const Transform& ball = ball_.ball->transform();
+  const glm::vec3 B = ball.parent() ? ball.position() : ball.localPosition();
+  const glm::vec3 P = transform().parent() ? transform().position() : transform().localPosition();
   // The paddle's facing, made again only once its transform has been written (or could have
   // moved with a parent).
   if (forwardWrites_ != transform().writeCount() || transform().parent() != nullptr) RefreshForward();
