@@ -123,7 +123,10 @@ void PlayerPaddleController::FixedUpdate() {
   sample.position = position;
   sample.deltaTime = clock.fixedDeltaTime();
   sample.mousePos = glm::vec3(finger.screen, 0.0f);
-  while (static_cast<int>(movementQueue_.size()) > maxMovementQueueSize) movementQueue_.erase(movementQueue_.begin());
+  // A full queue kept its length; one still filling may be too long for a limit just lowered.
+  if (!full) {
+    while (static_cast<int>(movementQueue_.size()) > maxMovementQueueSize) movementQueue_.erase(movementQueue_.begin());
+  }
   CheckIfBallTunneledThrough();
 }
 
