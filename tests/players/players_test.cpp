@@ -119,6 +119,21 @@ class HumanPaddle : public MatchSceneFixture {
   }
 };
 
+// The swing is read from the latest maxMovementQueueSize positions, oldest first, however the
+// limit changes on the way.
+TEST_F(HumanPaddle, TheSwingQueueKeepsTheLatestPositionsUpToItsLimit) {
+  backend.RunFrame();
+  float x = -1.0f;
+  for (const int limit : {2, 4, 3, 1}) {
+    human->maxMovementQueueSize = limit;
+    for (int frame = 0; frame < 8; ++frame) StepPaddleTo({x += 0.1f, 0, -9.0f});
+    const auto& queue = human->movementQueue();
+    ASSERT_EQ(queue.size(), static_cast<size_t>(limit)) << "limit " << limit;
+    EXPECT_EQ(queue.back().position.x, human->transform().position().x) << "limit " << limit;
+    for (size_t i = 1; i < queue.size(); ++i) EXPECT_LT(queue[i - 1].position.x, queue[i].position.x) << "limit " << limit;
+  }
+}
+
 TEST_F(HumanPaddle, TheServeCannotBeStruckBeforeItIsArmed) {
   WaitForServe();
   ASSERT_TRUE(human->isInServe());
