@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/base/log.h"
 #include "platform/base/same_math.h"
@@ -11,6 +10,7 @@
 #include "platform/rigid_body/box_collider.h"
 #include "platform/rigid_body/box_sweep.h"
 #include "platform/rigid_body/collider.h"
+#include "platform/rigid_body/collider_entry.h"
 #include "platform/rigid_body/rigidbody.h"
 #include "platform/rigid_body/sphere_collider.h"
 
@@ -27,9 +27,8 @@ constexpr float kContactSkin = 0.001f;
 // normal; below these it is not moving into the surface (units per second, per second²).
 constexpr float kRestSpeed = 1e-4f;
 constexpr float kRestAcceleration = 1e-3f;
-// A box that jumps farther than this within one step was placed, not swung (units).
-constexpr float kTeleportDistance = 10.0f;
-// The same for a held ball: code carries it sideways with the paddle, but places it to serve.
+// A held ball that jumps farther than this within one step was placed, not carried: code carries
+// it sideways with the paddle, but places it to serve (units).
 constexpr float kPlacedBodyDistance = 2.0f;
 
 template <typename T, size_t N>
@@ -72,12 +71,6 @@ inline float GlmAbs(float x) { return x >= 0.0f ? x : -x; }
 // flight, which writes the same out in place).
 glm::vec3 CenterOffset(const SphereCollider& sphere, const glm::vec3& position) {
   return sphere.center != glm::vec3(0.0f) ? sphere.worldCenter() - position : glm::vec3(0.0f);
-}
-
-// Inlined wherever it is asked (every box and body, every step), which the compiler does not do
-// of itself.
-[[gnu::always_inline]] inline bool Usable(const Component* c) {
-  return c && c->enabled && !c->gameObject().isDestroyed() && c->gameObject().activeInHierarchy();
 }
 
 // Outward normals of the surfaces met during one step. Only the first `count` are ever read,
@@ -190,68 +183,6 @@ class ArcBox {
 };
 
 }  // namespace
-
-// What a box's pose is made from: the position, rotation and scale it stands at, its own centre and size.
-struct PoseInputs {
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{0.0f};
-  glm::vec3 center{0.0f};
-  glm::vec3 size{0.0f};
-};
-
-struct PhysicsWorld::ColliderEntry {
-  Collider* collider = nullptr;
-  const BoxCollider* box = nullptr;  // the same collider
-  // Usable when last looked at. A box that goes on standing is not looked at again (switching it
-  // off or hiding it does not move it): what meets it checks that it still is.
-  bool active = false;
-  bool hasPrevious = false;
-  glm::vec3 previousCenter{0.0f};  // where the last step left the box
-  // This step: the box moves from previousCenter at velocity, turned by rotation.
-  glm::vec3 center{0.0f};
-  glm::vec3 velocity{0.0f};
-  glm::mat3 rotation{1.0f};
-  glm::vec3 halfExtents{0.0f};
-  // Around the box's whole move; while the pose is not known, around where it may be.
-  glm::vec3 boundsMin{0.0f};
-  glm::vec3 boundsMax{0.0f};
-  // What the pose was computed from (the object's local values): a box whose object has not
-  // moved keeps its pose.
-  PoseInputs from;
-  bool fromRoot = false;
-  // The transform's write count when its values were last compared, and whether they could
-  // be (no NaN; worked out when first needed): while the count stays, they still equal `from`.
-  uint64_t fromWrites = 0;
-  bool fromComparable = false;
-  bool fromComparableKnown = false;
-  glm::vec3 staticMin{0.0f};  // bounds of the box standing where it is
-  glm::vec3 staticMax{0.0f};
-  // velocity is zero, the bounds are the static ones and previousCenter is center: a box
-  // that goes on standing has nothing to write.
-  bool standing = false;
-  // Standing, and `from` has no NaN: StillStanding may pass it over.
-  bool quickCheck = false;
-  // A box the ball is far from has its pose worked out only when something comes near it
-  // (SettlePose), from `from` as it was at the step's start, exactly as it would have been then.
-  bool poseKnown = true;
-  // Where such a box stood at the last step, when its pose was not worked out then either.
-  enum class Previous { Known, Afresh, Before } previous = Previous::Known;
-  PoseInputs before;
-  // Bounds on how far the box's centre lies from `from.position` and on its reach from its
-  // centre along any axis, and the same offset bound for `before`.
-  float offsetBound = 0.0f;
-  float reachBound = 0.0f;
-  float beforeOffsetBound = 0.0f;
-
-  // A box whose pose is known, standing where it is for this step.
-  void StandAtCenter() {
-    previousCenter = center;
-    velocity = glm::vec3(0.0f);
-    boundsMin = staticMin;
-    boundsMax = staticMax;
-  }
-};
 
 struct PhysicsWorld::BodyEntry {
   Rigidbody* body = nullptr;
@@ -387,194 +318,6 @@ SphereCollider* PhysicsWorld::FindSphere(const GameObject& object) const {
     if (&sphere->gameObject() == &object) return sphere;
   }
   return nullptr;
-}
-
-namespace {
-
-bool SameValues(const Transform& t, const BoxCollider& box, const PoseInputs& from) {
-  return t.localPosition() == from.position && t.localRotation() == from.rotation && t.localScale() == from.scale &&
-         box.center == from.center && box.size == from.size;
-}
-
-bool Comparable(const PoseInputs& in) {
-  return in.position == in.position && in.rotation == in.rotation && in.scale == in.scale &&
-         in.center == in.center && in.size == in.size;
-}
-
-// The same bits: then the same numbers too, when neither is not-a-number. Cheaper than
-// comparing them as numbers, which every standing box does every step.
-bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof(glm::vec3)) == 0; }
-
-// The box's centre, turn and half sizes, as the world sees them, from what they are made of.
-glm::vec3 CenterOf(const PoseInputs& in, const glm::mat3& rotation) {
-  return in.position + rotation * (in.scale * in.center);
-}
-
-glm::vec3 ReachOf(const glm::mat3& m, const glm::vec3& e) {
-  return glm::vec3(std::abs(m[0][0]) * e.x + std::abs(m[1][0]) * e.y + std::abs(m[2][0]) * e.z,
-                   std::abs(m[0][1]) * e.x + std::abs(m[1][1]) * e.y + std::abs(m[2][1]) * e.z,
-                   std::abs(m[0][2]) * e.x + std::abs(m[1][2]) * e.y + std::abs(m[2][2]) * e.z);
-}
-
-// Where a box's pose may be left unknown: the bounds below hold for it. Far from the origin
-// rounding grows, and a rotation far from unit length stretches the box.
-constexpr float kLazyExtent = 1000.0f;
-// A rotation matrix made from a quaternion of squared length n has rows no longer than
-// n + |1 - n|; with n within 0.001 of 1, and the rounding, within 1.002. The margin covers it.
-constexpr float kBoundMargin = 1.01f;
-constexpr float kBoundSlack = 0.01f;  // rounding of centres and bounds within kLazyExtent
-
-bool WithinLazyExtent(const glm::vec3& p) {
-  return std::abs(p.x) < kLazyExtent && std::abs(p.y) < kLazyExtent && std::abs(p.z) < kLazyExtent;
-}
-
-}  // namespace
-
-void PhysicsWorld::SettlePose(ColliderEntry& entry, const PoseInputs& in, float dt) const {
-  entry.rotation = glm::mat3_cast(in.rotation);
-  entry.center = CenterOf(in, entry.rotation);
-  entry.halfExtents = glm::abs(in.scale * in.size) * 0.5f;
-  const glm::vec3 reach = ReachOf(entry.rotation, entry.halfExtents);
-  entry.staticMin = entry.center - reach;
-  entry.staticMax = entry.center + reach;
-  entry.poseKnown = true;
-  if (entry.standing) {
-    entry.StandAtCenter();
-    return;
-  }
-  if (entry.previous == ColliderEntry::Previous::Before) {
-    entry.previousCenter = CenterOf(entry.before, glm::mat3_cast(entry.before.rotation));
-  }
-  if (entry.previous == ColliderEntry::Previous::Afresh ||
-      glm::length(entry.center - entry.previousCenter) > kTeleportDistance) {
-    entry.previousCenter = entry.center;
-  }
-  entry.previous = ColliderEntry::Previous::Known;
-  entry.velocity = (entry.center - entry.previousCenter) / dt;
-  // World box around the oriented box over its whole move.
-  entry.boundsMin = glm::min(entry.previousCenter, entry.center) - reach;
-  entry.boundsMax = glm::max(entry.previousCenter, entry.center) + reach;
-}
-
-bool PhysicsWorld::LeavePoseUnknown(ColliderEntry& entry) const {
-  // Written out: glm's quaternion dot product and vector abs cost several times as much.
-  const PoseInputs& in = entry.from;
-  const glm::quat& q = in.rotation;
-  const float n = q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z;
-  if (!(std::abs(n - 1.0f) < 1e-3f) || !WithinLazyExtent(in.position)) return false;
-  const glm::vec3 e = in.scale * in.size;  // twice the half sizes, signs aside
-  const glm::vec3 c = in.scale * in.center;
-  entry.reachBound = std::sqrt(e.x * e.x + e.y * e.y + e.z * e.z) * (0.5f * kBoundMargin);
-  entry.offsetBound = std::sqrt(c.x * c.x + c.y * c.y + c.z * c.z) * kBoundMargin;
-  // Also rejects not-a-number.
-  if (!(entry.reachBound + entry.offsetBound < kLazyExtent)) return false;
-  // The box's centre this step, and the last step's, lie within these of their positions.
-  glm::vec3 lo = in.position, hi = in.position;
-  float offset = entry.offsetBound;
-  if (entry.standing || entry.previous == ColliderEntry::Previous::Afresh) {
-    // Only where it stands.
-  } else if (entry.previous == ColliderEntry::Previous::Known) {
-    lo = glm::min(lo, entry.previousCenter);
-    hi = glm::max(hi, entry.previousCenter);
-  } else {
-    lo = glm::min(lo, entry.before.position);
-    hi = glm::max(hi, entry.before.position);
-    offset = std::max(offset, entry.beforeOffsetBound);
-  }
-  const float reach = entry.reachBound + offset + kBoundSlack;
-  entry.boundsMin = lo - reach;
-  entry.boundsMax = hi + reach;
-  entry.poseKnown = false;
-  return true;
-}
-
-// A box that stood at the last step and has not moved since: its transform unwritten (so still
-// without a parent: taking one counts as a write), its centre and size the same bits (and no NaN
-// among what its pose is made from). The full check below would find it standing and change
-// nothing, but for whether it is still usable, which is asked where it is met.
-bool PhysicsWorld::StillStanding(const ColliderEntry& entry) {
-  if (!entry.quickCheck) return false;
-  const BoxCollider& box = *entry.box;
-  return box.transform().writeCount() == entry.fromWrites && SameBits(box.center, entry.from.center) &&
-         SameBits(box.size, entry.from.size);
-}
-
-void PhysicsWorld::UpdateColliderPoses(float dt) {
-  for (ColliderEntry& entry : colliders_) {
-    if (StillStanding(entry)) continue;
-    entry.quickCheck = false;
-    entry.active = Usable(entry.collider);
-    if (!entry.active) {
-      entry.hasPrevious = false;
-      entry.standing = false;
-      entry.poseKnown = true;
-      continue;
-    }
-    const Transform& t = entry.collider->transform();
-    const bool root = t.parent() == nullptr;
-    if (entry.hasPrevious && root && entry.fromRoot) {
-      // Unwritten since compared, its values are `from`'s: equal unless one is not a number.
-      bool same;
-      if (t.writeCount() == entry.fromWrites) {
-        if (!entry.fromComparableKnown) {
-          entry.fromComparable = Comparable(entry.from);
-          entry.fromComparableKnown = true;
-        }
-        const BoxCollider& box = *entry.box;
-        same = entry.fromComparable &&
-               ((SameBits(box.center, entry.from.center) && SameBits(box.size, entry.from.size)) ||
-                (box.center == entry.from.center && box.size == entry.from.size));
-      } else {
-        same = SameValues(t, *entry.box, entry.from);
-      }
-      if (same) {
-        // Standing still since the last step: same pose, same bounds.
-        entry.fromWrites = t.writeCount();
-        if (!entry.standing) {
-          entry.standing = true;
-          if (entry.poseKnown) {
-            entry.StandAtCenter();
-          } else if (!LeavePoseUnknown(entry)) {
-            SettlePose(entry, entry.from, dt);
-          }
-        }
-        entry.quickCheck = entry.fromComparableKnown && entry.fromComparable;
-        continue;
-      }
-    }
-    // Where the last step left it, for this step's velocity.
-    if (!entry.hasPrevious) {
-      entry.previous = ColliderEntry::Previous::Afresh;
-    } else if (entry.poseKnown) {
-      entry.previousCenter = entry.center;
-      entry.previous = ColliderEntry::Previous::Known;
-    } else {
-      entry.before = entry.from;
-      entry.beforeOffsetBound = entry.offsetBound;
-      entry.previous = ColliderEntry::Previous::Before;
-    }
-    entry.standing = false;
-    entry.hasPrevious = true;
-    entry.fromRoot = root;
-    entry.from.position = t.localPosition();
-    entry.from.rotation = t.localRotation();
-    entry.from.scale = t.localScale();
-    entry.from.center = entry.box->center;
-    entry.from.size = entry.box->size;
-    entry.fromWrites = t.writeCount();
-    entry.fromComparableKnown = false;
-    if (root) {
-      if (!LeavePoseUnknown(entry)) SettlePose(entry, entry.from, dt);
-    } else {
-      PoseInputs world;
-      world.position = t.position();
-      world.rotation = t.rotation();
-      world.scale = t.lossyScale();
-      world.center = entry.box->center;
-      world.size = entry.box->size;
-      SettlePose(entry, world, dt);
-    }
-  }
 }
 
 void PhysicsWorld::FixedStep(float dt) {
