@@ -221,7 +221,7 @@ void Engine::StepSystems(float dt) {
   for (size_t i = 0; i < steppedSystems_.size(); ++i) {
     EngineSystem& system = *steppedSystems_[i];
     system.FixedStep(dt);
-    idle = idle || !system.steps_;
+    if (!system.steps_) idle = true;
   }
   // Systems found not to step leave the list.
   if (idle) std::erase_if(steppedSystems_, [](const EngineSystem* s) { return !s->steps_; });
