@@ -253,13 +253,17 @@ int RunGame(const GameOptions& options) {
   parameters.gameMode = MatchController::GameModeArcade;
   MatchController::SetInitParameters(parameters);
 
-  // The art decodes on worker threads, an atlas each, while the window and the GL driver come
-  // up. The splash's first picture waits only for its own small atlas; the menu's art decodes
-  // meanwhile and is there by the time the splash moves on. (Without threads each atlas is
-  // decoded when first drawn: the first picture then decodes only the splash's.)
+  // The art decodes on worker threads, an atlas each. The first picture's atlases decode while
+  // the window and the GL driver come up. Behind the splash, the splash's own small atlas is the
+  // only one: the menu's three start decoding once its picture is on the screen, and are there by
+  // the time the splash moves on. Decoded beside the driver's start, they took the cores and the
+  // memory it wants: on a busy machine the splash took half as long again to come up. (Without
+  // threads each atlas is decoded when first drawn.)
   std::vector<std::string> atlases = {"Atlas-Sprites", "Atlas-Fonts", "Atlas-Sprites2"};
+  std::vector<std::string> afterFirstPicture;
   if (options.scene == SplashScreen::kSceneName) {
-    atlases.insert(atlases.begin(), std::begin(SplashScreen::kAtlases), std::end(SplashScreen::kAtlases));
+    afterFirstPicture = std::move(atlases);
+    atlases.assign(std::begin(SplashScreen::kAtlases), std::end(SplashScreen::kAtlases));
   }
   UiCanvas::PrefetchAtlases(atlases, window.width, window.height);
   auto run = std::make_unique<GameRun>();
@@ -299,8 +303,9 @@ int RunGame(const GameOptions& options) {
   backend.cover = [&lastPoint](Input& input, float realSeconds) { return lastPoint.Frame(input, realSeconds); };
   engine.LoadSceneNow(options.scene);
   // The first scene is on the screen before its first frame (the splash moves on to the menu
-  // in it). The sound device opens on a worker thread meanwhile.
+  // in it). The menu's art and the sound device open on worker threads meanwhile.
   backend.Present();
+  UiCanvas::PrefetchAtlases(afterFirstPicture, window.width, window.height);
   run->opening = OpenAlAudio::OpenAsync(options.soundDir.empty() ? SoundDirectory::Default() : options.soundDir);
 
   if (options.autopilot) {
