@@ -6,8 +6,10 @@
 
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "platform/backend/sdl/png_file.h"
 #include "support/temp_data_dir.h"
@@ -93,6 +95,39 @@ TEST(GameStart, TheFirstMatchAfterTheSplashShowsTheTableAndTheFlags) {
   const int red = Count(image, 520, 60, 620, 120, [](Pixel c) { return c.r > 180 && c.g < 80 && c.b < 90; });
   EXPECT_GT(yellow, 100) << "no Swedish flag";
   EXPECT_GT(red, 300) << "no Polish flag";
+}
+
+// Where in `text` the first line that holds both `a` and `b` starts, or npos.
+size_t LineWith(const std::string& text, const std::string& a, const std::string& b) {
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    if (line.find(a) != std::string_view::npos && line.find(b) != std::string_view::npos) return start;
+    start = end + 1;
+  }
+  return std::string::npos;
+}
+
+// A library the game loads when it wants it, not at its start: loaded in a start that goes on to
+// the menu, after the first frame is presented (the loader's own lines, beside the game's
+// diagnostic lines on the same stream).
+TEST(GameStart, TheSoundLibraryIsLoadedAfterTheFirstFrame) {
+  testing::TempDataDir dir;
+  const std::string command = "LD_DEBUG=libs SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " +
+                              std::string(NETCORD_BINARY) + " --size 640x360 --offline --exit-after 0 --verbose --data-dir '" +
+                              dir.path() + "' 2>&1 >/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::string out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ASSERT_EQ(::pclose(pipe), 0);
+  const size_t firstFrame = out.find("First frame presented");
+  ASSERT_NE(firstFrame, std::string::npos) << "no first frame";
+  const size_t loaded = LineWith(out, "calling init: ", "libopenal.so");
+  ASSERT_NE(loaded, std::string::npos) << "OpenAL was never loaded";
+  EXPECT_GT(loaded, firstFrame) << "OpenAL was loaded before the first frame";
 }
 
 }  // namespace

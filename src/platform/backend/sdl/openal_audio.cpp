@@ -21,7 +21,65 @@
 
 namespace netcord {
 
+// Every OpenAL call the output makes.
+#define NETCORD_OPENAL_CALLS(X)                                                                              \
+  X(alcOpenDevice) X(alcCreateContext) X(alcMakeContextCurrent) X(alcDestroyContext) X(alcCloseDevice)        \
+  X(alGenSources) X(alDeleteSources) X(alSourcei) X(alSource3f) X(alSourcef) X(alGetSourcei) X(alSourcePlay) \
+  X(alSourceStop) X(alSourceStopv) X(alGenBuffers) X(alDeleteBuffers) X(alBufferData) X(alGetError)
+
+struct OpenAlCalls {
+#define NETCORD_OPENAL_FIELD(name) decltype(&::name) name = nullptr;
+  NETCORD_OPENAL_CALLS(NETCORD_OPENAL_FIELD)
+#undef NETCORD_OPENAL_FIELD
+};
+
 namespace {
+
+#if !defined(__EMSCRIPTEN__)
+// OpenAL Soft is loaded by the thread that opens the output, not with the game: the first picture
+// does not wait for it and the libraries it brings (the output opens on a worker meanwhile).
+// Loaded once and kept. nullptr, with the reason, where it cannot be loaded: the game is silent.
+const OpenAlCalls* LoadOpenAl(std::string& why) {
+  static std::once_flag once;
+  static OpenAlCalls calls;
+  static const OpenAlCalls* loaded = nullptr;
+  static std::string failure;
+  std::call_once(once, [] {
+    void* library = nullptr;
+    for (const char* name : {"libopenal.so.1", "libopenal.so"}) {
+      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    }
+    if (!library) {
+      failure = std::string("OpenAL cannot be loaded (") + dlerror() + ")";
+      return;
+    }
+    bool bound = true;
+#define NETCORD_OPENAL_BIND(name)                                               \
+  calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name)); \
+  if (!calls.name && bound) {                                                  \
+    bound = false;                                                             \
+    failure = "OpenAL has no " #name;                                          \
+  }
+    NETCORD_OPENAL_CALLS(NETCORD_OPENAL_BIND)
+#undef NETCORD_OPENAL_BIND
+    if (bound) loaded = &calls;
+  });
+  why = failure;
+  return loaded;
+}
+#else
+// A browser's OpenAL is emscripten's, in the page's code.
+const OpenAlCalls* LoadOpenAl(std::string&) {
+  static const OpenAlCalls calls = [] {
+    OpenAlCalls c;
+#define NETCORD_OPENAL_DIRECT(name) c.name = &::name;
+    NETCORD_OPENAL_CALLS(NETCORD_OPENAL_DIRECT)
+#undef NETCORD_OPENAL_DIRECT
+    return c;
+  }();
+  return &calls;
+}
+#endif
 
 #if !defined(__EMSCRIPTEN__)
 // ALSA's error handler, as its library declares it: printf-like, after where it was raised.
@@ -75,38 +133,45 @@ std::future<std::unique_ptr<OpenAlAudio>> OpenAlAudio::OpenAsync(std::string cli
 
 OpenAlAudio::OpenAlAudio(std::string clipDirectory) : directory_(std::move(clipDirectory)) {
   QuietLibraryLog();
-  device_ = alcOpenDevice(nullptr);
+  std::string why;
+  const OpenAlCalls* al = LoadOpenAl(why);
+  if (!al) {
+    Log::Warning("No sound library ({}): the game plays without sound", why);
+    return;
+  }
+  al_ = al;
+  device_ = al_->alcOpenDevice(nullptr);
   if (!device_) {
     Log::Warning("No sound device: the game plays without sound");
     return;
   }
-  context_ = alcCreateContext(device_, nullptr);
-  if (!context_ || !alcMakeContextCurrent(context_)) {
+  context_ = al_->alcCreateContext(device_, nullptr);
+  if (!context_ || !al_->alcMakeContextCurrent(context_)) {
     Log::Warning("The sound device refused a context: the game plays without sound");
-    if (context_) alcDestroyContext(context_);
+    if (context_) al_->alcDestroyContext(context_);
     context_ = nullptr;
-    alcCloseDevice(device_);
+    al_->alcCloseDevice(device_);
     device_ = nullptr;
     return;
   }
-  alGenSources(kVoices, voices_.data());
+  al_->alGenSources(kVoices, voices_.data());
   for (unsigned voice : voices_) {
     // One-shots sound as recorded wherever their source stands: no distance fall-off.
-    alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    alSourcef(voice, AL_ROLLOFF_FACTOR, 0.0f);
+    al_->alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+    al_->alSource3f(voice, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    al_->alSourcef(voice, AL_ROLLOFF_FACTOR, 0.0f);
   }
   LoadClips();
 }
 
 OpenAlAudio::~OpenAlAudio() {
   if (!context_) return;
-  alSourceStopv(kVoices, voices_.data());
-  alDeleteSources(kVoices, voices_.data());
-  for (const Clip& clip : clips_) alDeleteBuffers(1, &clip.buffer);
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(context_);
-  alcCloseDevice(device_);
+  al_->alSourceStopv(kVoices, voices_.data());
+  al_->alDeleteSources(kVoices, voices_.data());
+  for (const Clip& clip : clips_) al_->alDeleteBuffers(1, &clip.buffer);
+  al_->alcMakeContextCurrent(nullptr);
+  al_->alcDestroyContext(context_);
+  al_->alcCloseDevice(device_);
 }
 
 void OpenAlAudio::LoadClips() {
@@ -125,12 +190,12 @@ void OpenAlAudio::LoadClips() {
       continue;
     }
     Clip clip{entry.path().stem().string(), 0};
-    alGenBuffers(1, &clip.buffer);
-    alBufferData(clip.buffer, wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wav.samples.data(),
+    al_->alGenBuffers(1, &clip.buffer);
+    al_->alBufferData(clip.buffer, wav.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, wav.samples.data(),
                  static_cast<ALsizei>(wav.samples.size() * sizeof(int16_t)), wav.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
+    if (al_->alGetError() != AL_NO_ERROR) {
       Log::Warning("Sound clip {} is not played: the device refused it", entry.path().string());
-      alDeleteBuffers(1, &clip.buffer);
+      al_->alDeleteBuffers(1, &clip.buffer);
       continue;
     }
     clips_.push_back(std::move(clip));
@@ -158,7 +223,7 @@ void OpenAlAudio::PlayOneShot(const AudioSource&, const AudioClip& clip, float v
   int chosen = 0;
   for (int i = 0; i < kVoices; ++i) {
     ALint state = AL_STOPPED;
-    alGetSourcei(voices_[static_cast<size_t>(i)], AL_SOURCE_STATE, &state);
+    al_->alGetSourcei(voices_[static_cast<size_t>(i)], AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
       chosen = i;
       break;
@@ -168,11 +233,11 @@ void OpenAlAudio::PlayOneShot(const AudioSource&, const AudioClip& clip, float v
   const unsigned voice = voices_[static_cast<size_t>(chosen)];
   const float gain = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
   const float rate = std::isfinite(pitch) ? std::clamp(pitch, 0.25f, 4.0f) : 1.0f;
-  alSourceStop(voice);
-  alSourcei(voice, AL_BUFFER, static_cast<ALint>(found->buffer));
-  alSourcef(voice, AL_GAIN, gain);
-  alSourcef(voice, AL_PITCH, rate);
-  alSourcePlay(voice);
+  al_->alSourceStop(voice);
+  al_->alSourcei(voice, AL_BUFFER, static_cast<ALint>(found->buffer));
+  al_->alSourcef(voice, AL_GAIN, gain);
+  al_->alSourcef(voice, AL_PITCH, rate);
+  al_->alSourcePlay(voice);
   startedAt_[static_cast<size_t>(chosen)] = ++played_;
 }
 

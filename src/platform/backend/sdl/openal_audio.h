@@ -17,6 +17,8 @@ struct ALCcontext_struct;
 
 namespace netcord {
 
+struct OpenAlCalls;
+
 class OpenAlAudio : public AudioOutput {
  public:
   static constexpr int kVoices = 16;
@@ -48,6 +50,7 @@ class OpenAlAudio : public AudioOutput {
   void LoadClips();
 
   std::string directory_;
+  const OpenAlCalls* al_ = nullptr;  // the library's calls, once loaded
   ALCdevice_struct* device_ = nullptr;
   ALCcontext_struct* context_ = nullptr;
   std::array<unsigned, kVoices> voices_{};
