@@ -109,10 +109,11 @@ size_t LineWith(const std::string& text, const std::string& a, const std::string
   return std::string::npos;
 }
 
-// A library the game loads when it wants it, not at its start: loaded in a start that goes on to
-// the menu, after the first frame is presented (the loader's own lines, beside the game's
-// diagnostic lines on the same stream).
-TEST(GameStart, TheSoundLibraryIsLoadedAfterTheFirstFrame) {
+// Libraries the game loads when it wants them, not at its start (the loader's own lines, beside
+// the game's diagnostic lines on the same stream, in a start that goes on to the menu): the sound
+// output's, loaded by its worker after the first frame; the archives', loaded with the first ad
+// bundle, which an offline start never reads.
+TEST(GameStart, TheSoundAndArchiveLibrariesComeAfterTheFirstFrame) {
   testing::TempDataDir dir;
   const std::string command = "LD_DEBUG=libs SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " +
                               std::string(NETCORD_BINARY) + " --size 640x360 --offline --exit-after 0 --verbose --data-dir '" +
@@ -125,9 +126,15 @@ TEST(GameStart, TheSoundLibraryIsLoadedAfterTheFirstFrame) {
   ASSERT_EQ(::pclose(pipe), 0);
   const size_t firstFrame = out.find("First frame presented");
   ASSERT_NE(firstFrame, std::string::npos) << "no first frame";
-  const size_t loaded = LineWith(out, "calling init: ", "libopenal.so");
-  ASSERT_NE(loaded, std::string::npos) << "OpenAL was never loaded";
-  EXPECT_GT(loaded, firstFrame) << "OpenAL was loaded before the first frame";
+  const struct {
+    const char* library;
+    bool loaded;  // in this start at all
+  } kLibraries[] = {{"libopenal.so", true}, {"libzip.so", false}};
+  for (const auto& row : kLibraries) {
+    const size_t at = LineWith(out, "calling init: ", row.library);
+    EXPECT_EQ(at != std::string::npos, row.loaded) << row.library;
+    if (at != std::string::npos) EXPECT_GT(at, firstFrame) << row.library << " was loaded before the first frame";
+  }
 }
 
 }  // namespace

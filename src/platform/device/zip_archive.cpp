@@ -1,19 +1,85 @@
 #include "platform/device/zip_archive.h"
 
 #include <zip.h>
+#if !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace netcord {
 
 namespace {
 
+// Every libzip call the archives make.
+#define NETCORD_LIBZIP_CALLS(X)                                                                           \
+  X(zip_discard) X(zip_fclose) X(zip_error_init) X(zip_source_buffer_create) X(zip_error_strerror)        \
+  X(zip_error_fini) X(zip_open_from_source) X(zip_source_free) X(zip_get_num_entries) X(zip_name_locate)  \
+  X(zip_fopen_index) X(zip_strerror) X(zip_fread) X(zip_file_strerror) X(zip_source_keep)                 \
+  X(zip_source_buffer) X(zip_file_add) X(zip_set_file_compression) X(zip_close) X(zip_source_open)        \
+  X(zip_source_seek) X(zip_source_tell) X(zip_source_read) X(zip_source_close)
+
+struct Libzip {
+#define NETCORD_LIBZIP_FIELD(name) decltype(&::name) name = nullptr;
+  NETCORD_LIBZIP_CALLS(NETCORD_LIBZIP_FIELD)
+#undef NETCORD_LIBZIP_FIELD
+};
+
+#if !defined(__EMSCRIPTEN__)
+// libzip (and the compression and crypto libraries below it) is loaded with the first archive,
+// not with the game: only ad bundles are archives, and the game's first picture needs none.
+// Loaded once and kept; nullptr, with the reason, where it cannot be loaded.
+const Libzip* LoadLibzip(std::string& why) {
+  static std::once_flag once;
+  static Libzip calls;
+  static const Libzip* loaded = nullptr;
+  static std::string failure;
+  std::call_once(once, [] {
+    void* library = nullptr;
+    for (const char* name : {"libzip.so.4", "libzip.so"}) {
+      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+    }
+    if (!library) {
+      failure = std::string("libzip cannot be loaded (") + dlerror() + ")";
+      return;
+    }
+    bool bound = true;
+#define NETCORD_LIBZIP_BIND(name)                                               \
+  calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name)); \
+  if (!calls.name && bound) {                                                  \
+    bound = false;                                                             \
+    failure = "libzip has no " #name;                                          \
+  }
+    NETCORD_LIBZIP_CALLS(NETCORD_LIBZIP_BIND)
+#undef NETCORD_LIBZIP_BIND
+    if (bound) loaded = &calls;
+  });
+  why = failure;
+  return loaded;
+}
+#else
+// The browser build has libzip in the page's code.
+const Libzip* LoadLibzip(std::string&) {
+  static const Libzip calls = [] {
+    Libzip c;
+#define NETCORD_LIBZIP_DIRECT(name) c.name = &::name;
+    NETCORD_LIBZIP_CALLS(NETCORD_LIBZIP_DIRECT)
+#undef NETCORD_LIBZIP_DIRECT
+    return c;
+  }();
+  return &calls;
+}
+#endif
+
 struct ArchiveCloser {
-  void operator()(zip_t* z) const { zip_discard(z); }
+  const Libzip* z;
+  void operator()(zip_t* archive) const { z->zip_discard(archive); }
 };
 struct FileCloser {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
+  const Libzip* z;
+  void operator()(zip_file_t* f) const { z->zip_fclose(f); }
 };
 
 }  // namespace
@@ -21,23 +87,26 @@ struct FileCloser {
 ZipReadResult ZipArchive::Read(std::string_view archive, const std::vector<std::string>& names,
                                const ZipLimits& limits) {
   ZipReadResult result;
+  const Libzip* z = LoadLibzip(result.error);
+  if (!z) return result;
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
+  z->zip_error_init(&error);
+  zip_source_t* source = z->zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
   if (!source) {
-    result.error = std::string("not a zip archive: ") + zip_error_strerror(&error);
-    zip_error_fini(&error);
+    result.error = std::string("not a zip archive: ") + z->zip_error_strerror(&error);
+    z->zip_error_fini(&error);
     return result;
   }
-  std::unique_ptr<zip_t, ArchiveCloser> zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+  std::unique_ptr<zip_t, ArchiveCloser> zip(z->zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error),
+                                           ArchiveCloser{z});
   if (!zip) {
-    zip_source_free(source);
-    result.error = std::string("not a zip archive: ") + zip_error_strerror(&error);
-    zip_error_fini(&error);
+    z->zip_source_free(source);
+    result.error = std::string("not a zip archive: ") + z->zip_error_strerror(&error);
+    z->zip_error_fini(&error);
     return result;
   }
-  zip_error_fini(&error);
-  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  z->zip_error_fini(&error);
+  const zip_int64_t count = z->zip_get_num_entries(zip.get(), 0);
   if (count < 0 || size_t(count) > limits.maxEntries) {
     result.error = "archive has " + std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries);
     return result;
@@ -45,22 +114,22 @@ ZipReadResult ZipArchive::Read(std::string_view archive, const std::vector<std::
   size_t total = 0;
   std::vector<char> chunk(64u << 10);
   for (const std::string& name : names) {
-    const zip_int64_t index = zip_name_locate(zip.get(), name.c_str(), ZIP_FL_ENC_RAW);
+    const zip_int64_t index = z->zip_name_locate(zip.get(), name.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) {
       result.error = "archive has no entry \"" + name + "\"";
       return result;
     }
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(zip.get(), zip_uint64_t(index), 0));
+    std::unique_ptr<zip_file_t, FileCloser> file(z->zip_fopen_index(zip.get(), zip_uint64_t(index), 0), FileCloser{z});
     if (!file) {
-      result.error = "entry \"" + name + "\" cannot be opened: " + zip_strerror(zip.get());
+      result.error = "entry \"" + name + "\" cannot be opened: " + z->zip_strerror(zip.get());
       return result;
     }
     std::string bytes;
     // Read one byte past the caps, whatever the entry declares, to tell "at the cap" from "past it".
     for (;;) {
-      const zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
+      const zip_int64_t n = z->zip_fread(file.get(), chunk.data(), chunk.size());
       if (n < 0) {
-        result.error = "entry \"" + name + "\" is damaged: " + zip_file_strerror(file.get());
+        result.error = "entry \"" + name + "\" is damaged: " + z->zip_file_strerror(file.get());
         return result;
       }
       if (n == 0) break;
@@ -87,51 +156,54 @@ std::string ZipArchive::Write(const std::vector<std::pair<std::string, std::stri
     if (error) *error = std::move(why);
     return std::string();
   };
+  std::string unloaded;
+  const Libzip* z = LoadLibzip(unloaded);
+  if (!z) return fail(unloaded);
   zip_error_t zerror;
-  zip_error_init(&zerror);
-  zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &zerror);
-  zip_error_fini(&zerror);
+  z->zip_error_init(&zerror);
+  zip_source_t* out = z->zip_source_buffer_create(nullptr, 0, 0, &zerror);
+  z->zip_error_fini(&zerror);
   if (!out) return fail("out of memory");
-  zip_source_keep(out);
-  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &zerror);
+  z->zip_source_keep(out);
+  zip_t* zip = z->zip_open_from_source(out, ZIP_TRUNCATE, &zerror);
   if (!zip) {
-    zip_source_free(out);
+    z->zip_source_free(out);
     return fail("cannot create an archive");
   }
   for (const auto& [name, bytes] : entries) {
-    zip_source_t* data = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-    const zip_int64_t index = data ? zip_file_add(zip, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
+    zip_source_t* data = z->zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = data ? z->zip_file_add(zip, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
-      if (data) zip_source_free(data);
-      const std::string why = zip_strerror(zip);
-      zip_discard(zip);
-      zip_source_free(out);
+      if (data) z->zip_source_free(data);
+      const std::string why = z->zip_strerror(zip);
+      z->zip_discard(zip);
+      z->zip_source_free(out);
       return fail("cannot add \"" + name + "\": " + why);
     }
     if (compressionLevel > 0) {
-      zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(std::min(compressionLevel, 9)));
+      z->zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(std::min(compressionLevel, 9)));
     } else {
-      zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+      z->zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
     }
   }
-  if (zip_close(zip) != 0) {
-    const std::string why = zip_strerror(zip);
-    zip_discard(zip);
-    zip_source_free(out);
+  if (z->zip_close(zip) != 0) {
+    const std::string why = z->zip_strerror(zip);
+    z->zip_discard(zip);
+    z->zip_source_free(out);
     return fail("cannot write the archive: " + why);
   }
   std::string bytes;
-  if (zip_source_open(out) == 0) {
-    zip_source_seek(out, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(out);
-    zip_source_seek(out, 0, SEEK_SET);
+  if (z->zip_source_open(out) == 0) {
+    z->zip_source_seek(out, 0, SEEK_END);
+    const zip_int64_t size = z->zip_source_tell(out);
+    z->zip_source_seek(out, 0, SEEK_SET);
     if (size > 0) {
       bytes.resize(size_t(size));
-      if (zip_source_read(out, bytes.data(), zip_uint64_t(size)) != size) bytes.clear();
+      if (z->zip_source_read(out, bytes.data(), zip_uint64_t(size)) != size) bytes.clear();
     }
-    zip_source_close(out);
+    z->zip_source_close(out);
   }
-  zip_source_free(out);
+  z->zip_source_free(out);
   if (bytes.empty()) return fail("cannot read the written archive back");
   return bytes;
 }
