@@ -10,7 +10,8 @@
 // league      a league entered through the menus, two matches, the page reloaded: the profile
 //             and league records are still there
 // no-storage  a page whose IndexedDB throws still plays, and says once that progress is not kept;
-//             it has no workers either, so the game decodes its art itself
+//             it has no workers either, so the game decodes the menu's art itself (the page
+//             still decodes the splash's)
 // Every scenario fails on any error in the browser's console.
 import http from "node:http";
 import fs from "node:fs";
@@ -137,8 +138,12 @@ try {
     const notice = await page.evaluate(() => !document.getElementById("notice").hidden &&
                                              document.getElementById("notice").textContent);
     if (!notice || !/not being kept/.test(notice)) fail(`no word that progress is not kept (${notice})`);
+    // The splash's image is decoded on the page itself; the menu's need workers.
     const taken = await page.evaluate(() => Module.netcordImagesTaken || []);
-    if (taken.length) fail(`without a worker the page still handed the game decoded images (${taken.join(", ")})`);
+    if (taken.some((name) => !/\/Atlas-Splash(@\dx)?\.png$/.test(name))) {
+      fail(`without a worker the page still handed the game the menu's decoded images (${taken.join(", ")})`);
+    }
+    if (!taken.length) fail("without a worker the page did not hand the game the splash's image");
     await tap(page, "arcade-button.png");
     await tap(page, "novice-difficulty.png");
     await tap(page, "germany-flag.png");

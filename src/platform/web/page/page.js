@@ -32,6 +32,39 @@
     return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
 
+  // The saves' database is opened from the first moment too (a new profile creates it on disk):
+  // the game's saves folder takes this connection when the program starts (runtime.js), instead
+  // of opening it only then. The same name, version and store as emscripten's IDBFS; where they
+  // differ, the game opens its own. Where IndexedDB refuses, the game finds that out itself.
+  var savesDb = new Promise(function (resolve) {
+    var given = false;
+    var give = function (db) {
+      if (given) return db && db.close();
+      given = true;
+      resolve(db);
+    };
+    try {
+      var request = indexedDB.open("/libsdl", 21);
+      request.onupgradeneeded = function () {
+        var store = request.result.objectStoreNames.contains("FILE_DATA") ? request.transaction.objectStore("FILE_DATA")
+                                                                          : request.result.createObjectStore("FILE_DATA");
+        if (!store.indexNames.contains("timestamp")) store.createIndex("timestamp", "timestamp", { unique: false });
+      };
+      request.onsuccess = function () {
+        request.result.onversionchange = function () { request.result.close(); };
+        give(request.result);
+      };
+      // Another page holding the database at another version: the game waits for nothing of it here.
+      request.onblocked = function () { give(null); };
+      request.onerror = function (e) {
+        e.preventDefault();
+        give(null);
+      };
+    } catch (e) {
+      give(null);
+    }
+  });
+
   // Address options for automation and testing, each one of the game's own options:
   // ?autopilot=0.8&taps=arcade-button.png,...&seed=7&difficulty=hard&scene=MenuScene&speed=4&verbose&offline
   var params = new URLSearchParams(location.search);
@@ -58,89 +91,103 @@
   var scale = uiScale();
 
   // The images of the atlases the splash and the menu draw from (the same list is in
-  // CMakeLists.txt), fetched from the first moment and decoded by the browser's own decoder, each
-  // in a worker of the page, while the game's code compiles: the game takes their pixels instead
-  // of inflating the PNG on the main thread. A worker shares no memory with the page (its
-  // results are handed over whole), so the page needs no cross-origin isolation for it. Where
-  // the browser has no ImageDecoder or no workers, or a decode fails, or the game wants an image
-  // before it is decoded, the game decodes the file itself.
-  function artWorker() {
-    function decode(bytes) {
-      if (typeof ImageDecoder === "undefined") return Promise.resolve(null);
-      var decoder = new ImageDecoder({ data: bytes, type: "image/png", premultiplyAlpha: "none",
-                                       colorSpaceConversion: "none" });
-      return decoder.decode().then(function (result) {
-        var frame = result.image;
-        var image = { width: frame.codedWidth, height: frame.codedHeight };
-        image.rgba = new Uint8Array(image.width * image.height * 4);
-        return frame.copyTo(image.rgba, { format: "RGBA" }).then(function () { return image; })
-          .finally(function () { frame.close(); decoder.close(); });
-      }).catch(function () { return null; });
+  // CMakeLists.txt), fetched from the first moment and decoded by the browser's own decoder while
+  // the game's code compiles: the game takes their pixels instead of inflating the PNG on the main
+  // thread. The splash's, all the first picture needs, is fetched beside the code and decoded on
+  // the page (the decoder works off the main thread; a worker would first have to start); the
+  // menu's three are fetched once the code is in and decoded once the splash's is done, each in a
+  // worker of the page, which also copies its pixels out, so that they take the processor from
+  // nothing the first picture waits for. A worker shares no memory with the page (its results
+  // are handed over whole), so the page needs no cross-origin isolation for it. Where the browser
+  // has no ImageDecoder (or no workers, for the menu's), or a decode fails, or the game wants an
+  // image before it is decoded, the game decodes the file itself.
+  //
+  // A PNG file's bytes to its pixels ({width, height, rgba}), or none.
+  function decode(bytes) {
+    var decoder;
+    try {
+      decoder = new ImageDecoder({ data: bytes, type: "image/png", premultiplyAlpha: "none",
+                                   colorSpaceConversion: "none" });
+    } catch (e) {
+      return Promise.resolve(null);  // no ImageDecoder, or not for PNG
     }
-    // {url}: the file's bytes back (for the game's files), then its pixels (or none).
+    return decoder.decode().then(function (result) {
+      var frame = result.image;
+      var image = { width: frame.codedWidth, height: frame.codedHeight };
+      image.rgba = new Uint8Array(image.width * image.height * 4);
+      return frame.copyTo(image.rgba, { format: "RGBA" }).then(function () { return image; })
+        .finally(function () { frame.close(); decoder.close(); });
+    }).catch(function () { return null; });
+  }
+  function artWorker(decode) {
+    // {bytes}: a PNG file's bytes; its pixels back (or none).
     onmessage = function (e) {
-      var bytes = fetch(e.data.url, { credentials: "same-origin" }).then(function (r) {
-        if (!r.ok) throw new Error(e.data.url + ": HTTP " + r.status);
-        return r.arrayBuffer();
-      });
-      bytes.then(function (b) {
-        var copy = b.slice(0);
-        postMessage({ bytes: copy }, [copy]);
-      }, function (error) { postMessage({ error: String(error.message || error) }); });
-      bytes.then(decode, function () { return null; })
-        .then(function (image) { postMessage({ image: image }, image ? [image.rgba.buffer] : []); });
+      decode(e.data.bytes).then(function (image) { postMessage({ image: image }, image ? [image.rgba.buffer] : []); });
     };
   }
   var workerUrl = null;
   try {
-    workerUrl = URL.createObjectURL(new Blob(["(" + artWorker.toString() + ")()"], { type: "text/javascript" }));
+    workerUrl = URL.createObjectURL(new Blob(["(" + artWorker.toString() + ")(" + decode.toString() + ")"],
+                                             { type: "text/javascript" }));
   } catch (e) {
     workerUrl = null;
   }
   // Module.netcordImages: a file's path to its pixels, taken once by the game; "pending" while
   // decoded, "late" once the game decoded the file itself meanwhile (the pixels are dropped then).
   var images = {};
-  function fetchArt(name, first) {
+  function fetchArt(name, first, after) {
     var file = name + (scale > 1 ? "@" + scale + "x" : "") + ".png";
-    // A whole address: the worker's own is a blob: one.
-    var entry = { url: new URL("ui-" + scale + "x/" + file, location.href).href, path: "/ui/" + file, first: first };
+    var entry = { url: "ui-" + scale + "x/" + file, path: "/ui/" + file, first: first };
     images[entry.path] = "pending";
-    entry.bytes = new Promise(function (resolve, reject) { entry.gotBytes = resolve; entry.failed = reject; });
+    entry.bytes = after.then(function () {
+      return fetch(entry.url, { credentials: "same-origin" });
+    }).then(function (r) {
+      if (!r.ok) throw new Error(entry.url + ": HTTP " + r.status);
+      return r.arrayBuffer();
+    });
     entry.decoded = new Promise(function (resolve) { entry.gotImage = resolve; });
-    // Without a worker the file comes in here, and the game decodes it.
-    var here = function () {
-      fetch(entry.url, { credentials: "same-origin" }).then(function (r) {
-        if (!r.ok) throw new Error(entry.url + ": HTTP " + r.status);
-        return r.arrayBuffer();
-      }).then(entry.gotBytes, entry.failed);
-      delete images[entry.path];
+    var got = function (image) {
+      if (image && images[entry.path] === "pending") images[entry.path] = image;
+      else delete images[entry.path];
       entry.gotImage();
     };
+    if (first) {
+      entry.decode = function () {
+        entry.bytes.then(function (bytes) { return decode(bytes.slice(0)); }, function () { return null; }).then(got);
+      };
+      return entry;
+    }
     try {
       entry.worker = new Worker(workerUrl);
     } catch (e) {
-      here();
+      got(null);
       return entry;
     }
     entry.worker.onmessage = function (e) {
-      if (e.data.error) return entry.failed(new Error(e.data.error));
-      if (e.data.bytes) return entry.gotBytes(e.data.bytes);
-      if (e.data.image && images[entry.path] === "pending") images[entry.path] = e.data.image;
-      else delete images[entry.path];
-      entry.gotImage();
+      got(e.data.image);
       entry.worker.terminate();
     };
     entry.worker.onerror = function (e) {
       e.preventDefault();
-      here();
+      got(null);
     };
-    entry.worker.postMessage({ url: entry.url });
+    entry.decode = function () {
+      entry.bytes.then(function (bytes) {
+        var copy = bytes.slice(0);
+        entry.worker.postMessage({ bytes: copy }, [copy]);
+      }, function () { got(null); });
+    };
     return entry;
   }
-  // The one marked first is decoded before the game starts: the splash's own, all its first
-  // picture draws from. The menu's come while the splash is on the screen.
-  var artFiles = [fetchArt("Atlas-Splash", true), fetchArt("Atlas-Sprites", false), fetchArt("Atlas-Fonts", false),
-                  fetchArt("Atlas-Sprites2", false)];
+  // The one marked first is decoded before the game starts; the menu's come while the splash is
+  // on the screen.
+  var codeIn = wasm.then(function () {}, function () {});
+  var artFiles = [fetchArt("Atlas-Splash", true, Promise.resolve()), fetchArt("Atlas-Sprites", false, codeIn),
+                  fetchArt("Atlas-Fonts", false, codeIn), fetchArt("Atlas-Sprites2", false, codeIn)];
+  artFiles[0].decoded.then(function () {
+    artFiles.slice(1).forEach(function (a) { if (a.decode) a.decode(); });
+  });
+  if (artFiles[0].decode) artFiles[0].decode();
   function placeArt() {
     // Every file in place, and the first picture's decoded, before the game starts.
     addRunDependency("netcord-art");
@@ -167,6 +214,7 @@
   window.Module = {
     canvas: canvas,
     netcordImages: images,
+    netcordSavesDb: savesDb,
     arguments: args,
     print: function (text) { console.log(text); },
     // The game's log: its errors are errors, everything else it says is a warning.
@@ -240,18 +288,46 @@
   });
 
   // A browser may know WebGL 2 and still refuse it (a blocked graphics driver). The game's own
-  // context is made here, while the art is decoded (making it takes the main thread for tens of
-  // milliseconds, which the page's start needs for its scripts and the game for its first
-  // picture), with the attributes the game asks for: the game's request then gets it at once.
-  // The game does not start without it.
+  // context is made here, once the game's files are in, with the attributes the game asks for
+  // and at the size its window will have (the canvas's pixels at the device's ratio): the game's
+  // request then gets it at once, with its drawing buffer. The game does not start without it.
   var contextAttributes = { alpha: false, depth: true, stencil: false, antialias: false };
   var contextDefaults = { alpha: true, depth: true, stencil: false, antialias: true, premultipliedAlpha: true,
                           preserveDrawingBuffer: false, powerPreference: "default",
                           failIfMajorPerformanceCaveat: false, desynchronized: false };
+  // The sizes SDL gives the canvas while it opens the window (a probe of 1 x 1 pixels, then the
+  // window's) are held until the game asks for its context and only the last is set then: each
+  // size set on a canvas with a context allocates its drawing buffer anew.
+  function holdSizes() {
+    var held = {};
+    ["width", "height"].forEach(function (name) {
+      var own = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, name);
+      Object.defineProperty(canvas, name, {
+        configurable: true,
+        get: function () { return name in held ? held[name] : own.get.call(canvas); },
+        set: function (value) { held[name] = value >>> 0; }
+      });
+    });
+    var released = false;
+    return function () {
+      if (released) return;
+      released = true;
+      delete canvas.width;
+      delete canvas.height;
+      Object.keys(held).forEach(function (name) {
+        if (canvas[name] !== held[name]) canvas[name] = held[name];
+      });
+    };
+  }
   function makeContext() {
+    var ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.floor(canvas.clientWidth * ratio));
+    canvas.height = Math.max(1, Math.floor(canvas.clientHeight * ratio));
     if (!canvas.getContext("webgl2", contextAttributes)) return false;
+    var releaseSizes = holdSizes();
     var getContext = canvas.getContext;
     canvas.getContext = function (type, asked) {
+      releaseSizes();
       var differs = type === "webgl2" && asked && Object.keys(asked).filter(function (name) {
         if (!(name in contextDefaults)) return false;  // emscripten's own (majorVersion, ...)
         var made = name in contextAttributes ? contextAttributes[name] : contextDefaults[name];

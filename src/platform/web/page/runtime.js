@@ -7,7 +7,8 @@
 // (Module.onStorageLost) so that it can say that progress is not being kept.
 //
 // The saves are read from IndexedDB as soon as the program's script has run, while its code
-// still downloads and compiles: the game starts once both are done.
+// still downloads and compiles, over the connection the page opened at its start (a new
+// profile's database takes a while to create): the game starts once both are done.
 Module.preInit = [].concat(Module.preInit || []);
 Module.preInit.push(function () {
   var storage = { ok: true, writing: false, again: false, writes: 0 };
@@ -27,15 +28,28 @@ Module.preInit.push(function () {
     return;
   }
   addRunDependency("netcord-saves");
-  try {
-    FS.syncfs(true, function (err) {
-      if (err) lost(err);
+  var read = function () {
+    try {
+      FS.syncfs(true, function (err) {
+        if (err) lost(err);
+        removeRunDependency("netcord-saves");
+      });
+    } catch (e) {
+      lost(e);
       removeRunDependency("netcord-saves");
-    });
-  } catch (e) {
-    lost(e);
-    removeRunDependency("netcord-saves");
-  }
+    }
+  };
+  // The page opened the database at its first moment (Module.netcordSavesDb, a promise of the
+  // connection or none); one of another version or without the files' store is closed, and the
+  // folder opens its own.
+  Promise.resolve(Module.netcordSavesDb).then(function (db) {
+    if (db && db.version === IDBFS.DB_VERSION && db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+      IDBFS.dbs["/libsdl"] = db;
+    } else if (db) {
+      db.close();
+    }
+    read();
+  });
   Module.netcordPersist = function () {
     if (!storage.ok) return;
     if (storage.writing) {
