@@ -239,33 +239,6 @@ bool GlesRenderer::Init() {
   uScreen_ = glGetUniformLocation(uiProgram_, "uScreen");
   uTexture_ = glGetUniformLocation(uiProgram_, "uTexture");
 
-  // Every mesh in one pair of buffers; indices already offset to the mesh's first vertex.
-  std::vector<MeshVertex> vertices;
-  std::vector<uint32_t> indices;
-  for (const MeshData& mesh : meshes_.meshes()) {
-    const uint32_t base = static_cast<uint32_t>(vertices.size());
-    ranges_.push_back({static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(mesh.indices.size())});
-    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    for (uint32_t i : mesh.indices) indices.push_back(base + i);
-  }
-  glGenVertexArrays(1, &meshVao_);
-  glBindVertexArray(meshVao_);
-  glGenBuffers(1, &meshVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-               GL_STATIC_DRAW);
-  glGenBuffers(1, &meshIbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  MeshAttributes();
-
-  glGenVertexArrays(1, &trailVao_);
-  glBindVertexArray(trailVao_);
-  glGenBuffers(1, &trailVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-  MeshAttributes();
-
   glGenVertexArrays(1, &uiVao_);
   glBindVertexArray(uiVao_);
   glGenBuffers(1, &uiVbo_);
@@ -313,6 +286,34 @@ bool GlesRenderer::PrepareScene() {
   uLight_ = glGetUniformLocation(sceneProgram_, "uLight");
   uNetTape_ = glGetUniformLocation(sceneProgram_, "uNetTape");
   uFog_ = glGetUniformLocation(sceneProgram_, "uFog");
+
+  // Every mesh in one pair of buffers; indices already offset to the mesh's first vertex.
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+  for (const MeshData& mesh : meshes_.meshes()) {
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    ranges_.push_back({static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(mesh.indices.size())});
+    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (uint32_t i : mesh.indices) indices.push_back(base + i);
+  }
+  glGenVertexArrays(1, &meshVao_);
+  glBindVertexArray(meshVao_);
+  glGenBuffers(1, &meshVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, meshVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &meshIbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, meshIbo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  MeshAttributes();
+
+  glGenVertexArrays(1, &trailVao_);
+  glBindVertexArray(trailVao_);
+  glGenBuffers(1, &trailVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+  MeshAttributes();
+  glBindVertexArray(0);
   return true;
 }
 

@@ -39,8 +39,9 @@ class GlesRenderer {
   GlesRenderer(const GlesRenderer&) = delete;
   GlesRenderer& operator=(const GlesRenderer&) = delete;
 
-  // Compiles the overlay's shaders and uploads the meshes. False (logged) when the driver
-  // refuses. The 3D scene's shaders are compiled on the first frame that has a camera.
+  // Compiles the overlay's shaders. False (logged) when the driver refuses. The 3D scene's
+  // shaders are compiled and its meshes uploaded on the first frame that has a camera: the
+  // splash and the menus before it draw only the overlay.
   bool Init();
 
   // Clears and draws the 3D scene into a `width` x `height` pixel framebuffer.
