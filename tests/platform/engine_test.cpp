@@ -199,6 +199,35 @@ TEST(Engine, InactiveObjectsAreNotFoundAndGetNoCallbacks) {
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
 }
 
+TEST(Engine, AComponentSwitchedOffBeforeItsFirstFrameStartsOnceSwitchedOn) {
+  struct Case {
+    const char* what;
+    void (*set)(GameObject& parent, GameObject& object, bool on);
+  };
+  const Case cases[] = {
+      {"its object", [](GameObject&, GameObject& object, bool on) { object.SetActive(on); }},
+      {"itself", [](GameObject&, GameObject& object, bool on) { object.GetComponent<Journal>()->enabled = on; }},
+      {"its parent", [](GameObject& parent, GameObject&, bool on) { parent.SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> log;
+    Engine engine;
+    HeadlessBackend backend(engine, 0.02f);
+    GameObject& parent = engine.CreateObject("parent");
+    GameObject& object = engine.CreateObject("a");
+    object.transform().SetParent(&parent.transform());
+    object.AddComponent<Journal>(log);
+    c.set(parent, object, false);
+    backend.RunFrames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Awake"}));
+    log.clear();
+    c.set(parent, object, true);
+    backend.RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  }
+}
+
 // Overrides Update alone; the other per-step phases are the base class's.
 class UpdateOnly : public Component {
  public:

@@ -174,13 +174,18 @@ void Engine::ForEachEnabled(int phaseIndex, F&& f) {
 void Engine::StartPending() {
   // Start may add further components; keep going until every one has started.
   while (pendingStarts_) {
-    pendingStarts_ = false;
+    pendingStarts_ = startsWaiting_ = false;
     for (size_t i = 0; i < objects_.size(); ++i) {
       GameObject& object = *objects_[i];
-      if (object.destroyed_ || !object.activeInHierarchy()) continue;
+      if (object.destroyed_) continue;
+      const bool active = object.activeInHierarchy();
       for (size_t c = 0; c < object.components_.size(); ++c) {
         Component& component = *object.components_[c];
-        if (component.started_ || !component.enabled) continue;
+        if (component.started_) continue;
+        if (!active || !component.enabled) {
+          startsWaiting_ = true;
+          continue;
+        }
         component.started_ = true;
         ++structureGeneration_;
         component.Start();
@@ -193,10 +198,12 @@ void Engine::Frame(float realSeconds) {
   GameState::Scope in(gameState_);
   if (tap_) tap_->OnFrame(realSeconds, input_, screen_);
   inFrame_ = true;
+  pendingStarts_ |= startsWaiting_;
   StartPending();
   const int steps = clock_.BeginFrame(realSeconds);
   for (int s = 0; s < steps; ++s) FixedStep();
   clock_.EndFixedSteps();
+  pendingStarts_ |= startsWaiting_;
   StartPending();
   ForEachEnabled(1, [](Component& c) { c.Update(); });
   routines_.ResumeFrameWaiters();

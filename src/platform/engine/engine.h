@@ -186,6 +186,9 @@ class Engine {
   bool quitDelivered_ = false;
   bool inFrame_ = false;
   bool pendingStarts_ = false;
+  // Some component waits to start on an object switched off or with itself disabled: each frame
+  // looks again, as nothing tells the engine when either is switched back on.
+  bool startsWaiting_ = false;
   bool pendingDestroys_ = false;
   bool freeing_ = false;
   GameClock clock_;
