@@ -1,10 +1,11 @@
 #include "platform/device/loopback_http_server.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
-#include <mutex>
+#include <string>
+
+#include "platform/device/shared_library.h"
 
 namespace netcord {
 
@@ -19,38 +20,28 @@ struct Module {
   void (*destroy)(void*) = nullptr;
 };
 
-template <typename F>
-bool Find(void* library, const char* name, F& into) {
-  into = reinterpret_cast<F>(dlsym(library, name));
-  return into != nullptr;
-}
-
 // The module beside the running executable, loaded once; nullptr with the reason otherwise.
 const Module* LoadModule(std::string& why) {
-  static std::once_flag once;
-  static Module module;
-  static const Module* loaded = nullptr;
-  static std::string failure;
-  std::call_once(once, [] {
+  static const struct Loaded {
+    Module module;
+    std::string failure;
+  } loaded = [] {
     char self[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
     path = path.substr(0, path.find_last_of('/') + 1) + "libnetcord_http.so";
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-      failure = std::string("the HTTP server module cannot be loaded (") + dlerror() + ")";
-    } else if (!(Find(library, "netcord_loopback_new", module.create) &&
-                 Find(library, "netcord_loopback_bind", module.bind) &&
-                 Find(library, "netcord_loopback_listen", module.listen) &&
-                 Find(library, "netcord_loopback_stop", module.stop) &&
-                 Find(library, "netcord_loopback_delete", module.destroy))) {
-      failure = "the HTTP server module " + path + " lacks an entry point";
-    } else {
-      loaded = &module;
-    }
-  });
-  why = failure;
-  return loaded;
+    Loaded l;
+    SharedLibrary library({path.c_str()}, "the HTTP server module " + path);
+    library.Bind(l.module.create, "netcord_loopback_new");
+    library.Bind(l.module.bind, "netcord_loopback_bind");
+    library.Bind(l.module.listen, "netcord_loopback_listen");
+    library.Bind(l.module.stop, "netcord_loopback_stop");
+    library.Bind(l.module.destroy, "netcord_loopback_delete");
+    l.failure = library.failure();
+    return l;
+  }();
+  why = loaded.failure;
+  return loaded.failure.empty() ? &loaded.module : nullptr;
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 // of the game (which downloads nothing until the splash asks) does not load curl and its TLS,
 // Kerberos and LDAP libraries.
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cctype>
-#include <mutex>
 #include <string>
 
 #include "platform/base/log.h"
+#include "platform/device/shared_library.h"
 #include "platform/device/web_address.h"
 
 namespace netcord {
@@ -38,49 +37,43 @@ struct Curl {
   void (*easy_cleanup)(CURL*);
 };
 
-template <typename F>
-bool Bind(void* library, const char* name, F& into) {
-  into = reinterpret_cast<F>(dlsym(library, name));
-  return into != nullptr;
-}
-
 // The loaded library, or nullptr (logged once) where there is none: every request then fails
 // with its reason and the game goes on without the download.
 const Curl* LoadCurl(std::string& why) {
-  static std::once_flag once;
-  static Curl curl{};
-  static const Curl* loaded = nullptr;
-  static std::string failure;
-  std::call_once(once, [] {
-    void* library = nullptr;
-    for (const char* name : {"libcurl.so.4", "libcurl.so"}) {
-      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    }
-    if (!library) {
-      failure = std::string("libcurl cannot be loaded (") + dlerror() + ")";
-    } else if (!(Bind(library, "curl_global_init", curl.global_init) && Bind(library, "curl_url", curl.url) &&
-                 Bind(library, "curl_url_cleanup", curl.url_cleanup) && Bind(library, "curl_url_set", curl.url_set) &&
-                 Bind(library, "curl_url_get", curl.url_get) && Bind(library, "curl_free", curl.free) &&
-                 Bind(library, "curl_multi_init", curl.multi_init) &&
-                 Bind(library, "curl_multi_add_handle", curl.multi_add_handle) &&
-                 Bind(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
-                 Bind(library, "curl_multi_perform", curl.multi_perform) &&
-                 Bind(library, "curl_multi_info_read", curl.multi_info_read) &&
-                 Bind(library, "curl_multi_cleanup", curl.multi_cleanup) && Bind(library, "curl_easy_init", curl.easy_init) &&
-                 Bind(library, "curl_easy_setopt", curl.easy_setopt) &&
-                 Bind(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                 Bind(library, "curl_easy_strerror", curl.easy_strerror) &&
-                 Bind(library, "curl_easy_cleanup", curl.easy_cleanup))) {
-      failure = "libcurl lacks a function the downloads need (too old?)";
-    } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      failure = "libcurl did not start";
-    } else {
-      loaded = &curl;
-    }
-    if (!loaded) Log::Warning("Downloads are off: {}", failure);
-  });
-  if (!loaded) why = failure;
-  return loaded;
+  static const struct Loaded {
+    Curl curl{};
+    std::string failure;
+  } loaded = [] {
+    Loaded l;
+    Curl& curl = l.curl;
+    SharedLibrary library({"libcurl.so.4", "libcurl.so"}, "libcurl");
+    library.Bind(curl.global_init, "curl_global_init");
+    library.Bind(curl.url, "curl_url");
+    library.Bind(curl.url_cleanup, "curl_url_cleanup");
+    library.Bind(curl.url_set, "curl_url_set");
+    library.Bind(curl.url_get, "curl_url_get");
+    library.Bind(curl.free, "curl_free");
+    library.Bind(curl.multi_init, "curl_multi_init");
+    library.Bind(curl.multi_add_handle, "curl_multi_add_handle");
+    library.Bind(curl.multi_remove_handle, "curl_multi_remove_handle");
+    library.Bind(curl.multi_perform, "curl_multi_perform");
+    library.Bind(curl.multi_info_read, "curl_multi_info_read");
+    library.Bind(curl.multi_cleanup, "curl_multi_cleanup");
+    library.Bind(curl.easy_init, "curl_easy_init");
+    library.Bind(curl.easy_setopt, "curl_easy_setopt");
+    library.Bind(curl.easy_getinfo, "curl_easy_getinfo");
+    library.Bind(curl.easy_strerror, "curl_easy_strerror");
+    library.Bind(curl.easy_cleanup, "curl_easy_cleanup");
+    l.failure = library.failure();
+    if (l.failure.empty() && curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.failure = "libcurl did not start";
+    if (!l.failure.empty()) Log::Warning("Downloads are off: {}", l.failure);
+    return l;
+  }();
+  if (!loaded.failure.empty()) {
+    why = loaded.failure;
+    return nullptr;
+  }
+  return &loaded.curl;
 }
 
 std::string Part(const Curl& curl, CURLU* u, CURLUPart part) {

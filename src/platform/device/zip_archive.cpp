@@ -1,13 +1,14 @@
 #include "platform/device/zip_archive.h"
 
 #include <zip.h>
-#if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
-#endif
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
+#include <string>
+
+#if !defined(__EMSCRIPTEN__)
+#include "platform/device/shared_library.h"
+#endif
 
 namespace netcord {
 
@@ -32,32 +33,20 @@ struct Libzip {
 // not with the game: only ad bundles are archives, and the game's first picture needs none.
 // Loaded once and kept; nullptr, with the reason, where it cannot be loaded.
 const Libzip* LoadLibzip(std::string& why) {
-  static std::once_flag once;
-  static Libzip calls;
-  static const Libzip* loaded = nullptr;
-  static std::string failure;
-  std::call_once(once, [] {
-    void* library = nullptr;
-    for (const char* name : {"libzip.so.4", "libzip.so"}) {
-      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    }
-    if (!library) {
-      failure = std::string("libzip cannot be loaded (") + dlerror() + ")";
-      return;
-    }
-    bool bound = true;
-#define NETCORD_LIBZIP_BIND(name)                                               \
-  calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name)); \
-  if (!calls.name && bound) {                                                  \
-    bound = false;                                                             \
-    failure = "libzip has no " #name;                                          \
-  }
+  static const struct Loaded {
+    Libzip calls;
+    std::string failure;
+  } loaded = [] {
+    Loaded l;
+    SharedLibrary library({"libzip.so.4", "libzip.so"}, "libzip");
+#define NETCORD_LIBZIP_BIND(name) library.Bind(l.calls.name, #name);
     NETCORD_LIBZIP_CALLS(NETCORD_LIBZIP_BIND)
 #undef NETCORD_LIBZIP_BIND
-    if (bound) loaded = &calls;
-  });
-  why = failure;
-  return loaded;
+    l.failure = library.failure();
+    return l;
+  }();
+  why = loaded.failure;
+  return loaded.failure.empty() ? &loaded.calls : nullptr;
 }
 #else
 // The browser build has libzip in the page's code.

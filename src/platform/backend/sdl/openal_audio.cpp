@@ -18,6 +18,9 @@
 #include "platform/backend/sdl/wav_file.h"
 #include "platform/base/log.h"
 #include "platform/base/worker_threads.h"
+#if !defined(__EMSCRIPTEN__)
+#include "platform/device/shared_library.h"
+#endif
 
 namespace netcord {
 
@@ -40,32 +43,20 @@ namespace {
 // does not wait for it and the libraries it brings (the output opens on a worker meanwhile).
 // Loaded once and kept. nullptr, with the reason, where it cannot be loaded: the game is silent.
 const OpenAlCalls* LoadOpenAl(std::string& why) {
-  static std::once_flag once;
-  static OpenAlCalls calls;
-  static const OpenAlCalls* loaded = nullptr;
-  static std::string failure;
-  std::call_once(once, [] {
-    void* library = nullptr;
-    for (const char* name : {"libopenal.so.1", "libopenal.so"}) {
-      if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-    }
-    if (!library) {
-      failure = std::string("OpenAL cannot be loaded (") + dlerror() + ")";
-      return;
-    }
-    bool bound = true;
-#define NETCORD_OPENAL_BIND(name)                                               \
-  calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name)); \
-  if (!calls.name && bound) {                                                  \
-    bound = false;                                                             \
-    failure = "OpenAL has no " #name;                                          \
-  }
+  static const struct Loaded {
+    OpenAlCalls calls;
+    std::string failure;
+  } loaded = [] {
+    Loaded l;
+    SharedLibrary library({"libopenal.so.1", "libopenal.so"}, "OpenAL");
+#define NETCORD_OPENAL_BIND(name) library.Bind(l.calls.name, #name);
     NETCORD_OPENAL_CALLS(NETCORD_OPENAL_BIND)
 #undef NETCORD_OPENAL_BIND
-    if (bound) loaded = &calls;
-  });
-  why = failure;
-  return loaded;
+    l.failure = library.failure();
+    return l;
+  }();
+  why = loaded.failure;
+  return loaded.failure.empty() ? &loaded.calls : nullptr;
 }
 #else
 // A browser's OpenAL is emscripten's, in the page's code.
