@@ -80,7 +80,7 @@ TEST(GameStart, TheMenuAfterTheSplashHasAllItsArt) {
 // Taps from the splash's menu into an arcade match (Sweden against Poland), shot once the
 // pause button stands still: the table (the 3D scene's shaders and meshes) and both flags (the
 // match display's art) are on the screen.
-TEST(GameStart, TheFirstMatchAfterTheSplashShowsTheTableAndTheFlags) {
+TEST(Scene3DGameStart, TheFirstMatchAfterTheSplashShowsTheTableAndTheFlags) {
   testing::TempDataDir dir;
   const Shot shot = RunGame(
       dir, "match", "--taps 'arcade-button.png,novice-difficulty.png,sweeden-flag.png,poland-flag.png,?pause-button.png,quit'");
@@ -133,7 +133,9 @@ TEST(GameStart, TheSoundAndArchiveLibrariesComeAfterTheFirstFrame) {
   for (const auto& row : kLibraries) {
     const size_t at = LineWith(out, "calling init: ", row.library);
     EXPECT_EQ(at != std::string::npos, row.loaded) << row.library;
-    if (at != std::string::npos) EXPECT_GT(at, firstFrame) << row.library << " was loaded before the first frame";
+    if (at != std::string::npos) {
+      EXPECT_GT(at, firstFrame) << row.library << " was loaded before the first frame";
+    }
   }
 }
 
