@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/backend/sdl/png_file.h"
+#include "support/command_output.h"
 #include "support/temp_data_dir.h"
 
 namespace netcord {
@@ -118,12 +119,9 @@ TEST(GameStart, TheSoundAndArchiveLibrariesComeAfterTheFirstFrame) {
   const std::string command = "LD_DEBUG=libs SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " +
                               std::string(NETCORD_BINARY) + " --size 640x360 --offline --exit-after 0 --verbose --data-dir '" +
                               dir.path() + "' 2>&1 >/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ASSERT_EQ(::pclose(pipe), 0);
+  const testing::CommandOutput run = testing::RunCommand(command);
+  ASSERT_EQ(run.status, 0);
+  const std::string& out = run.text;
   const size_t firstFrame = out.find("First frame presented");
   ASSERT_NE(firstFrame, std::string::npos) << "no first frame";
   const struct {

@@ -83,6 +83,29 @@ GameObject& HangingBall(Engine& engine) {
   return ball;
 }
 
+// A standing trigger gate, 2 x 2 x 0.2 at (0, 5, 0) across the z axis, recording what enters it.
+GameObject& TriggerGate(Engine& engine) {
+  GameObject& gate = engine.CreateObject("Gate");
+  gate.transform().SetPosition({0.0f, 5.0f, 0.0f});
+  auto& box = gate.AddComponent<BoxCollider>();
+  box.size = {2.0f, 2.0f, 0.2f};
+  box.isTrigger = true;
+  gate.AddComponent<ContactRecorder>();
+  return gate;
+}
+
+// A held ball at (0, 5, -3) carried 0.1 along z a step, towards the gate; its sphere at `center`
+// on it.
+void CarriedBall(Engine& engine, glm::vec3 center = {}) {
+  GameObject& ball = engine.CreateObject("Ball");
+  ball.transform().SetPosition({0.0f, 5.0f, -3.0f});
+  ball.AddComponent<Rigidbody>().isKinematic = true;
+  auto& sphere = ball.AddComponent<SphereCollider>();
+  sphere.radius = kRadius;
+  sphere.center = center;
+  ball.AddComponent<Mover>().perStep = {0.0f, 0.0f, 0.1f};
+}
+
 class PhysicsWorldTest : public ::testing::Test {
  protected:
   PhysicsWorldTest() : backend(engine, kDt) {}
@@ -499,17 +522,9 @@ TEST_F(PhysicsWorldTest, AHeldBallEntersAStandingTriggerOnlyWhileItIsUsable) {
   for (const Case& c : cases) {
     Engine local;
     HeadlessBackend run(local, kDt);
-    GameObject& gate = local.CreateObject("Gate");
-    gate.transform().SetPosition({0.0f, 5.0f, 0.0f});
-    auto& box = gate.AddComponent<BoxCollider>();
-    box.size = {2.0f, 2.0f, 0.2f};
-    box.isTrigger = true;
-    auto& entered = gate.AddComponent<ContactRecorder>().entries;
-    GameObject& ball = local.CreateObject("Ball");
-    ball.transform().SetPosition({0.0f, 5.0f, -3.0f});
-    ball.AddComponent<Rigidbody>().isKinematic = true;
-    ball.AddComponent<SphereCollider>().radius = kRadius;
-    ball.AddComponent<Mover>().perStep = {0.0f, 0.0f, 0.1f};  // through the gate in the 28th step
+    GameObject& gate = TriggerGate(local);
+    auto& entered = gate.GetComponent<ContactRecorder>()->entries;
+    CarriedBall(local);  // through the gate in the 28th step
     run.RunFrames(10);
     c.change(gate);
     run.RunFrames(50);
@@ -523,19 +538,8 @@ TEST_F(PhysicsWorldTest, AHeldBallEntersATriggerWhereItsSphereIs) {
   for (const float ahead : {0.0f, 1.0f}) {
     Engine local;
     HeadlessBackend run(local, kDt);
-    GameObject& gate = local.CreateObject("Gate");
-    gate.transform().SetPosition({0.0f, 5.0f, 0.0f});
-    auto& box = gate.AddComponent<BoxCollider>();
-    box.size = {2.0f, 2.0f, 0.2f};
-    box.isTrigger = true;
-    auto& entered = gate.AddComponent<ContactRecorder>().entries;
-    GameObject& ball = local.CreateObject("Ball");
-    ball.transform().SetPosition({0.0f, 5.0f, -3.0f});
-    ball.AddComponent<Rigidbody>().isKinematic = true;
-    auto& sphere = ball.AddComponent<SphereCollider>();
-    sphere.radius = kRadius;
-    sphere.center = {0.0f, 0.0f, ahead};
-    ball.AddComponent<Mover>().perStep = {0.0f, 0.0f, 0.1f};
+    auto& entered = TriggerGate(local).GetComponent<ContactRecorder>()->entries;
+    CarriedBall(local, {0.0f, 0.0f, ahead});
     run.RunFrames(40);
     ASSERT_EQ(entered.size(), 1u) << ahead;
     // The first step that carries the sphere's front past the gate's face at z = -0.1.

@@ -18,6 +18,7 @@
 #include "platform/base/log.h"
 #include "promo/ad_bundle_fixture.h"
 #include "promo/bundle_builder.h"
+#include "support/command_output.h"
 
 extern char** environ;
 
@@ -121,12 +122,10 @@ TEST_F(AdBundleServe, OnlyTheServerLoadsTheHttpLibrary) {
   EXPECT_TRUE(server.Maps("httplib"));
   const std::string command = "LD_DEBUG=libs " + std::string(NETCORD_BINARY) + " sim --matches 1 --seed 1 --data-dir '" +
                               dir.File("sim") + "' 2>&1 >/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_TRUE(pipe);
-  std::string loaded;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) loaded.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0);
+  const testing::CommandOutput run = testing::RunCommand(command);
+  ASSERT_NE(run.status, -1);
+  EXPECT_EQ(run.status, 0);
+  const std::string& loaded = run.text;
   EXPECT_NE(loaded.find("calling init:"), std::string::npos) << "the loader said nothing";
   for (const char* library : {"httplib", "libssl", "libbrotli", "libnetcord_http"}) {
     EXPECT_EQ(loaded.find(library), std::string::npos) << library << " is loaded by a game that serves nothing";

@@ -22,26 +22,18 @@ struct Module {
 
 // The module beside the running executable, loaded once; nullptr with the reason otherwise.
 const Module* LoadModule(std::string& why) {
-  static const struct Loaded {
-    Module module;
-    std::string failure;
-  } loaded = [] {
-    char self[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
-    path = path.substr(0, path.find_last_of('/') + 1) + "libnetcord_http.so";
-    Loaded l;
-    SharedLibrary library({path.c_str()}, "the HTTP server module " + path);
-    library.Bind(l.module.create, "netcord_loopback_new");
-    library.Bind(l.module.bind, "netcord_loopback_bind");
-    library.Bind(l.module.listen, "netcord_loopback_listen");
-    library.Bind(l.module.stop, "netcord_loopback_stop");
-    library.Bind(l.module.destroy, "netcord_loopback_delete");
-    l.failure = library.failure();
-    return l;
-  }();
-  why = loaded.failure;
-  return loaded.failure.empty() ? &loaded.module : nullptr;
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = n > 0 ? std::string(self, size_t(n)) : std::string();
+  path = path.substr(0, path.find_last_of('/') + 1) + "libnetcord_http.so";
+  return SharedLibrary::Load<Module>({path.c_str()}, ("the HTTP server module " + path).c_str(), why,
+                                     [](SharedLibrary& library, Module& module) {
+                                       library.Bind(module.create, "netcord_loopback_new");
+                                       library.Bind(module.bind, "netcord_loopback_bind");
+                                       library.Bind(module.listen, "netcord_loopback_listen");
+                                       library.Bind(module.stop, "netcord_loopback_stop");
+                                       library.Bind(module.destroy, "netcord_loopback_delete");
+                                     });
 }
 
 }  // namespace

@@ -33,6 +33,25 @@ class SharedLibrary {
   // Empty while every function bound so far was found.
   const std::string& failure() const { return failure_; }
 
+  // A table of the library's functions, bound by `bindAll(library, table)` at the first call and
+  // kept: nullptr, with the reason in `why`, where the library or one of them is missing.
+  template <typename Table, typename BindAll>
+  static const Table* Load(std::initializer_list<const char*> names, const char* what, std::string& why,
+                           BindAll bindAll) {
+    static const struct Loaded {
+      Table table{};
+      std::string failure;
+    } loaded = [&] {
+      Loaded l;
+      SharedLibrary library(names, what);
+      bindAll(library, l.table);
+      l.failure = library.failure();
+      return l;
+    }();
+    why = loaded.failure;
+    return loaded.failure.empty() ? &loaded.table : nullptr;
+  }
+
  private:
   void* handle_ = nullptr;
   std::string what_;

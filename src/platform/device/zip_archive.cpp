@@ -33,20 +33,11 @@ struct Libzip {
 // not with the game: only ad bundles are archives, and the game's first picture needs none.
 // Loaded once and kept; nullptr, with the reason, where it cannot be loaded.
 const Libzip* LoadLibzip(std::string& why) {
-  static const struct Loaded {
-    Libzip calls;
-    std::string failure;
-  } loaded = [] {
-    Loaded l;
-    SharedLibrary library({"libzip.so.4", "libzip.so"}, "libzip");
-#define NETCORD_LIBZIP_BIND(name) library.Bind(l.calls.name, #name);
+  return SharedLibrary::Load<Libzip>({"libzip.so.4", "libzip.so"}, "libzip", why, [](SharedLibrary& library, Libzip& calls) {
+#define NETCORD_LIBZIP_BIND(name) library.Bind(calls.name, #name);
     NETCORD_LIBZIP_CALLS(NETCORD_LIBZIP_BIND)
 #undef NETCORD_LIBZIP_BIND
-    l.failure = library.failure();
-    return l;
-  }();
-  why = loaded.failure;
-  return loaded.failure.empty() ? &loaded.calls : nullptr;
+  });
 }
 #else
 // The browser build has libzip in the page's code.

@@ -43,20 +43,12 @@ namespace {
 // does not wait for it and the libraries it brings (the output opens on a worker meanwhile).
 // Loaded once and kept. nullptr, with the reason, where it cannot be loaded: the game is silent.
 const OpenAlCalls* LoadOpenAl(std::string& why) {
-  static const struct Loaded {
-    OpenAlCalls calls;
-    std::string failure;
-  } loaded = [] {
-    Loaded l;
-    SharedLibrary library({"libopenal.so.1", "libopenal.so"}, "OpenAL");
-#define NETCORD_OPENAL_BIND(name) library.Bind(l.calls.name, #name);
-    NETCORD_OPENAL_CALLS(NETCORD_OPENAL_BIND)
+  return SharedLibrary::Load<OpenAlCalls>({"libopenal.so.1", "libopenal.so"}, "OpenAL", why,
+                                          [](SharedLibrary& library, OpenAlCalls& calls) {
+#define NETCORD_OPENAL_BIND(name) library.Bind(calls.name, #name);
+                                            NETCORD_OPENAL_CALLS(NETCORD_OPENAL_BIND)
 #undef NETCORD_OPENAL_BIND
-    l.failure = library.failure();
-    return l;
-  }();
-  why = loaded.failure;
-  return loaded.failure.empty() ? &loaded.calls : nullptr;
+                                          });
 }
 #else
 // A browser's OpenAL is emscripten's, in the page's code.
